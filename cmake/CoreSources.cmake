@@ -1,0 +1,6 @@
+# Window-free units: built into Velmor.exe and also natively for the unit
+# tests under the sanitizers. Add one line per file.
+set(VELMOR_CORE_SOURCES
+  src/document/ByteStore.cpp
+  src/shell/CommandTable.cpp
+)

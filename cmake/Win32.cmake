@@ -1,0 +1,92 @@
+# Cross build for 32-bit Windows: Velmor.exe, the Win32 tests (run under Wine
+# through the emulator below) and the end-to-end tests.
+enable_language(RC)
+set(CMAKE_RC_FLAGS "${CMAKE_RC_FLAGS} -I${CMAKE_SOURCE_DIR}/src/resources")
+
+set(VELMOR_TESTENV ${CMAKE_BINARY_DIR}/testenv)
+set(VELMOR_WINEENV ${CMAKE_SOURCE_DIR}/tests/wineenv.sh)
+set(CMAKE_CROSSCOMPILING_EMULATOR ${VELMOR_WINEENV} --state ${VELMOR_TESTENV} run wine)
+
+set(WIN32_LIBS comctl32 comdlg32 gdi32 user32 kernel32 advapi32 shell32 shlwapi ole32 oleaut32 uuid htmlhelp)
+set(WARN -Wall -Wextra -Wno-unused-parameter -Wno-cast-function-type -Wno-missing-field-initializers)
+
+file(GLOB_RECURSE APP_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/*.cpp)
+list(FILTER APP_SOURCES EXCLUDE REGEX "src/shell/Main\\.cpp$")
+
+add_library(velmor_app STATIC ${APP_SOURCES})
+target_include_directories(velmor_app PUBLIC ${CMAKE_SOURCE_DIR}/src)
+target_compile_definitions(velmor_app PUBLIC WINVER=0x0601 _WIN32_WINNT=0x0601 _WIN32_IE=0x0600)
+target_compile_options(velmor_app PRIVATE ${WARN})
+target_link_libraries(velmor_app PUBLIC ${WIN32_LIBS})
+
+add_library(velmor_resources OBJECT ${CMAKE_SOURCE_DIR}/src/resources/Velmor.rc)
+set_source_files_properties(${CMAKE_SOURCE_DIR}/src/resources/Velmor.rc PROPERTIES
+  OBJECT_DEPENDS "${CMAKE_SOURCE_DIR}/src/resources/resource.h;${CMAKE_SOURCE_DIR}/src/resources/Velmor.ico;${CMAKE_SOURCE_DIR}/src/resources/toolbar.bmp;${CMAKE_SOURCE_DIR}/src/resources/Velmor.manifest")
+
+set(STATIC_LINK -static -static-libgcc -static-libstdc++ -Wl,--large-address-aware)
+
+add_executable(Velmor WIN32 ${CMAKE_SOURCE_DIR}/src/shell/Main.cpp $<TARGET_OBJECTS:velmor_resources>)
+target_link_libraries(Velmor PRIVATE velmor_app)
+target_link_options(Velmor PRIVATE ${STATIC_LINK})
+set_target_properties(Velmor PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
+
+# Help file, compiled from the HTML pages under help/.
+find_program(CHMCMD chmcmd)
+if(CHMCMD AND EXISTS ${CMAKE_SOURCE_DIR}/help/Velmor.hhp)
+  file(GLOB HELP_PAGES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/help/*)
+  add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/Velmor.chm
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/helpsrc
+    COMMAND ${CMAKE_COMMAND} -E copy_directory ${CMAKE_SOURCE_DIR}/help ${CMAKE_BINARY_DIR}/helpsrc
+    COMMAND ${CHMCMD} --no-html-scan Velmor.hhp > chmcmd.log
+    COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_BINARY_DIR}/helpsrc/Velmor.chm ${CMAKE_BINARY_DIR}/Velmor.chm
+    WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/helpsrc
+    DEPENDS ${HELP_PAGES})
+  add_custom_target(help ALL DEPENDS ${CMAKE_BINARY_DIR}/Velmor.chm)
+endif()
+
+# ---- tests ----
+set(gtest_disable_pthreads OFF CACHE BOOL "" FORCE)
+set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
+set(BUILD_GMOCK OFF CACHE BOOL "" FORCE)
+add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
+
+file(GLOB HARNESS_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/win32/harness/*.cpp)
+add_library(velmor_harness STATIC ${HARNESS_SOURCES})
+target_include_directories(velmor_harness PUBLIC ${CMAKE_SOURCE_DIR}/tests/win32)
+target_link_libraries(velmor_harness PUBLIC velmor_app gtest)
+
+add_test(NAME wine.start COMMAND ${VELMOR_WINEENV} --state ${VELMOR_TESTENV} start)
+set_tests_properties(wine.start PROPERTIES FIXTURES_SETUP wine)
+add_test(NAME wine.stop COMMAND ${VELMOR_WINEENV} --state ${VELMOR_TESTENV} stop)
+set_tests_properties(wine.stop PROPERTIES FIXTURES_CLEANUP wine)
+
+file(GLOB WIN32_TEST_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/win32/test_*.cpp)
+foreach(src ${WIN32_TEST_SOURCES})
+  get_filename_component(name ${src} NAME_WE)
+  string(REGEX REPLACE "^test_" "" short ${name})
+  add_executable(${name} ${src} $<TARGET_OBJECTS:velmor_resources>)
+  target_compile_options(${name} PRIVATE ${WARN})
+  target_link_libraries(${name} PRIVATE velmor_harness)
+  target_link_options(${name} PRIVATE ${STATIC_LINK})
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+  add_test(NAME win32.${short} COMMAND ${name})
+  set_tests_properties(win32.${short} PROPERTIES FIXTURES_REQUIRED wine TIMEOUT 300
+    ENVIRONMENT "VELMOR_BUILD=${CMAKE_BINARY_DIR};VELMOR_SOURCE=${CMAKE_SOURCE_DIR}")
+endforeach()
+
+# Window-free unit tests, built natively (with the sanitizers) beside this build.
+set(VELMOR_NATIVE_DIR "" CACHE PATH "Build folder of the native unit tests")
+if(VELMOR_NATIVE_DIR)
+  add_test(NAME unit.native COMMAND ${VELMOR_NATIVE_DIR}/velmor_unit_tests)
+endif()
+
+# End-to-end tests: the real Velmor.exe driven from outside with xdotool.
+find_program(PYTHON3 python3 REQUIRED)
+file(GLOB E2E_TESTS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/e2e/test_*.py)
+foreach(src ${E2E_TESTS})
+  get_filename_component(name ${src} NAME_WE)
+  string(REGEX REPLACE "^test_" "" short ${name})
+  add_test(NAME e2e.${short} COMMAND ${VELMOR_WINEENV} --state ${VELMOR_TESTENV} run ${PYTHON3} ${src})
+  set_tests_properties(e2e.${short} PROPERTIES FIXTURES_REQUIRED wine RUN_SERIAL TRUE TIMEOUT 300
+    ENVIRONMENT "VELMOR_BUILD=${CMAKE_BINARY_DIR};VELMOR_SOURCE=${CMAKE_SOURCE_DIR};PYTHONDONTWRITEBYTECODE=1")
+endforeach()

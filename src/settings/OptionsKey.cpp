@@ -1,0 +1,3 @@
+#include "settings/OptionsKey.h"
+
+OptionsLocation optionsLocation = {HKEY_LOCAL_MACHINE, "Software\\Velmor\\Options"};

@@ -1,0 +1,105 @@
+// The frame's creation handler, close handling and the About box.
+#include <windows.h>
+#include <commctrl.h>
+#include <htmlhelp.h>
+
+#include "resources/resource.h"
+#include "shell/HexWindow.h"
+#include "tools/MessageBoxes.h"
+
+namespace {
+
+// The toolbar's 13 entries; button ids are menu item ids.
+const TBBUTTON kToolbarButtons[13] = {
+    {0, IDM_NEW, TBSTATE_ENABLED, BTNS_BUTTON, {0}, 0, 0},
+    {1, IDM_OPEN, TBSTATE_ENABLED, BTNS_BUTTON, {0}, 0, 0},
+    {2, IDM_SAVE, TBSTATE_ENABLED, BTNS_BUTTON, {0}, 0, 0},
+    {0, 0, TBSTATE_ENABLED, BTNS_SEP, {0}, 0, 0},
+    {3, IDM_CUT, TBSTATE_ENABLED, BTNS_BUTTON, {0}, 0, 0},
+    {4, IDM_COPY, TBSTATE_ENABLED, BTNS_BUTTON, {0}, 0, 0},
+    {5, IDM_PASTE, TBSTATE_ENABLED, BTNS_BUTTON, {0}, 0, 0},
+    {6, IDM_DELETE, TBSTATE_ENABLED, BTNS_BUTTON, {0}, 0, 0},
+    {0, 0, TBSTATE_ENABLED, BTNS_SEP, {0}, 0, 0},
+    {7, IDM_FIND, TBSTATE_ENABLED, BTNS_BUTTON, {0}, 0, 0},
+    {8, IDM_GOTO_OFFSET, TBSTATE_ENABLED, BTNS_BUTTON, {0}, 0, 0},
+    {0, 0, TBSTATE_ENABLED, BTNS_SEP, {0}, 0, 0},
+    {9, IDM_HELP, TBSTATE_ENABLED, BTNS_BUTTON, {0}, 0, 0},
+};
+
+INT_PTR CALLBACK aboutProc(HWND dlg, UINT msg, WPARAM wParam, LPARAM) {
+    switch (msg) {
+    case WM_INITDIALOG:
+        SetDlgItemTextA(dlg, IDC_ABOUT_EMAIL, "velmor@users.invalid");
+        return TRUE;
+    case WM_COMMAND:
+        if (LOWORD(wParam) == IDC_OK || LOWORD(wParam) == IDCANCEL) {
+            EndDialog(dlg, 0);
+            return TRUE;
+        }
+        return FALSE;
+    default:
+        return FALSE;
+    }
+}
+
+}  // namespace
+
+void CHexWindow::onCreate(HWND frame) {
+    hwnd = frame;
+
+    statusbar.destroy();
+    statusbar.hwnd = CreateStatusWindowA(WS_CHILD | SBARS_SIZEGRIP | CCS_BOTTOM, "Ready!", frame, 0);
+    if (statusbar.hwnd) {
+        ShowWindow(statusbar.hwnd, statusbarVisible == 1 ? SW_SHOW : SW_HIDE);
+        statusbar.parent = frame;
+        statusbar.setParts();
+    } else {
+        fatalError("Could not create statusbar!");
+    }
+
+    scrollbar.destroy();
+    scrollbar.hwnd = CreateWindowExA(0, "scrollbar", "", WS_CHILD | WS_VISIBLE | SBS_VERT, 0, 0, 0,
+                                     0, frame, nullptr, theInstance, nullptr);
+    if (!scrollbar.hwnd) fatalError("Could not create scrollbar!");
+
+    toolbar.destroy();
+    toolbar.hwnd = CreateToolbarEx(frame, WS_CHILD | TBSTYLE_FLAT | TBSTYLE_WRAPABLE | TBSTYLE_TOOLTIPS,
+                                   0, 13, theInstance, IDB_TOOLBAR, kToolbarButtons, 13, 16, 17, 16,
+                                   16, sizeof(TBBUTTON));
+    if (toolbar.hwnd) {
+        ShowWindow(toolbar.hwnd, toolbarVisible == 1 ? SW_SHOW : SW_HIDE);
+    } else {
+        fatalError("Could not create toolbar!");
+    }
+
+    updateToolbarButtons();
+    computeMetrics();
+    updateLayout();
+}
+
+void CHexWindow::fatalError(const char* text) {
+    showErrorBox(hwnd, text);
+    resetDocument();
+    HtmlHelpA(nullptr, nullptr, HH_CLOSE_ALL, 0);
+    PostQuitMessage(0);
+}
+
+void CHexWindow::onClose() {
+    if (askSaveChanges() == IDCANCEL) return;
+    WINDOWPLACEMENT placement = {sizeof(placement)};
+    if (GetWindowPlacement(hwnd, &placement)) {
+        windowState = placement.showCmd;
+        windowX = placement.rcNormalPosition.left;
+        windowY = placement.rcNormalPosition.top;
+        windowWidth = placement.rcNormalPosition.right - placement.rcNormalPosition.left;
+        windowHeight = placement.rcNormalPosition.bottom - placement.rcNormalPosition.top;
+    }
+    saveOptions();
+    resetDocument();
+    HtmlHelpA(nullptr, nullptr, HH_CLOSE_ALL, 0);
+    PostQuitMessage(0);
+}
+
+void CHexWindow::showAbout() {
+    DialogBoxParamA(theInstance, MAKEINTRESOURCEA(IDD_ABOUT), hwnd, aboutProc, 0);
+}

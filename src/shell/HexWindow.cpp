@@ -1,0 +1,122 @@
+#include "shell/HexWindow.h"
+
+#include <commctrl.h>
+#include <windowsx.h>
+
+#include <cstdlib>
+#include <cstring>
+
+CHexWindow* theEditor = nullptr;
+CWindow* theFrame = nullptr;
+HINSTANCE theInstance = nullptr;
+
+CHexWindow::CHexWindow() {
+    // 1. Drawing resources, handles and the simple flags.
+    backBufferStale = 1;
+    backBitmap = nullptr;
+    backDC = nullptr;
+    hwnd = nullptr;
+    fontStale = 1;
+    toolbarVisible = 1;
+    statusbarVisible = 1;
+    caretInCharColumn = 0;
+    charWidth = lineHeight = hexColumnX = hexCellWidth = charColumnX = 0;
+    topOffset = 0;
+    partialOpen = partialLength = partialFileSize = 0;
+    autoScrollY = 0;
+    autoScrollTimerOn = 0;
+    makeBackups = 0;
+    readOnly = 0;
+    recentCount = 0;
+    // 2. The recent-file list.
+    std::memset(recentFiles, 0, sizeof(recentFiles));
+    for (auto& entry : recentFiles) std::strcpy(entry, "None");
+    // 3. Caret, selection, search and the document's name.
+    caretLowNibble = 0;
+    selectionActive = 0;
+    modified = 0;
+    partialOffset = 0;
+    showFileOffsets = 0;
+    lastSearch = nullptr;
+    lastSearchLength = 0;
+    lastSearchMatchCase = 0;
+    std::memset(fileName, 0, sizeof(fileName));
+    std::strcpy(fileName, "Untitled");
+    caretOffset = 0;
+    // 4. An empty document: one end slot.
+    store.release();
+    store.create(1);
+    // 5. Defaults of the options.
+    windowState = SW_SHOW;
+    windowX = 100;
+    windowY = 100;
+    windowWidth = 640;
+    windowHeight = 480;
+    selectionAnchor = 0xFFFFFFFFu;
+    selectionEnd = -1;
+    overwriteMode = 1;
+    fontPointSize = 10;
+    characterSet = ANSI_CHARSET;
+    dataMode = 1;
+    binaryMode = 1;
+    separatorColor = 0xC8D0D4;
+    backgroundColor = 0xFFFFFF;
+    selectionColor = 0x00FFFF;
+    bookmarkColor = 0x0000FF;
+    selectionFontColor = 0x000000;
+    fontColor = 0x000000;
+    bytesPerLine = 16;
+    autoAdjustBpl = 1;
+    scrollLines = 3;
+    scrollOnePage = 1;
+    std::memset(bookmarks, 0, sizeof(bookmarks));
+    bookmarkCount = 0;
+    // 6. The persisted options.
+    loadOptions();
+}
+
+CHexWindow::~CHexWindow() {
+    scrollbar.destroy();
+    statusbar.destroy();
+    toolbar.destroy();
+    viewFont.release();
+    if (backDC) DeleteDC(backDC);
+    backDC = nullptr;
+    if (backBitmap) DeleteObject(backBitmap);
+    backBitmap = nullptr;
+    std::free(lastSearch);
+    lastSearch = nullptr;
+    store.release();
+}
+
+bool CHexWindow::untitled() const { return std::strcmp(fileName, "Untitled") == 0; }
+
+LRESULT CHexWindow::handleMessage(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    switch (msg) {
+    case WM_CREATE: onCreate(wnd); break;
+    case WM_SIZE: onSize(LOWORD(lParam), HIWORD(lParam)); break;
+    case WM_SETFOCUS: restoreCaret(); break;
+    case WM_KILLFOCUS: DestroyCaret(); break;
+    case WM_PAINT: onPaint(); break;
+    case WM_CLOSE: onClose(); return 0;
+    case WM_NOTIFY: onNotify(reinterpret_cast<NMHDR*>(lParam)); break;
+    case WM_CONTEXTMENU: onContextMenu(LOWORD(lParam), HIWORD(lParam)); break;
+    case WM_CHAR: onChar(unsigned(wParam) & 0xFF); break;
+    case WM_COMMAND: onCommand(wParam); break;
+    case WM_TIMER: onAutoScrollTimer(); break;
+    case WM_VSCROLL: scrollView(LOWORD(wParam)); break;
+    case WM_INITMENUPOPUP: onInitMenuPopup(reinterpret_cast<HMENU>(wParam), lParam); break;
+    case WM_MOUSEMOVE: onMouseMove(wParam, LOWORD(lParam), HIWORD(lParam)); break;
+    case WM_LBUTTONDOWN: onLButtonDown(LOWORD(lParam), HIWORD(lParam)); break;
+    case WM_LBUTTONUP: onLButtonUp(); break;
+    case WM_MOUSEWHEEL: onMouseWheel(wParam); break;
+    case WM_DROPFILES: onDropFiles(reinterpret_cast<HDROP>(wParam)); break;
+    default: break;
+    }
+    return DefWindowProcA(wnd, msg, wParam, lParam);
+}
+
+LRESULT CALLBACK windowProc(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    if (!theEditor) return DefWindowProcA(wnd, msg, wParam, lParam);
+    return theEditor->handleMessage(wnd, msg, wParam, lParam);
+}

@@ -1,0 +1,200 @@
+// The editor object: the one place that holds the document, the caret and
+// selection, the view's geometry, the child windows, the options, the
+// bookmarks and the recent-file list. Every handler works on its fields.
+#pragma once
+
+#include <windows.h>
+
+#include <cstdint>
+
+#include "document/ByteStore.h"
+#include "shell/Owners.h"
+
+constexpr int kPathSize = 1024;
+constexpr int kRecentMax = 10;
+constexpr int kBookmarkMax = 10;
+constexpr unsigned kMaxBytesPerLine = 85;  // a row's text buffers hold 85 cells
+
+struct Bookmark {
+    uint32_t offset;
+    char name[32];
+};
+
+class CWindow {
+public:
+    CWindow() = default;
+    ~CWindow();
+    VELMOR_NO_COPY(CWindow);
+    // Registers the frame class and creates the frame window (sends WM_CREATE).
+    int create(int iconId, WNDPROC proc, int menuId);
+    void destroy();
+    void setPosition(int x, int y);
+    void setSize(int cx, int cy);
+    RECT clientRect() const;
+
+    HWND hwnd = nullptr;
+};
+
+class CHexWindow {
+public:
+    CHexWindow();
+    ~CHexWindow();
+    VELMOR_NO_COPY(CHexWindow);
+
+    // Message routing (shell/HexWindow.cpp).
+    LRESULT handleMessage(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam);
+
+    // Frame (shell/Frame.cpp).
+    void onCreate(HWND frame);
+    void onClose();
+    void fatalError(const char* text);
+    void showAbout();
+
+    // Commands and menus (shell/Commands.cpp).
+    void onCommand(WPARAM wParam);
+    void executeCommand(unsigned id);
+    void onInitMenuPopup(HMENU menu, LPARAM position);
+    int isClipboardEmpty();
+    void gotoBookmark(unsigned index);
+    void showHelp();
+
+    // Status bar, title, toolbar (shell/Statusbar.cpp, shell/Title.cpp).
+    void updateStatusbar();
+    void onNotify(NMHDR* header);
+    void onStatusbarClick(int left);
+    void setTitle(const char* path);
+    void markModified();
+    void clearModified();
+    void updateToolbarButtons();
+
+    // Context menu and dropped files (shell/ContextMenu.cpp).
+    void onContextMenu(unsigned x, unsigned y);
+    void onDropFiles(HDROP drop);
+
+    // Loading (document/Loading.cpp).
+    void loadFile(char* name, uint32_t offset, uint32_t length, int partial);
+    void addRecentFile();
+    int askOpenLinkTarget(HWND owner, char* name);
+    void reopenRecentFile(unsigned index);
+    void openFileCommand();
+    void openPartiallyCommand();
+
+    // Saving and the document's life (document/Saving.cpp).
+    void saveFile(const char* name);
+    int saveFileAs();
+    int askSaveChanges();
+    void resetDocument();
+
+    // Layout and scrolling (view/Layout.cpp).
+    void computeMetrics();
+    void onSize(unsigned width, unsigned height);
+    void updateLayout();
+    unsigned short visibleLines();
+    void scrollView(unsigned code);
+    void onMouseWheel(WPARAM wParam);
+    void onAutoScrollTimer();
+
+    // Painting (view/Paint.cpp).
+    void onPaint();
+    int drawRow(HDC dc, unsigned row);
+    void redraw();
+
+    // Caret, selection, mouse (view/Caret.cpp).
+    void restoreCaret();
+    void placeCaret(int scrollIntoView);
+    void setSelection(uint32_t anchor, uint32_t end);
+    void clearSelection();
+    void onLButtonDown(unsigned x, unsigned y);
+    void onMouseMove(WPARAM keys, unsigned x, unsigned y);
+    void onLButtonUp();
+
+    // Keyboard (view/Keyboard.cpp).
+    void onChar(unsigned ch);
+    void moveCaret(unsigned id);
+    void moveSelection(unsigned id);
+    void backspace();
+
+    // Options (settings/Options.cpp).
+    void loadOptions();
+    void saveOptions();
+
+    // Convenience predicates used by guards and menus.
+    bool documentEmpty() const { return store.getSize() <= 1; }
+    bool caretOnByte() const { return uint32_t(caretOffset) < store.getSize() - 1; }
+    bool untitled() const;
+
+    // ---- fields, in declaration order ----
+    uint32_t backBufferStale;
+    HBITMAP backBitmap;
+    HDC backDC;
+    CViewFont viewFont;
+    HWND hwnd;
+    CToolbar toolbar;
+    CScrollbar scrollbar;
+    CStatusbar statusbar;
+    uint32_t toolbarVisible;
+    uint32_t statusbarVisible;
+    uint8_t caretInCharColumn;
+    uint16_t charWidth;
+    uint16_t lineHeight;
+    uint16_t hexColumnX;
+    uint16_t hexCellWidth;
+    uint16_t charColumnX;
+    uint32_t topOffset;
+    uint32_t partialOpen;
+    uint32_t partialLength;
+    uint32_t partialFileSize;
+    uint16_t autoScrollY;
+    uint32_t autoScrollTimerOn;
+    uint32_t makeBackups;
+    uint32_t readOnly;
+    char recentFiles[kRecentMax][kPathSize];
+    uint16_t recentCount;
+    uint32_t fontStale;
+    uint32_t caretLowNibble;
+    uint32_t selectionActive;
+    uint32_t modified;
+    uint32_t partialOffset;
+    uint32_t showFileOffsets;
+    uint8_t* lastSearch;
+    uint32_t lastSearchLength;
+    uint32_t lastSearchMatchCase;
+    char fileName[kPathSize];
+    int32_t caretOffset;
+    CByteStore store;
+    uint32_t windowState;
+    int32_t windowX;
+    int32_t windowY;
+    int32_t windowWidth;
+    int32_t windowHeight;
+    uint32_t selectionAnchor;
+    int32_t selectionEnd;
+    uint32_t overwriteMode;
+    uint16_t fontPointSize;
+    uint32_t characterSet;
+    uint32_t dataMode;
+    uint32_t binaryMode;
+    COLORREF separatorColor;
+    COLORREF backgroundColor;
+    COLORREF selectionColor;
+    COLORREF bookmarkColor;
+    COLORREF selectionFontColor;
+    COLORREF fontColor;
+    uint16_t bytesPerLine;
+    uint32_t autoAdjustBpl;
+    uint16_t scrollLines;
+    uint32_t scrollOnePage;
+    Bookmark bookmarks[kBookmarkMax];
+    uint16_t bookmarkCount;
+
+    // Set while loadFile runs: the frame takes no commands then.
+    bool loading = false;
+    // Set by the progress dialog's Cancel while a load runs.
+    bool loadCancelled = false;
+};
+
+extern CHexWindow* theEditor;
+extern CWindow* theFrame;
+extern HINSTANCE theInstance;
+
+LRESULT CALLBACK windowProc(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam);

@@ -1,0 +1,154 @@
+// Small owners of system handles. Each releases what it holds in its
+// destructor, sets it back to null, and cannot be copied.
+#pragma once
+
+#include <windows.h>
+
+#define VELMOR_NO_COPY(Class)          \
+    Class(const Class&) = delete;      \
+    Class& operator=(const Class&) = delete
+
+class CViewFont {
+public:
+    CViewFont() = default;
+    ~CViewFont() { release(); }
+    VELMOR_NO_COPY(CViewFont);
+    // Deletes any font held, remembers the DC and creates the view font for it.
+    int create(HDC forDc, unsigned points, DWORD characterSet);
+    void release();
+
+    HDC dc = nullptr;     // not owned
+    HFONT font = nullptr; // owned
+};
+
+class CToolbar {
+public:
+    CToolbar() = default;
+    ~CToolbar() { destroy(); }
+    VELMOR_NO_COPY(CToolbar);
+    void destroy();
+    // Window height when visible, else 0.
+    unsigned short toolbarHeight() const;
+
+    HWND hwnd = nullptr;
+};
+
+class CScrollbar {
+public:
+    CScrollbar() = default;
+    ~CScrollbar() { destroy(); }
+    VELMOR_NO_COPY(CScrollbar);
+    void destroy();
+    void setScrollPos(int pos);
+    int getScrollPos() const;
+    int getTrackPos() const;
+    int getScrollMax() const;
+    int getScrollPage() const;
+    unsigned short scrollBarWidth() const;
+
+    HWND hwnd = nullptr;
+};
+
+class CStatusbar {
+public:
+    CStatusbar() = default;
+    ~CStatusbar() { destroy(); }
+    VELMOR_NO_COPY(CStatusbar);
+    void destroy();
+    void setParts();
+    // printf-style text of one part; nothing without a window or a format.
+    void setText(int part, const char* format, ...);
+    // Client height when visible, else 0.
+    unsigned short statusBarHeight() const;
+
+    HWND hwnd = nullptr;
+    HWND parent = nullptr; // not owned
+};
+
+class CPopupMenu {
+public:
+    CPopupMenu() = default;
+    ~CPopupMenu() { menu = nullptr; }
+    VELMOR_NO_COPY(CPopupMenu);
+    explicit CPopupMenu(HMENU m) : menu(m) {}
+    int attachSubmenu(HMENU parentMenu, int index);
+    void check(UINT id);
+    void enable(UINT id);
+    void grey(UINT id);
+    void set(UINT id, bool enabled) { enabled ? enable(id) : grey(id); }
+    void track(int x, int y, UINT flags, HWND owner);
+
+    HMENU menu = nullptr; // not owned
+};
+
+class CWaitCursor {
+public:
+    CWaitCursor() : previous(GetCursor()) { SetCursor(LoadCursor(nullptr, IDC_WAIT)); }
+    ~CWaitCursor() { SetCursor(previous); }
+    VELMOR_NO_COPY(CWaitCursor);
+
+private:
+    HCURSOR previous;
+};
+
+// Generic GDI object owner (brushes, pens, bitmaps).
+template <typename H>
+class CGdiObject {
+public:
+    explicit CGdiObject(H h = nullptr) : handle(h) {}
+    ~CGdiObject() { reset(); }
+    VELMOR_NO_COPY(CGdiObject);
+    void reset(H h = nullptr) {
+        if (handle) DeleteObject(handle);
+        handle = h;
+    }
+    H get() const { return handle; }
+    operator H() const { return handle; }
+
+private:
+    H handle;
+};
+
+// A window DC taken with GetDC and released on scope exit.
+class CWindowDC {
+public:
+    explicit CWindowDC(HWND w) : wnd(w), dc(GetDC(w)) {}
+    ~CWindowDC() { if (dc) ReleaseDC(wnd, dc); }
+    VELMOR_NO_COPY(CWindowDC);
+    operator HDC() const { return dc; }
+
+private:
+    HWND wnd;
+    HDC dc;
+};
+
+// A registry key closed on scope exit.
+class CRegKey {
+public:
+    CRegKey() = default;
+    ~CRegKey() { close(); }
+    VELMOR_NO_COPY(CRegKey);
+    void close() {
+        if (key) RegCloseKey(key);
+        key = nullptr;
+    }
+    HKEY key = nullptr;
+};
+
+// A kernel file handle closed on scope exit.
+class CFileHandle {
+public:
+    CFileHandle() = default;
+    explicit CFileHandle(HANDLE h) : handle(h) {}
+    ~CFileHandle() { close(); }
+    VELMOR_NO_COPY(CFileHandle);
+    int open(const char* name, DWORD access, DWORD share, DWORD disposition);
+    int write(const void* data, DWORD length);
+    void close();
+    bool valid() const { return handle != INVALID_HANDLE_VALUE; }
+    HANDLE get() const { return handle; }
+    void reset(HANDLE h) { close(); handle = h; }
+
+private:
+    HANDLE handle = INVALID_HANDLE_VALUE;
+};

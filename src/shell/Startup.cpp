@@ -1,0 +1,120 @@
+#include <windows.h>
+#include "shell/Startup.h"
+
+#include <commctrl.h>
+#include <shellapi.h>
+
+#include <cstring>
+#include <new>
+
+#include "resources/resource.h"
+#include "shell/HexWindow.h"
+#include "tools/MessageBoxes.h"
+
+namespace {
+HMODULE richEdit = nullptr;
+
+int startupError(const char* text) {
+    showErrorBox(nullptr, text);
+    return 0;
+}
+}  // namespace
+
+int startEditor(HINSTANCE instance) {
+    theInstance = instance;
+    INITCOMMONCONTROLSEX icc = {sizeof(icc), ICC_BAR_CLASSES | ICC_PROGRESS_CLASS};
+    if (!InitCommonControlsEx(&icc)) return startupError("Could not initialize common controls!");
+
+    richEdit = LoadLibraryA("riched20.dll");
+    if (!richEdit) return startupError("Could not load riched20.dll!");
+
+    theFrame = new (std::nothrow) CWindow();
+    if (!theFrame) {
+        FreeLibrary(richEdit);
+        richEdit = nullptr;
+        return startupError("Could not create CWindow object!");
+    }
+    theEditor = new (std::nothrow) CHexWindow();
+    if (!theEditor) {
+        delete theFrame;
+        theFrame = nullptr;
+        FreeLibrary(richEdit);
+        richEdit = nullptr;
+        return startupError("Could not create CHexWindow object!");
+    }
+    return 1;
+}
+
+int createFrameWindow() {
+    if (theFrame->create(IDI_VELMOR, windowProc, IDR_MAINMENU)) return 1;
+    stopEditor();
+    return 0;
+}
+
+void showFrame() {
+    theFrame->setPosition(theEditor->windowX, theEditor->windowY);
+    theFrame->setSize(theEditor->windowWidth, theEditor->windowHeight);
+    SetWindowTextA(theFrame->hwnd, "Velmor - [Untitled]");
+    ShowWindow(theFrame->hwnd, int(theEditor->windowState));
+    UpdateWindow(theFrame->hwnd);
+    DragAcceptFiles(theFrame->hwnd, TRUE);
+}
+
+int commandLinePath(const char* commandLine, char* path) {
+    // The whole command line is one path; its double quotes are dropped here
+    // so that a quoted path of up to 1023 characters still fits.
+    unsigned length = 0;
+    for (const char* c = commandLine; *c; ++c) {
+        if (*c == '"') continue;
+        if (length + 1 >= unsigned(kPathSize)) {
+            path[0] = 0;
+            return 0;
+        }
+        path[length++] = *c;
+    }
+    path[length] = 0;
+    return 1;
+}
+
+void stopEditor() {
+    delete theEditor;
+    theEditor = nullptr;
+    if (theFrame) theFrame->destroy();
+    delete theFrame;
+    theFrame = nullptr;
+    if (richEdit) FreeLibrary(richEdit);
+    richEdit = nullptr;
+}
+
+int runVelmor(HINSTANCE instance, const char* commandLine) {
+    if (!startEditor(instance)) return -1;
+    if (!createFrameWindow()) return -1;
+    showFrame();
+
+    HACCEL accelerators = LoadAcceleratorsA(instance, MAKEINTRESOURCEA(IDR_ACCELERATORS));
+    if (!accelerators) {
+        showErrorBox(theFrame->hwnd, "Could not load accelerator for keybindings!");
+        stopEditor();
+        return 0;
+    }
+
+    if (commandLine && *commandLine) {
+        char path[kPathSize];
+        if (commandLinePath(commandLine, path)) {
+            theEditor->loadFile(path, 0, 0, 0);
+        } else {
+            showErrorBox(theFrame->hwnd, "Could not open file!");
+        }
+        theEditor->updateToolbarButtons();
+    }
+
+    MSG msg;
+    while (GetMessageA(&msg, nullptr, 0, 0) > 0) {
+        if (!TranslateAcceleratorA(theFrame->hwnd, accelerators, &msg)) {
+            TranslateMessage(&msg);
+            DispatchMessageA(&msg);
+        }
+    }
+    stopEditor();
+    return 0;
+}

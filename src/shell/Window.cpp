@@ -1,0 +1,58 @@
+// The frame window's class, creation and placement.
+#include "shell/HexWindow.h"
+#include "tools/MessageBoxes.h"
+
+CWindow::~CWindow() { destroy(); }
+
+int CWindow::create(int iconId, WNDPROC proc, int menuId) {
+    destroy();
+    WNDCLASSEXA wc = {};
+    wc.cbSize = sizeof(wc);
+    wc.style = CS_HREDRAW | CS_VREDRAW;
+    wc.lpfnWndProc = proc;
+    wc.hInstance = theInstance;
+    wc.hIcon = LoadIconA(theInstance, MAKEINTRESOURCEA(iconId));
+    wc.hIconSm = static_cast<HICON>(
+        LoadImageA(theInstance, MAKEINTRESOURCEA(iconId), IMAGE_ICON, 16, 16, 0));
+    wc.hCursor = LoadCursorA(nullptr, IDC_IBEAM);
+    wc.hbrBackground = nullptr;
+    wc.lpszMenuName = MAKEINTRESOURCEA(menuId);
+    wc.lpszClassName = "CWindow Class";
+    WNDCLASSEXA existing;
+    if (!GetClassInfoExA(theInstance, wc.lpszClassName, &existing) && !RegisterClassExA(&wc)) {
+        showErrorBox(nullptr, "Could not register window class!");
+        return 0;
+    }
+    hwnd = CreateWindowExA(0, wc.lpszClassName, "CWindow", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN,
+                           CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, nullptr,
+                           nullptr, theInstance, nullptr);
+    if (!hwnd) {
+        showErrorBox(nullptr, "Could not create main window!");
+        return 0;
+    }
+    return 1;
+}
+
+void CWindow::destroy() {
+    if (hwnd) DestroyWindow(hwnd);
+    hwnd = nullptr;
+}
+
+void CWindow::setPosition(int x, int y) {
+    if (!hwnd) return;
+    // Coordinates travel as 16-bit words; sign-extend them back so a frame
+    // on a monitor left of or above the primary one keeps its place.
+    SetWindowPos(hwnd, nullptr, short(x), short(y), 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+}
+
+void CWindow::setSize(int cx, int cy) {
+    if (!hwnd) return;
+    SetWindowPos(hwnd, nullptr, 0, 0, (unsigned short)cx, (unsigned short)cy,
+                 SWP_NOMOVE | SWP_NOZORDER);
+}
+
+RECT CWindow::clientRect() const {
+    RECT r = {0, 0, 0, 0};
+    if (hwnd) GetClientRect(hwnd, &r);
+    return r;
+}

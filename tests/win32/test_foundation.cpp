@@ -1,0 +1,60 @@
+// Start-up, the frame and its children, the About box, closing.
+#include <windows.h>
+#include <commctrl.h>
+
+#include "harness/Harness.h"
+#include "resources/resource.h"
+#include "shell/Startup.h"
+
+using namespace harness;
+
+class Foundation : public EditorTest {};
+
+TEST_F(Foundation, FrameStartsUntitledWithItsThreeChildren) {
+    EXPECT_EQ(title(), "Velmor - [Untitled]");
+    char cls[64];
+    GetClassNameA(frame(), cls, sizeof(cls));
+    EXPECT_STREQ(cls, "CWindow Class");
+    EXPECT_TRUE(IsWindowVisible(theEditor->toolbar.hwnd));
+    EXPECT_TRUE(IsWindowVisible(theEditor->statusbar.hwnd));
+    EXPECT_TRUE(IsWindowVisible(theEditor->scrollbar.hwnd));
+    EXPECT_EQ(SendMessageA(theEditor->toolbar.hwnd, TB_BUTTONCOUNT, 0, 0), 13);
+    EXPECT_EQ(theEditor->store.getSize(), 1u);
+    EXPECT_EQ(theEditor->hwnd, frame());
+}
+
+TEST_F(Foundation, AboutClosesWithOkAndWithEscape) {
+    for (int button : {IDC_OK, IDCANCEL}) {
+        Dialog& about = answer.next([&](Dialog& d) {
+            EXPECT_NE(d.get(IDC_ABOUT_EMAIL), "");
+            d.press(button);
+        });
+        SendMessageA(frame(), WM_COMMAND, IDM_ABOUT, 0);
+        EXPECT_TRUE(about.seen);
+        EXPECT_EQ(about.title, "About");
+    }
+}
+
+TEST_F(Foundation, ToolTipsComeFromTheStringTable) {
+    char text[80] = {};
+    NMTBGETINFOTIPA tip = {};
+    tip.hdr.hwndFrom = theEditor->toolbar.hwnd;
+    tip.hdr.code = TBN_GETINFOTIPA;
+    tip.pszText = text;
+    tip.cchTextMax = sizeof(text);
+    tip.iItem = IDM_GOTO_OFFSET;
+    SendMessageA(frame(), WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&tip));
+    EXPECT_STREQ(text, "Goto Offset");
+}
+
+TEST(CommandLine, QuotesAreRemovedAndOverlongPathsRefused) {
+    char path[kPathSize];
+    ASSERT_TRUE(commandLinePath("\"C:\\my files\\a \"b\".bin\"", path));
+    EXPECT_STREQ(path, "C:\\my files\\a b.bin");
+    std::string quoted = "\"" + std::string(1023, 'a') + "\"";
+    ASSERT_TRUE(commandLinePath(quoted.c_str(), path));
+    EXPECT_EQ(strlen(path), 1023u);
+    std::string tooLong(1024, 'a');
+    EXPECT_FALSE(commandLinePath(tooLong.c_str(), path));
+    EXPECT_STREQ(path, "");
+}

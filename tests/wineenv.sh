@@ -1,0 +1,75 @@
+#!/usr/bin/env bash
+# A private Wine environment for one test run: its own Xvfb display, its own
+# fresh WINEPREFIX and one persistent wineserver, stopped again by process id.
+#   wineenv.sh --state DIR start        create it (removes an older one in DIR)
+#   wineenv.sh --state DIR run CMD...   run CMD inside it
+#   wineenv.sh --state DIR stop         stop what start started
+set -u
+state=""
+if [ "${1:-}" = "--state" ]; then state=$(realpath -m "$2"); shift 2; fi
+[ -n "$state" ] || { echo "wineenv: --state DIR is required" >&2; exit 2; }
+action=${1:-}; shift || true
+
+stop_env() {
+  [ -f "$state/env" ] || return 0
+  # shellcheck disable=SC1091
+  . "$state/env"
+  if [ -f "$state/keeper.pid" ]; then kill "$(cat "$state/keeper.pid")" 2>/dev/null || true; fi
+  WINEPREFIX=$WINEPREFIX wineserver -k >/dev/null 2>&1 || true
+  if [ -f "$state/xvfb.pid" ]; then
+    pid=$(cat "$state/xvfb.pid")
+    kill "$pid" 2>/dev/null || true
+    for _ in $(seq 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+    kill -9 "$pid" 2>/dev/null || true
+    rm -f "$state/xvfb.pid"
+  fi
+}
+
+case "$action" in
+start)
+  stop_env
+  rm -rf "$state"
+  mkdir -p "$state"
+  # A display number nobody uses.
+  d=$((100 + RANDOM % 800))
+  while [ -e "/tmp/.X11-unix/X$d" ] || [ -e "/tmp/.X$d-lock" ]; do d=$((d + 1)); done
+  Xvfb ":$d" -screen 0 1280x1024x24 -nolisten tcp </dev/null >"$state/xvfb.log" 2>&1 &
+  echo $! >"$state/xvfb.pid"
+  for _ in $(seq 100); do [ -e "/tmp/.X11-unix/X$d" ] && break; sleep 0.05; done
+  cat >"$state/env" <<ENV
+export DISPLAY=:$d
+export WINEPREFIX=$state/prefix
+export WINEDEBUG=-all
+export WINEDLLOVERRIDES="mscoree=;mshtml=;winemenubuilder.exe=d"
+export VELMOR_TESTENV=$state
+ENV
+  . "$state/env"
+  wineboot -i >"$state/wineboot.log" 2>&1
+  # Without a window manager, unmanaged windows are destroyed quickly.
+  wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d N /f >/dev/null 2>&1
+  # One wineserver for the whole run keeps each program start cheap.
+  wineserver -p </dev/null >/dev/null 2>&1
+  # Wine's system processes (services.exe and friends) live while any program
+  # of the prefix runs. A keeper program that waits on its own pipe holds them
+  # for the whole run, so they never start from a test and never inherit a
+  # test's output pipe (which would keep CTest waiting).
+  mkfifo "$state/keeper.fifo"
+  ( exec <>"$state/keeper.fifo"; exec wine cmd.exe ) </dev/null >/dev/null 2>&1 &
+  echo $! >"$state/keeper.pid"
+  sleep 0.5
+  echo "wineenv: display :$d, prefix $WINEPREFIX"
+  ;;
+run)
+  [ -f "$state/env" ] || { echo "wineenv: no environment in $state (run start first)" >&2; exit 2; }
+  . "$state/env"
+  exec "$@"
+  ;;
+stop)
+  stop_env
+  echo "wineenv: stopped"
+  ;;
+*)
+  echo "usage: wineenv.sh --state DIR start|run CMD...|stop" >&2
+  exit 2
+  ;;
+esac
