@@ -45,10 +45,15 @@ if(CHMCMD AND EXISTS ${CMAKE_SOURCE_DIR}/help/Velmor.hhp)
 endif()
 
 # ---- tests ----
+set(GTEST_SOURCE_DIR /usr/src/googletest CACHE PATH "GoogleTest sources, built for Win32")
+if(NOT EXISTS ${GTEST_SOURCE_DIR}/CMakeLists.txt)
+  message(STATUS "No GoogleTest sources in ${GTEST_SOURCE_DIR}: building the program only")
+  return()
+endif()
 set(gtest_disable_pthreads OFF CACHE BOOL "" FORCE)
 set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
 set(BUILD_GMOCK OFF CACHE BOOL "" FORCE)
-add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
+add_subdirectory(${GTEST_SOURCE_DIR} ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
 
 file(GLOB HARNESS_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/win32/harness/*.cpp)
 add_library(velmor_harness STATIC ${HARNESS_SOURCES})
@@ -80,7 +85,15 @@ if(VELMOR_NATIVE_DIR)
   add_test(NAME unit.native COMMAND ${VELMOR_NATIVE_DIR}/velmor_unit_tests)
 endif()
 
-# End-to-end tests: the real Velmor.exe driven from outside with xdotool.
+if(NOT CMAKE_CROSSCOMPILING)
+  return()  # on Windows itself: the Win32 tests only
+endif()
+
+# End-to-end tests: the real Velmor.exe driven from outside with xdotool,
+# and a probe that reads the texts of its windows and message boxes.
+add_executable(velmor_probe ${CMAKE_SOURCE_DIR}/tests/e2e/probe/probe.cpp)
+target_link_options(velmor_probe PRIVATE ${STATIC_LINK})
+set_target_properties(velmor_probe PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
 find_program(PYTHON3 python3 REQUIRED)
 file(GLOB E2E_TESTS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/e2e/test_*.py)
 foreach(src ${E2E_TESTS})

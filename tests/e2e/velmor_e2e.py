@@ -1,0 +1,289 @@
+"""Driving the real Velmor.exe from outside, as a user would.
+
+The tests run inside the private Wine environment of the test run (CTest
+starts them through tests/wineenv.sh, which sets DISPLAY and WINEPREFIX).
+Keys go through xdotool to the real window; the probe tool reads window and
+message-box texts; screenshots go under <build>/screenshots.
+
+    with Velmor(["C:\\\\data\\\\a.bin"]) as app:
+        app.wait_title("Velmor - [")
+        app.keys("ctrl+s")
+        box = app.wait_dialog("Question")
+        app.press(box, IDYES)
+    assert app.exit_code == 0
+"""
+
+import json
+import os
+import shutil
+import subprocess
+import tempfile
+import time
+import unittest
+
+BUILD = os.environ.get("VELMOR_BUILD", os.path.join(os.path.dirname(__file__), "..", "..", "build"))
+EXE = os.path.join(BUILD, "Velmor.exe")
+PROBE = os.path.join(BUILD, "tests", "velmor_probe.exe")
+SHOTS = os.path.join(BUILD, "screenshots")
+OPTIONS_KEY = r"HKLM\Software\Velmor\Options"
+
+IDOK, IDCANCEL, IDYES, IDNO = 1, 2, 6, 7
+MESSAGE_TEXT_ID = 0xFFFF  # the static control holding a message box's text
+
+
+def run(cmd, timeout=60, check=True, **kw):
+    return subprocess.run(cmd, capture_output=True, text=True, timeout=timeout, check=check, **kw)
+
+
+def winpath(unix_path):
+    """The Windows form (Z:\\...) of a Unix path."""
+    return run(["winepath", "-w", os.path.abspath(unix_path)]).stdout.strip()
+
+
+def windows():
+    """Every visible top-level window of the prefix, with its controls."""
+    out = run([ "wine", PROBE, "windows"], check=False).stdout
+    result = []
+    for line in out.splitlines():
+        line = line.strip()
+        if line.startswith("{"):
+            try:
+                result.append(json.loads(line))
+            except ValueError:
+                pass
+    return result
+
+
+def message_text(window):
+    for c in window["controls"]:
+        if c["id"] == MESSAGE_TEXT_ID:
+            return c["text"]
+    return ""
+
+
+def reg_query(key=OPTIONS_KEY):
+    """The values of a registry key as {name: (type, data)}; {} when missing."""
+    res = run(["wine", "reg", "query", key], check=False)
+    values = {}
+    if res.returncode != 0:
+        return values
+    for line in res.stdout.splitlines():
+        if not line.startswith("    "):
+            continue
+        parts = line.strip().split("    ")
+        parts = [p for p in parts if p != ""]
+        if len(parts) >= 2:
+            name, typ = parts[0], parts[1]
+            data = parts[2] if len(parts) > 2 else ""
+            values[name] = (typ, data)
+    return values
+
+
+def reg_delete(key):
+    run(["wine", "reg", "delete", key, "/f"], check=False)
+
+
+def screenshot(name):
+    os.makedirs(SHOTS, exist_ok=True)
+    path = os.path.join(SHOTS, name)
+    run(["import", "-window", "root", path], check=False)
+    return path
+
+
+class Velmor:
+    """One running Velmor.exe, stopped by its process id when the test ends."""
+
+    def __init__(self, args=(), cwd=None, exe=EXE):
+        self.args = list(args)
+        self.cwd = cwd
+        self.exe = exe
+        self.proc = None
+        self.exit_code = None
+
+    def __enter__(self):
+        self.start()
+        return self
+
+    def __exit__(self, *exc):
+        self.stop()
+        return False
+
+    def start(self):
+        self.proc = subprocess.Popen(["wine", self.exe] + self.args, cwd=self.cwd,
+                                     stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                                     stderr=subprocess.DEVNULL)
+        return self
+
+    def stop(self, timeout=10):
+        if self.proc is None:
+            return
+        if self.proc.poll() is None:
+            try:
+                self.proc.wait(timeout=0.5)
+            except subprocess.TimeoutExpired:
+                self.proc.kill()
+                self.proc.wait(timeout=timeout)
+        self.exit_code = self.proc.returncode
+
+    def wait_exit(self, timeout=15):
+        self.exit_code = self.proc.wait(timeout=timeout)
+        return self.exit_code
+
+    def running(self):
+        return self.proc is not None and self.proc.poll() is None
+
+    # ---- windows ----
+    def find(self, title=None, title_prefix=None, cls=None):
+        for w in windows():
+            if cls and w["class"] != cls:
+                continue
+            if title is not None and w["title"] != title:
+                continue
+            if title_prefix is not None and not w["title"].startswith(title_prefix):
+                continue
+            return w
+        return None
+
+    def wait(self, timeout=20, **match):
+        end = time.time() + timeout
+        while time.time() < end:
+            w = self.find(**match)
+            if w:
+                return w
+            if not self.running():
+                raise AssertionError("Velmor ended while waiting for a window %r" % (match,))
+            time.sleep(0.15)
+        raise AssertionError("no window %r; open windows: %r" %
+                             (match, [(w["class"], w["title"]) for w in windows()]))
+
+    def wait_frame(self, timeout=20):
+        return self.wait(timeout=timeout, cls="CWindow Class")
+
+    def wait_title(self, prefix, timeout=20):
+        end = time.time() + timeout
+        while time.time() < end:
+            w = self.find(cls="CWindow Class")
+            if w and w["title"].startswith(prefix):
+                return w
+            time.sleep(0.15)
+        w = self.find(cls="CWindow Class")
+        raise AssertionError("frame title %r does not start with %r" % (w and w["title"], prefix))
+
+    def wait_dialog(self, title, timeout=20):
+        return self.wait(timeout=timeout, title=title, cls="#32770")
+
+    def wait_gone(self, hwnd, timeout=10):
+        end = time.time() + timeout
+        while time.time() < end:
+            if not any(w["hwnd"] == hwnd for w in windows()):
+                return
+            time.sleep(0.15)
+        raise AssertionError("window %d is still open" % hwnd)
+
+    def press(self, window, button_id):
+        run(["wine", PROBE, "press", str(window["hwnd"]), str(button_id)])
+
+    def set_text(self, window, control_id, value):
+        run(["wine", PROBE, "settext", str(window["hwnd"]), str(control_id), value])
+
+    def frame_title(self):
+        w = self.find(cls="CWindow Class")
+        return w["title"] if w else None
+
+    # ---- keys ----
+    def _x_window(self, title):
+        res = run(["xdotool", "search", "--name", "^" + _regex_escape(title) + "$"], check=False)
+        ids = res.stdout.split()
+        return ids[-1] if ids else None
+
+    def focus(self, title):
+        """Gives the X window with this exact title the keyboard focus."""
+        end = time.time() + 10
+        while time.time() < end:
+            xid = self._x_window(title)
+            if xid:
+                run(["xdotool", "windowfocus", "--sync", xid], check=False, timeout=10)
+                return xid
+            time.sleep(0.15)
+        raise AssertionError("no X window titled %r" % title)
+
+    def keys(self, *keys, window_title=None, delay_ms=60):
+        """Presses keys (xdotool names: 'ctrl+s', 'Right', 'Tab') on a window."""
+        if window_title is None:
+            window_title = self.frame_title()
+        self.focus(window_title)
+        run(["xdotool", "key", "--delay", str(delay_ms)] + list(keys))
+        time.sleep(0.2)
+
+    def type(self, text, window_title=None, delay_ms=60):
+        if window_title is None:
+            window_title = self.frame_title()
+        self.focus(window_title)
+        run(["xdotool", "type", "--delay", str(delay_ms), text])
+        time.sleep(0.2)
+
+
+def _regex_escape(s):
+    out = []
+    for ch in s:
+        if ch in ".^$*+?()[]{}|\\":
+            out.append("\\" + ch)
+        else:
+            out.append(ch)
+    return "".join(out)
+
+
+def answer_first_run_notice(app, timeout=20):
+    """Starts in a prefix without options show the first-run notice: OK it."""
+    end = time.time() + timeout
+    while time.time() < end:
+        for w in windows():
+            if w["class"] == "#32770" and w["title"] == "Information":
+                app.press(w, IDOK)
+                return message_text(w)
+            if w["class"] == "CWindow Class" and w["enabled"]:
+                return None
+        time.sleep(0.15)
+    return None
+
+
+class TempFolder:
+    """A temporary folder on the Unix side, visible to Wine through Z:."""
+
+    def __init__(self, prefix="velmor-e2e-"):
+        self.path = tempfile.mkdtemp(prefix=prefix)
+
+    def file(self, name, data=None):
+        p = os.path.join(self.path, name)
+        if data is not None:
+            with open(p, "wb") as f:
+                f.write(data)
+        return p
+
+    def cleanup(self):
+        shutil.rmtree(self.path, ignore_errors=True)
+
+
+class E2ETest(unittest.TestCase):
+    """Base class: a temp folder per test and the app stopped afterwards."""
+
+    def setUp(self):
+        self.tmp = TempFolder()
+        self.apps = []
+
+    def tearDown(self):
+        for app in self.apps:
+            app.stop()
+        self.tmp.cleanup()
+
+    def start(self, args=(), first_run_ok=True, **kw):
+        app = Velmor(args, **kw).start()
+        self.apps.append(app)
+        if first_run_ok:
+            answer_first_run_notice(app)
+        app.wait_frame()
+        return app
+
+
+def main():
+    unittest.main(verbosity=2)
