@@ -3,4 +3,5 @@
 set(VELMOR_CORE_SOURCES
   src/document/ByteStore.cpp
   src/shell/CommandTable.cpp
+  src/shell/MenuRules.cpp
 )

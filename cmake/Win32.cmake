@@ -35,13 +35,12 @@ find_program(CHMCMD chmcmd)
 if(CHMCMD AND EXISTS ${CMAKE_SOURCE_DIR}/help/Velmor.hhp)
   file(GLOB HELP_PAGES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/help/*)
   add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/Velmor.chm
-    COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/helpsrc
+    COMMAND ${CMAKE_COMMAND} -E rm -rf ${CMAKE_BINARY_DIR}/helpsrc
     COMMAND ${CMAKE_COMMAND} -E copy_directory ${CMAKE_SOURCE_DIR}/help ${CMAKE_BINARY_DIR}/helpsrc
-    COMMAND ${CHMCMD} --no-html-scan Velmor.hhp > chmcmd.log
+    COMMAND ${CMAKE_COMMAND} -E chdir ${CMAKE_BINARY_DIR}/helpsrc ${CHMCMD} --no-html-scan Velmor.hhp > ${CMAKE_BINARY_DIR}/chmcmd.log
     COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_BINARY_DIR}/helpsrc/Velmor.chm ${CMAKE_BINARY_DIR}/Velmor.chm
-    WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/helpsrc
     DEPENDS ${HELP_PAGES})
-  add_custom_target(help ALL DEPENDS ${CMAKE_BINARY_DIR}/Velmor.chm)
+  add_custom_target(velmor_help ALL DEPENDS ${CMAKE_BINARY_DIR}/Velmor.chm)
 endif()
 
 # ---- tests ----

@@ -1,7 +1,201 @@
-// Typing and keyboard navigation.
+// Typing and keyboard navigation: characters change the document at the
+// caret; movement and selection commands come here from the executor.
+#include "shell/CommandTable.h"
 #include "shell/HexWindow.h"
+#include "tools/MessageBoxes.h"
 
-void CHexWindow::onChar(unsigned) {}
-void CHexWindow::moveCaret(unsigned) {}
-void CHexWindow::moveSelection(unsigned) {}
-void CHexWindow::backspace() {}
+namespace {
+
+const char kNoMemory[] = "Not enough free memory avaible!";
+
+// Value of a lowercase hex digit, or -1.
+int hexDigit(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    return -1;
+}
+
+uint8_t withNibble(uint8_t b, int digit, bool low) {
+    return low ? uint8_t((b & 0xF0) | digit) : uint8_t((b & 0x0F) | (digit << 4));
+}
+
+}  // namespace
+
+void CHexWindow::onChar(unsigned ch) {
+    if (selectionActive) return;
+    if (readOnly) {
+        showErrorBox(hwnd, "Can not edit file, because readonly mode is on!");
+        return;
+    }
+    char lower[2] = {char(ch), 0};
+    CharLowerBuffA(lower, 1);
+    int digit = -1;
+    if (!caretInCharColumn) {
+        digit = hexDigit(lower[0]);
+        if (digit < 0) {
+            MessageBeep(0xFFFFFFFF);
+            return;
+        }
+    }
+
+    const uint32_t endSlot = store.getSize() - 1;
+    uint32_t pos = uint32_t(caretOffset);
+    if (overwriteMode) {
+        if (pos == endSlot && !store.growBy(1)) {
+            showErrorBox(hwnd, kNoMemory);
+            return;
+        }
+        if (caretInCharColumn) {
+            uint8_t value = uint8_t(ch);
+            if (characterSet == OEM_CHARSET) {
+                char text[2] = {char(ch), 0};
+                char oem[2] = {0, 0};
+                CharToOemA(text, oem);
+                value = uint8_t(oem[0]);
+            }
+            store.writeByte(pos, value);
+            ++caretOffset;
+        } else {
+            store.writeByte(pos, withNibble(store.byteAt(pos), digit, caretLowNibble != 0));
+            caretLowNibble ^= 1;
+            if (caretLowNibble == 0) ++caretOffset;
+        }
+    } else if (caretInCharColumn) {
+        if (!store.insertByte(pos, uint8_t(ch))) {
+            showErrorBox(hwnd, kNoMemory);
+            return;
+        }
+        ++caretOffset;
+    } else {
+        // A new byte on a first digit. On the end slot's second digit there is
+        // no byte to change either: insert one there too, so the digit lands
+        // in the new byte's low nibble as it does in overwrite mode.
+        if (caretLowNibble == 0 || pos == endSlot) {
+            if (!store.insertByte(pos, 0x00)) {
+                showErrorBox(hwnd, kNoMemory);
+                return;
+            }
+        }
+        store.writeByte(pos, withNibble(store.byteAt(pos), digit, caretLowNibble != 0));
+        caretLowNibble ^= 1;
+        if (caretLowNibble == 0) ++caretOffset;
+    }
+
+    updateToolbarButtons();
+    markModified();
+    updateLayout();
+    placeCaret(1);
+    redraw();
+}
+
+void CHexWindow::moveCaret(unsigned id) {
+    const int32_t rowBytes = bytesPerLine ? bytesPerLine : 1;
+    const int32_t page = int32_t(visibleLines()) * rowBytes;
+    switch (id) {
+    case cmd::kLeft_:
+        if (caretInCharColumn) {
+            --caretOffset;
+            caretLowNibble = 1;
+        } else {
+            caretLowNibble ^= 1;
+            if (caretLowNibble == 1) --caretOffset;
+        }
+        break;
+    case cmd::kRight_:
+        if (caretInCharColumn) {
+            ++caretOffset;
+            caretLowNibble = 1;
+        } else {
+            caretLowNibble ^= 1;
+            if (caretLowNibble == 0) ++caretOffset;
+        }
+        break;
+    case cmd::kUp_: caretOffset -= rowBytes; break;
+    case cmd::kDown_: caretOffset += rowBytes; break;
+    case cmd::kPageUp: caretOffset -= page; break;
+    case cmd::kPageDown: caretOffset += page; break;
+    case cmd::kHome_:
+        caretOffset -= caretOffset % rowBytes;
+        caretLowNibble = 0;
+        break;
+    case cmd::kEnd_:
+        caretOffset = caretOffset - caretOffset % rowBytes + rowBytes - 1;
+        caretLowNibble = 1;
+        break;
+    case cmd::kGotoTop:
+        caretOffset = 0;
+        caretLowNibble = 0;
+        break;
+    case cmd::kGotoBottom:
+        caretOffset = int32_t(store.getSize() - 1);
+        caretLowNibble = 1;
+        break;
+    default:
+        break;
+    }
+}
+
+void CHexWindow::moveSelection(unsigned id) {
+    const uint32_t size = store.getSize();
+    if (size <= 1 || size == 0xFFFFFFFFu) return;
+    const int32_t last = int32_t(size - 2);
+    const int32_t rowBytes = bytesPerLine ? bytesPerLine : 1;
+    const unsigned short lines = visibleLines();
+    const int32_t page = int32_t(lines) * rowBytes;
+    int64_t end = selectionEnd;
+    bool down = false;
+    switch (id) {
+    case cmd::kSelLeft: end -= 1; break;
+    case cmd::kSelRight: end += 1; down = true; break;
+    case cmd::kSelUp: end -= rowBytes; break;
+    case cmd::kSelDown: end += rowBytes; down = true; break;
+    case cmd::kSelHome: end -= end % rowBytes; break;
+    case cmd::kSelEnd: end = end - end % rowBytes + rowBytes - 1; down = true; break;
+    case cmd::kSelPageUp: end -= page; break;
+    case cmd::kSelPageDown: end += page; down = true; break;
+    case cmd::kSelTop: end = 0; break;
+    case cmd::kSelBottom: end = last; down = true; break;
+    default: return;
+    }
+    if (end < 0) end = 0;
+    if (end > last) end = last;
+    selectionEnd = int32_t(end);
+    if (caretOffset >= last + 1) caretOffset = last;
+
+    const uint32_t e = uint32_t(selectionEnd);
+    if (down) {
+        if (e >= topOffset + uint32_t(lines) * uint32_t(rowBytes)) {
+            scrollbar.setScrollPos(int(e / rowBytes) - int(lines) + 1);
+            topOffset = uint32_t(scrollbar.getScrollPos()) * uint32_t(rowBytes);
+        }
+    } else if (e < topOffset) {
+        scrollbar.setScrollPos(int(e / rowBytes));
+        topOffset = uint32_t(scrollbar.getScrollPos()) * uint32_t(rowBytes);
+    }
+
+    selectionAnchor = uint32_t(caretOffset);
+    selectionActive = 1;
+    DestroyCaret();
+    redraw();
+}
+
+void CHexWindow::backspace() {
+    if (selectionActive || caretOffset <= 0) return;
+    if (overwriteMode) {
+        --caretOffset;
+        clearSelection();
+        placeCaret(1);
+        redraw();
+        return;
+    }
+    if (readOnly) return;
+    if (!store.remove(uint32_t(caretOffset) - 1, 1)) {
+        showErrorBox(hwnd, "Could not remove byte!");
+        return;
+    }
+    --caretOffset;
+    markModified();
+    updateLayout();
+    placeCaret(1);
+    redraw();
+}

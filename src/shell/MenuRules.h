@@ -1,0 +1,56 @@
+// The states of the menu items before a drop-down menu opens, and the texts
+// of the rebuilt Bookmarks and Recent Files entries. Window-free: the
+// Win32 side reads the editor into a MenuState and applies the rules.
+#pragma once
+
+#include <cstdint>
+
+namespace menus {
+
+// The drop-down positions that have rules (lParam of WM_INITMENUPOPUP).
+enum Position : unsigned {
+    kFileMenu = 0,
+    kEditMenu = 1,
+    kBookmarksMenu = 2,
+    kOptionsMenu = 4,
+    kWindowsMenu = 11,
+    kRecentFilesMenu = 15,
+};
+
+enum ItemState : uint8_t { kEnable, kGrey, kCheck };
+
+struct MenuState {
+    bool empty;            // store size at most 1
+    bool onByte;           // caretOffset < store size - 1
+    bool selection;        // selectionActive
+    bool readOnly;
+    bool untitled;         // fileName is "Untitled"
+    bool clipboardEmpty;
+    bool makeBackups;
+    bool toolbarVisible;
+    bool statusbarVisible;
+    unsigned bookmarkCount;
+};
+
+struct ItemRule {
+    uint16_t item;  // MenuItemId
+    ItemState state;
+};
+
+// The most rules one position has.
+constexpr unsigned kMaxRules = 20;
+
+// Fills out with the item states for a drop-down at this position; returns
+// their number (0 for positions without item rules).
+unsigned itemRules(unsigned position, const MenuState& state, ItemRule* out);
+
+// "&%d 0x%x : %s" (or "&%d 0x%x" without a name) for bookmark index i.
+// The name is read up to nameSize characters (it need not be terminated).
+void bookmarkText(unsigned index, uint32_t offset, const char* name, unsigned nameSize,
+                  char* buffer, unsigned size);
+// A bookmark entry is grey when its offset lies beyond the end slot.
+inline bool bookmarkGrey(uint32_t offset, uint32_t storeSize) { return offset > storeSize - 1; }
+// "&%d %s" for recent-file index i.
+void recentFileText(unsigned index, const char* path, char* buffer, unsigned size);
+
+}  // namespace menus

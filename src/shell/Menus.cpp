@@ -1,0 +1,84 @@
+// Menu item states before a drop-down opens; the Bookmarks and Recent Files
+// entries are rebuilt each time.
+#include "resources/resource.h"
+#include "shell/HexWindow.h"
+#include "shell/MenuRules.h"
+
+namespace {
+
+menus::MenuState menuState(CHexWindow& e, unsigned position) {
+    menus::MenuState s = {};
+    s.empty = e.documentEmpty();
+    s.onByte = e.caretOnByte();
+    s.selection = e.selectionActive != 0;
+    s.readOnly = e.readOnly != 0;
+    s.untitled = e.untitled();
+    s.clipboardEmpty = position == menus::kEditMenu ? e.isClipboardEmpty() != 0 : true;
+    s.makeBackups = e.makeBackups != 0;
+    s.toolbarVisible = e.toolbarVisible != 0;
+    s.statusbarVisible = e.statusbarVisible != 0;
+    s.bookmarkCount = e.bookmarkCount;
+    return s;
+}
+
+void removeFrom(HMENU menu, int position) {
+    while (GetMenuItemCount(menu) > position)
+        if (!DeleteMenu(menu, UINT(position), MF_BYPOSITION)) break;
+}
+
+void rebuildBookmarks(CHexWindow& e, CPopupMenu& popup) {
+    removeFrom(popup.menu, 3);
+    unsigned count = e.bookmarkCount < kBookmarkMax ? e.bookmarkCount : kBookmarkMax;
+    if (count == 0) return;
+    AppendMenuA(popup.menu, MF_SEPARATOR, 0, nullptr);
+    for (unsigned i = 0; i < count; ++i) {
+        const Bookmark& mark = e.bookmarks[i];
+        char text[64];
+        menus::bookmarkText(i, mark.offset, mark.name, sizeof(mark.name), text, sizeof(text));
+        UINT id = IDM_BOOKMARK_FIRST + i;
+        AppendMenuA(popup.menu, MF_STRING, id, text);
+        popup.set(id, !menus::bookmarkGrey(mark.offset, e.store.getSize()));
+    }
+}
+
+void rebuildRecentFiles(CHexWindow& e, CPopupMenu& popup) {
+    removeFrom(popup.menu, 0);
+    unsigned count = e.recentCount < kRecentMax ? e.recentCount : kRecentMax;
+    if (count == 0) {
+        AppendMenuA(popup.menu, MF_STRING, IDM_RECENT_FIRST, "Empty");
+        popup.grey(IDM_RECENT_FIRST);
+        return;
+    }
+    for (unsigned i = 0; i < count; ++i) {
+        char text[kPathSize + 16];
+        menus::recentFileText(i, e.recentFiles[i], text, sizeof(text));
+        AppendMenuA(popup.menu, MF_STRING, IDM_RECENT_FIRST + i, text);
+    }
+}
+
+}  // namespace
+
+void CHexWindow::onInitMenuPopup(HMENU menu, LPARAM position) {
+    if (!menu) return;
+    // The whole lParam: a system menu (high word set) matches no rule.
+    unsigned pos = unsigned(position);
+    CPopupMenu popup(menu);
+    menus::ItemRule rules[menus::kMaxRules];
+    unsigned n = menus::itemRules(pos, menuState(*this, pos), rules);
+    for (unsigned i = 0; i < n; ++i) {
+        switch (rules[i].state) {
+        case menus::kEnable: popup.enable(rules[i].item); break;
+        case menus::kGrey: popup.grey(rules[i].item); break;
+        case menus::kCheck: popup.check(rules[i].item); break;
+        }
+    }
+    if (pos == menus::kBookmarksMenu) rebuildBookmarks(*this, popup);
+    if (pos == menus::kRecentFilesMenu) rebuildRecentFiles(*this, popup);
+}
+
+int CHexWindow::isClipboardEmpty() {
+    if (!OpenClipboard(hwnd)) return 1;
+    int formats = CountClipboardFormats();
+    CloseClipboard();
+    return formats == 0 ? 1 : 0;
+}
