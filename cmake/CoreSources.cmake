@@ -4,4 +4,8 @@ set(VELMOR_CORE_SOURCES
   src/document/ByteStore.cpp
   src/shell/CommandTable.cpp
   src/shell/MenuRules.cpp
+  src/shell/StatusText.cpp
+  src/shell/TitleText.cpp
+  src/view/RowText.cpp
+  src/view/ViewMath.cpp
 )

@@ -193,6 +193,10 @@ public:
     bool loadCancelled = false;
 };
 
+// Set by the Enter Decimal dialog's unit: opens it with the value size (1, 2
+// or 4) that a click on the status bar's values chose (shell/Statusbar.cpp).
+extern void (*openEnterDecimalDialog)(unsigned valueSize);
+
 extern CHexWindow* theEditor;
 extern CWindow* theFrame;
 extern HINSTANCE theInstance;

@@ -1,13 +1,69 @@
 // Status bar texts and clicks, toolbar button states and tool tips.
 #include <windows.h>
 #include <commctrl.h>
+#include <windowsx.h>
 
+#include <string>
+#include <vector>
+
+#include "resources/resource.h"
+#include "shell/CommandTable.h"
 #include "shell/HexWindow.h"
+#include "shell/StatusText.h"
 
-void CHexWindow::updateStatusbar() {}
+namespace {
+
+status::State statusStateOf(const CHexWindow& e) {
+    status::State s;
+    s.bytes = e.store.data();
+    s.size = e.store.getSize() == 0xFFFFFFFFu ? 1 : e.store.getSize();
+    s.caretOffset = uint32_t(e.caretOffset);
+    s.selectionActive = e.selectionActive == 1;
+    s.selectionAnchor = e.selectionAnchor;
+    s.selectionEnd = uint32_t(e.selectionEnd);
+    s.unsignedMode = e.dataMode == 1;
+    s.littleEndian = e.binaryMode == 1;
+    s.oemCharset = e.characterSet != 0;
+    s.readOnly = e.readOnly == 1;
+    s.overwrite = e.overwriteMode == 1;
+    s.storageKind = e.store.getKind() < 0 ? 0 : e.store.getKind();
+    return s;
+}
+
+std::string partText(HWND bar, int part) {
+    LRESULT info = SendMessageA(bar, SB_GETTEXTLENGTHA, WPARAM(part), 0);
+    std::vector<char> buffer(size_t(LOWORD(info)) + 1, 0);
+    SendMessageA(bar, SB_GETTEXTA, WPARAM(part), reinterpret_cast<LPARAM>(buffer.data()));
+    return buffer.data();
+}
+
+bool clipboardHasData(HWND owner) {
+    if (!OpenClipboard(owner)) return false;
+    bool any = CountClipboardFormats() > 0;
+    CloseClipboard();
+    return any;
+}
+
+}  // namespace
+
+void (*openEnterDecimalDialog)(unsigned valueSize) = nullptr;
+
+void CHexWindow::updateStatusbar() {
+    if (!statusbar.hwnd) return;
+    const status::State s = statusStateOf(*this);
+    for (int part = 0; part < 3; ++part) statusbar.setText(part, "");
+    statusbar.setText(2, "%s", status::modeText(s).c_str());
+    statusbar.setText(1, "%s", status::sizeText(s).c_str());
+    statusbar.setText(0, "%s", status::caretText(s).c_str());
+}
 
 void CHexWindow::onNotify(NMHDR* header) {
     if (!header) return;
+    if (statusbar.hwnd && header->hwndFrom == statusbar.hwnd) {
+        if (header->code == NM_CLICK) onStatusbarClick(1);
+        else if (header->code == NM_RCLICK) onStatusbarClick(0);
+        return;
+    }
     if (toolbar.hwnd && (header->code == TBN_GETINFOTIPA || header->code == TBN_GETINFOTIPW)) {
         if (header->code == TBN_GETINFOTIPA) {
             auto* tip = reinterpret_cast<NMTBGETINFOTIPA*>(header);
@@ -19,5 +75,94 @@ void CHexWindow::onNotify(NMHDR* header) {
     }
 }
 
-void CHexWindow::onStatusbarClick(int) {}
-void CHexWindow::updateToolbarButtons() {}
+void CHexWindow::onStatusbarClick(int left) {
+    HWND bar = statusbar.hwnd;
+    if (!bar) return;
+    const DWORD where = GetMessagePos();
+    POINT pt = {GET_X_LPARAM(where), GET_Y_LPARAM(where)};
+    ScreenToClient(bar, &pt);
+
+    status::Click click;
+    click.x = pt.x;
+    click.left = left == 1;
+    const int parts = int(SendMessageA(bar, SB_GETPARTS, 0, 0));
+    for (int part = 0; part < parts && part < 3; ++part) {
+        RECT r;
+        if (SendMessageA(bar, SB_GETRECT, WPARAM(part), reinterpret_cast<LPARAM>(&r)) && PtInRect(&r, pt)) {
+            click.part = part;
+            click.partLeft = r.left;
+            click.partRight = r.right;
+            break;
+        }
+    }
+    status::Target target;
+    if (click.part >= 0) {
+        click.selectionActive = selectionActive == 1;
+        click.documentEmpty = documentEmpty();
+        click.caretOnEndSlot = !caretOnByte();
+        click.readOnly = readOnly == 1;
+        if (click.part != 1) click.text = partText(bar, click.part);
+        HDC dc = GetDC(bar);
+        HFONT font = reinterpret_cast<HFONT>(SendMessageA(bar, WM_GETFONT, 0, 0));
+        HGDIOBJ kept = font ? SelectObject(dc, font) : nullptr;
+        target = status::clickTarget(click, [dc](const char* text, size_t n) {
+            SIZE size = {0, 0};
+            GetTextExtentPoint32A(dc, text, int(n), &size);
+            return int(size.cx);
+        });
+        if (kept) SelectObject(dc, kept);
+        ReleaseDC(bar, dc);
+    }
+
+    using status::Action;
+    switch (target.action) {
+    case Action::SelectBlock: executeCommand(cmd::kSelectBlock); break;
+    case Action::SelectAll: executeCommand(cmd::kSelectAll); break;
+    case Action::AppendBytes: executeCommand(cmd::kAppendBytes); break;
+    case Action::GotoOffset: executeCommand(cmd::kGotoOffset); break;
+    case Action::ModifyBits: executeCommand(cmd::kModifyBits); break;
+    case Action::FileProperties: executeCommand(cmd::kProperties); break;
+    case Action::BinaryModeDialog: executeCommand(cmd::kBinaryMode); break;
+    case Action::CharacterSetDialog: executeCommand(cmd::kCharacterSet); break;
+    case Action::ToggleBit:
+        if (caretOnByte()) {
+            const uint32_t at = uint32_t(caretOffset);
+            store.writeByte(at, status::toggleBitDigit(store.byteAt(at), target.arg));
+            markModified();
+        }
+        break;
+    case Action::ToggleDataMode: dataMode = dataMode == 1 ? 0 : 1; break;
+    case Action::ToggleByteOrder: binaryMode = binaryMode == 1 ? 0 : 1; break;
+    case Action::EnterDecimal:
+        // The Enter Decimal dialog registers itself here to be opened with a
+        // preselected value size; until then the command opens it for a byte.
+        if (openEnterDecimalDialog) openEnterDecimalDialog(unsigned(target.arg));
+        else executeCommand(cmd::kDecimalValue);
+        break;
+    case Action::ToggleCharset:
+        caretOffset = 0;
+        characterSet = characterSet == OEM_CHARSET ? ANSI_CHARSET : OEM_CHARSET;
+        updateLayout();
+        DestroyCaret();
+        restoreCaret();
+        break;
+    case Action::TypingModeForward: status::stepTypingMode(readOnly, overwriteMode, true); break;
+    case Action::TypingModeBackward: status::stepTypingMode(readOnly, overwriteMode, false); break;
+    case Action::None: break;
+    }
+    redraw();
+}
+
+void CHexWindow::updateToolbarButtons() {
+    HWND bar = toolbar.hwnd;
+    if (!bar) return;
+    auto enable = [bar](int id, bool on) { SendMessageA(bar, TB_ENABLEBUTTON, WPARAM(id), MAKELPARAM(on ? TRUE : FALSE, 0)); };
+    const bool onByte = caretOnByte();
+    const bool writable = readOnly != 1;
+    enable(IDM_CUT, onByte && writable);
+    enable(IDM_DELETE, onByte && writable);
+    enable(IDM_PASTE, writable && selectionActive != 1 && clipboardHasData(hwnd));
+    enable(IDM_COPY, onByte);
+    enable(IDM_FIND, !documentEmpty());
+    enable(IDM_GOTO_OFFSET, !documentEmpty());
+}

@@ -1,8 +1,24 @@
 // The frame title and the modified mark.
-#include <cstdio>
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "shell/HexWindow.h"
+#include "shell/TitleText.h"
+
+namespace {
+
+// The whole title, however long (a very long path must not lose its end,
+// nor get the mark in the middle).
+std::string frameText(HWND wnd) {
+    if (!wnd) return "";
+    const int length = GetWindowTextLengthA(wnd);
+    std::vector<char> buffer(size_t(length > 0 ? length : 0) + 1, 0);
+    GetWindowTextA(wnd, buffer.data(), int(buffer.size()));
+    return buffer.data();
+}
+
+}  // namespace
 
 void CHexWindow::setTitle(const char* path) {
     if (path) {
@@ -13,10 +29,25 @@ void CHexWindow::setTitle(const char* path) {
     } else {
         std::strcpy(fileName, "Untitled");
     }
-    char title[kPathSize + 32];
-    std::snprintf(title, sizeof(title), "Velmor - [%s]%s", fileName, partialOpen == 1 ? " - #P" : "");
-    if (hwnd) SetWindowTextA(hwnd, title);
+    const std::string text = path ? title::frameTitle(fileName, partialOpen == 1, modified == 1)
+                                  : title::frameTitle(nullptr, false, false);
+    if (hwnd) SetWindowTextA(hwnd, text.c_str());
 }
 
-void CHexWindow::markModified() { modified = 1; }
-void CHexWindow::clearModified() { modified = 0; }
+void CHexWindow::markModified() {
+    if (hwnd) {
+        const std::string current = frameText(hwnd);
+        const std::string marked = title::withModifiedMark(current);
+        if (marked != current) SetWindowTextA(hwnd, marked.c_str());
+    }
+    modified = 1;
+}
+
+void CHexWindow::clearModified() {
+    if (hwnd) {
+        const std::string current = frameText(hwnd);
+        const std::string plain = title::withoutModifiedMark(current);
+        if (plain != current) SetWindowTextA(hwnd, plain.c_str());
+    }
+    modified = 0;
+}

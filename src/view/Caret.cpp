@@ -1,10 +1,142 @@
 // The caret, the selection and the mouse.
 #include "shell/HexWindow.h"
 
-void CHexWindow::restoreCaret() {}
-void CHexWindow::placeCaret(int) {}
-void CHexWindow::setSelection(uint32_t, uint32_t) {}
-void CHexWindow::clearSelection() {}
-void CHexWindow::onLButtonDown(unsigned, unsigned) {}
-void CHexWindow::onMouseMove(WPARAM, unsigned, unsigned) {}
-void CHexWindow::onLButtonUp() {}
+#include "view/EditorGeometry.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr UINT_PTR kAutoScrollTimer = 1;
+constexpr UINT kAutoScrollPeriod = 10;  // ms
+
+uint32_t storeSizeOf(const CHexWindow& e) {
+    uint32_t size = e.store.getSize();
+    return size == 0xFFFFFFFFu ? 1 : size;
+}
+
+void dropSelection(CHexWindow& e) {
+    e.selectionAnchor = 0xFFFFFFFFu;
+    e.selectionEnd = -1;
+    e.selectionActive = 0;
+    e.restoreCaret();
+}
+
+void stopAutoScroll(CHexWindow& e) {
+    if (e.autoScrollTimerOn == 1) {
+        KillTimer(e.hwnd, kAutoScrollTimer);
+        e.autoScrollTimerOn = 0;
+    }
+}
+
+}  // namespace
+
+void CHexWindow::restoreCaret() {
+    if (selectionActive == 0) {
+        computeMetrics();
+        CreateCaret(hwnd, nullptr, charWidth, lineHeight);
+        placeCaret(0);
+        ShowCaret(hwnd);
+    }
+    updateLayout();
+    redraw();
+}
+
+void CHexWindow::placeCaret(int scrollIntoView) {
+    const uint32_t size = storeSizeOf(*this);
+    if (caretOffset < 0) {
+        caretOffset = 0;
+        caretLowNibble = 0;
+    } else if (uint32_t(caretOffset) > size - 1) {
+        caretOffset = int32_t(size - 1);
+        caretLowNibble = 1;
+    }
+    const view::Geometry g = geometryOf(*this);
+    const view::Point p = view::caretPoint(g, uint32_t(caretOffset), topOffset, caretInCharColumn == 1,
+                                           caretLowNibble == 1, toolbar.toolbarHeight());
+    SetCaretPos(p.x, p.y);
+    if (scrollIntoView != 1) return;
+
+    const uint64_t caret = uint32_t(caretOffset), top = topOffset, b = g.bytesPerLine;
+    const uint64_t v = visibleLines();
+    const uint64_t oneRowUp = top >= b ? top - b : 0;
+    if (caret < oneRowUp) {
+        scrollbar.setScrollPos(int(caret / b));
+        topOffset = uint32_t(std::max(0, scrollbar.getScrollPos())) * g.bytesPerLine;
+    } else if (caret >= top + (v + 1) * b) {
+        int64_t pos = int64_t(caret / b) - int64_t(v) + 1;
+        scrollbar.setScrollPos(int(pos < 0 ? 0 : pos));
+        topOffset = uint32_t(std::max(0, scrollbar.getScrollPos())) * g.bytesPerLine;
+    } else if (caret < top) {
+        scrollView(SB_LINEUP);
+    } else if (caret >= top + v * b) {
+        scrollView(SB_LINEDOWN);
+    }
+}
+
+void CHexWindow::setSelection(uint32_t anchor, uint32_t end) {
+    selectionAnchor = anchor;
+    selectionEnd = int32_t(end);
+    selectionActive = 1;
+    DestroyCaret();
+    redraw();
+}
+
+void CHexWindow::clearSelection() {
+    if (selectionActive == 1) dropSelection(*this);
+}
+
+void CHexWindow::onLButtonDown(unsigned x, unsigned y) {
+    const view::Geometry g = geometryOf(*this);
+    const uint16_t vy = uint16_t(y - toolbar.toolbarHeight());
+    const view::ClickHit hit = view::hitTestClick(g, uint16_t(x), vy);
+    const uint32_t rowStart = hit.row * g.bytesPerLine + topOffset;
+    if (hit.hex) {
+        if (selectionActive == 1) dropSelection(*this);
+        caretOffset = int32_t(rowStart + hit.hexCol);
+        caretLowNibble = hit.lowNibble ? 1 : 0;
+        caretInCharColumn = 0;
+    }
+    if (hit.chars) {
+        if (selectionActive == 1) dropSelection(*this);
+        caretInCharColumn = 1;
+        caretLowNibble = 1;
+        caretOffset = int32_t(rowStart + hit.charCol);
+    }
+    placeCaret(0);
+    selectionActive = 1;
+}
+
+void CHexWindow::onMouseMove(WPARAM keys, unsigned x, unsigned y) {
+    const uint32_t size = storeSizeOf(*this);
+    if (keys != MK_LBUTTON || selectionActive != 1 || size - 1 == 0) return;
+    const int toolbarH = toolbar.toolbarHeight();
+    const uint16_t vy = uint16_t(y - toolbarH);
+    const view::DragHit hit = view::hitTestDrag(geometryOf(*this), topOffset, size, uint16_t(x), vy);
+    if (!hit.inColumn) return;
+    if (uint32_t(caretOffset) > size - 2) caretOffset = int32_t(size - 2);
+    if (!GetCapture()) SetCapture(hwnd);
+
+    RECT client = {0, 0, 0, 0};
+    GetClientRect(hwnd, &client);
+    const int limit = client.bottom - statusbar.statusBarHeight() - toolbarH + 4;
+    if (int(vy) < limit) {
+        stopAutoScroll(*this);
+        setSelection(uint32_t(caretOffset), hit.position);
+    } else {
+        if (autoScrollTimerOn != 1) {
+            SetTimer(hwnd, kAutoScrollTimer, kAutoScrollPeriod, nullptr);
+            autoScrollTimerOn = 1;
+        }
+        autoScrollY = vy;
+    }
+}
+
+void CHexWindow::onLButtonUp() {
+    if (selectionAnchor == 0xFFFFFFFFu || selectionEnd == -1) {
+        selectionActive = 0;
+        restoreCaret();
+    }
+    if (GetCapture()) ReleaseCapture();
+    stopAutoScroll(*this);
+}

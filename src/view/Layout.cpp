@@ -1,10 +1,129 @@
 // Font metrics, column layout and scrolling.
 #include "shell/HexWindow.h"
 
-void CHexWindow::computeMetrics() {}
-void CHexWindow::onSize(unsigned, unsigned) {}
-void CHexWindow::updateLayout() {}
-unsigned short CHexWindow::visibleLines() { return 0; }
-void CHexWindow::scrollView(unsigned) {}
-void CHexWindow::onMouseWheel(WPARAM) {}
-void CHexWindow::onAutoScrollTimer() {}
+#include "view/EditorGeometry.h"
+
+namespace {
+
+int clientHeight(HWND wnd) {
+    RECT r = {0, 0, 0, 0};
+    if (wnd) GetClientRect(wnd, &r);
+    return r.bottom - r.top;
+}
+
+// Clamps pos to the scroll range, sets it and shows the view from there.
+void scrollTo(CHexWindow& e, int64_t pos) {
+    int nMax = e.scrollbar.getScrollMax();
+    int nPage = e.scrollbar.getScrollPage();
+    int clamped = view::clampScrollPos(pos, nMax, nPage);
+    e.scrollbar.setScrollPos(clamped);
+    int now = e.scrollbar.hwnd ? e.scrollbar.getScrollPos() : clamped;
+    e.topOffset = uint32_t(now < 0 ? 0 : now) * e.bytesPerLine;
+    e.placeCaret(0);
+    e.redraw();
+}
+
+}  // namespace
+
+void CHexWindow::computeMetrics() {
+    // 1. Measure the view font on a DC of the frame.
+    {
+        CWindowDC dc(hwnd);
+        TEXTMETRICA tm = {};
+        bool measured = false;
+        if (HDC(dc)) {
+            int height = -MulDiv(fontPointSize, GetDeviceCaps(dc, LOGPIXELSY), 72);
+            CGdiObject<HFONT> font(CreateFontA(height, 0, 0, 0, FW_DONTCARE, FALSE, FALSE, FALSE,
+                                               characterSet, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
+                                               DEFAULT_QUALITY, FIXED_PITCH, nullptr));
+            if (font.get()) {
+                HGDIOBJ old = SelectObject(dc, font.get());
+                measured = GetTextMetricsA(dc, &tm) != 0;
+                SelectObject(dc, old);
+            }
+        }
+        // Without a measure every division below would be by zero: keep the
+        // previous figures, or those of the usual 10-point font.
+        if (measured && tm.tmAveCharWidth > 0 && tm.tmHeight + tm.tmExternalLeading > 0) {
+            charWidth = uint16_t(tm.tmAveCharWidth);
+            lineHeight = uint16_t(tm.tmHeight + tm.tmExternalLeading);
+        } else if (charWidth == 0 || lineHeight == 0) {
+            charWidth = 8;
+            lineHeight = 15;
+        }
+        view::Geometry g = view::geometryFor(charWidth, lineHeight);
+        hexColumnX = g.hexColumnX;
+        hexCellWidth = g.hexCellWidth;
+    }
+    // 2. Lay out the columns for the client width.
+    RECT client = {0, 0, 0, 0};
+    if (hwnd) GetClientRect(hwnd, &client);
+    view::Columns columns = view::layoutColumns(unsigned(client.right - client.left), charWidth,
+                                                scrollbar.scrollBarWidth(), autoAdjustBpl == 1,
+                                                bytesPerLine);
+    bytesPerLine = columns.bytesPerLine;
+    charColumnX = columns.charColumnX;
+}
+
+void CHexWindow::onSize(unsigned width, unsigned height) {
+    backBufferStale = 1;
+    fontStale = 1;
+    computeMetrics();
+
+    const uint16_t toolbarH = toolbar.toolbarHeight();
+    const uint16_t statusH = statusbar.statusBarHeight();
+    if (scrollbar.hwnd) {
+        SCROLLINFO si = {sizeof(si), SIF_RANGE | SIF_DISABLENOSCROLL};
+        si.nMin = 0;
+        si.nMax = int(view::totalLines(store.getSize() == 0xFFFFFFFFu ? 1 : store.getSize(), bytesPerLine));
+        SetScrollInfo(scrollbar.hwnd, SB_CTL, &si, TRUE);
+        SCROLLINFO page = {sizeof(page), SIF_PAGE | SIF_DISABLENOSCROLL};
+        page.nPage = UINT(view::scrollPageFor(int(height), toolbarH, statusH, lineHeight));
+        SetScrollInfo(scrollbar.hwnd, SB_CTL, &page, TRUE);
+    }
+    int pos = scrollbar.getScrollPos();
+    topOffset = uint32_t(pos < 0 ? 0 : pos) * bytesPerLine;
+
+    if (scrollbar.hwnd) {
+        MoveWindow(scrollbar.hwnd, int(width) - GetSystemMetrics(SM_CXHSCROLL), toolbarH,
+                   GetSystemMetrics(SM_CYHSCROLL), int(height) - statusH - toolbarH, TRUE);
+    }
+    if (statusbar.hwnd) {
+        statusbar.setParts();
+        SendMessageA(statusbar.hwnd, WM_SIZE, 0, 0);
+    }
+    if (toolbar.hwnd) SendMessageA(toolbar.hwnd, WM_SIZE, 0, 0);
+
+    placeCaret(0);
+    updateStatusbar();
+}
+
+void CHexWindow::updateLayout() {
+    RECT r = {0, 0, 0, 0};
+    if (hwnd) GetClientRect(hwnd, &r);
+    onSize(unsigned(r.right - r.left), unsigned(r.bottom - r.top));
+}
+
+unsigned short CHexWindow::visibleLines() {
+    return view::visibleLinesFor(clientHeight(hwnd), statusbar.statusBarHeight(), toolbar.toolbarHeight(),
+                                 lineHeight);
+}
+
+void CHexWindow::scrollView(unsigned code) {
+    int pos = scrollbar.getScrollPos();
+    int64_t target = view::scrollTarget(code, pos, visibleLines(), scrollbar.getTrackPos(),
+                                        scrollbar.getScrollMax());
+    scrollTo(*this, target);
+}
+
+void CHexWindow::onMouseWheel(WPARAM wParam) {
+    const int step = scrollOnePage == 1 ? visibleLines() : scrollLines;
+    const short delta = short(HIWORD(wParam));
+    const int pos = scrollbar.getScrollPos();
+    scrollTo(*this, delta > 0 ? int64_t(pos) - step : int64_t(pos) + step);
+}
+
+void CHexWindow::onAutoScrollTimer() {
+    if (autoScrollTimerOn != 1) return;  // a stray WM_TIMER after the drag ended
+    scrollView(autoScrollY < GetSystemMetrics(SM_CYSCREEN) ? SB_LINEDOWN : SB_LINEUP);
+}
