@@ -28,7 +28,7 @@ if [ -n "${DISPLAY:-}" ]; then
 else
   echo "Velmor: no DISPLAY set, starting a private virtual display (Xvfb)"
 fi
-"$root/tests/wineenv.sh" --state "$env_dir" start >/dev/null
+"$root/tests/wineenv.sh" --state "$env_dir" start --keep >/dev/null
 trap '"$root/tests/wineenv.sh" --state "$env_dir" stop >/dev/null' EXIT
 args=()
 if [ -n "$file" ]; then
@@ -37,9 +37,14 @@ fi
 "$root/tests/wineenv.sh" --state "$env_dir" run wine "$root/build/Velmor.exe" "${args[@]}" &
 pid=$!
 if [ -n "$shot" ]; then
-  # The first start in a fresh prefix shows the first-run notice: give it and
-  # the frame time to paint, then save the screen.
-  sleep 4
+  # The first start in a fresh prefix shows the first-run notice: confirm it,
+  # give the frame time to paint, then save the screen.
+  sleep 3
+  notice=$("$root/tests/wineenv.sh" --state "$env_dir" run xdotool search --name '^Information$' 2>/dev/null | tail -n 1 || true)
+  if [ -n "$notice" ]; then
+    "$root/tests/wineenv.sh" --state "$env_dir" run xdotool windowfocus --sync "$notice" key Return || true
+    sleep 2
+  fi
   "$root/tests/wineenv.sh" --state "$env_dir" run import -window root "$shot"
   echo "Velmor: screenshot saved to $shot"
   kill "$pid" 2>/dev/null || true

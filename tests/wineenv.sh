@@ -2,6 +2,7 @@
 # A private Wine environment for one test run: its own Xvfb display, its own
 # fresh WINEPREFIX and one persistent wineserver, stopped again by process id.
 #   wineenv.sh --state DIR start        create it (removes an older one in DIR)
+#   wineenv.sh --state DIR start --keep   the same, but keeps an existing prefix
 #   wineenv.sh --state DIR run CMD...   run CMD inside it
 #   wineenv.sh --state DIR stop         stop what start started
 set -u
@@ -28,7 +29,13 @@ stop_env() {
 case "$action" in
 start)
   stop_env
-  rm -rf "$state"
+  keep=0
+  [ "${1:-}" = "--keep" ] && [ -d "$state/prefix" ] && keep=1
+  if [ $keep = 1 ]; then
+    rm -f "$state/env" "$state/keeper.fifo" "$state/keeper.pid"
+  else
+    rm -rf "$state"
+  fi
   mkdir -p "$state"
   # A display number nobody uses.
   d=$((100 + RANDOM % 800))
@@ -44,9 +51,11 @@ export WINEDLLOVERRIDES="mscoree=;mshtml=;winemenubuilder.exe=d"
 export VELMOR_TESTENV=$state
 ENV
   . "$state/env"
-  wineboot -i >"$state/wineboot.log" 2>&1
-  # Without a window manager, unmanaged windows are destroyed quickly.
-  wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d N /f >/dev/null 2>&1
+  if [ $keep = 0 ]; then
+    wineboot -i >"$state/wineboot.log" 2>&1
+    # Without a window manager, unmanaged windows are destroyed quickly.
+    wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d N /f >/dev/null 2>&1
+  fi
   # One wineserver for the whole run keeps each program start cheap.
   wineserver -p </dev/null >/dev/null 2>&1
   # Wine's system processes (services.exe and friends) live while any program

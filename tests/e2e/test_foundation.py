@@ -3,7 +3,7 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(__file__))
-from velmor_e2e import E2ETest, main, screenshot  # noqa: E402
+from velmor_e2e import IDOK, E2ETest, main, message_text, screenshot  # noqa: E402
 
 
 class Foundation(E2ETest):
@@ -25,6 +25,18 @@ class Foundation(E2ETest):
             app.keys(close_key, window_title="About")
             app.wait_gone(about["hwnd"])
 
+        app.keys("alt+F4")
+        self.assertEqual(app.wait_exit(), 0)
+
+    def test_overlong_command_line_is_refused(self):
+        # A path of more than 1023 characters does not fit the path buffers:
+        # it is refused with the loader's message and nothing is opened.
+        app = self.start(["C:\\" + "a" * 1100 + ".bin"])
+        box = app.wait_dialog("Error")
+        self.assertEqual(message_text(box), "Could not open file!")
+        app.press(box, IDOK)
+        app.wait_gone(box["hwnd"])
+        self.assertEqual(app.frame_title(), "Velmor - [Untitled]")
         app.keys("alt+F4")
         self.assertEqual(app.wait_exit(), 0)
 
