@@ -8,4 +8,8 @@ set(VELMOR_CORE_SOURCES
   src/shell/TitleText.cpp
   src/view/RowText.cpp
   src/view/ViewMath.cpp
+  src/tools/NumberParse.cpp
+  src/settings/OptionTable.cpp
+  src/document/RecentList.cpp
+  src/document/FileRules.cpp
 )

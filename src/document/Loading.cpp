@@ -1,9 +1,359 @@
-// Loading a file whole or as a block, the recent-file list.
-#include "shell/HexWindow.h"
+// Loading a file whole or as a block, the shortcut question, the recent-file
+// list and the Open commands.
+#include "document/Loading.h"
 
-void CHexWindow::loadFile(char*, uint32_t, uint32_t, int) {}
-void CHexWindow::addRecentFile() {}
-int CHexWindow::askOpenLinkTarget(HWND, char*) { return 1; }
-void CHexWindow::reopenRecentFile(unsigned) {}
-void CHexWindow::openFileCommand() {}
-void CHexWindow::openPartiallyCommand() {}
+#include <commctrl.h>
+#include <commdlg.h>
+#include <shlobj.h>
+#include <shlwapi.h>
+
+#include <cstdio>
+#include <cstring>
+
+#include "document/FileRules.h"
+#include "document/OpenPartiallyDialog.h"
+#include "document/RecentList.h"
+#include "resources/resource.h"
+#include "shell/HexWindow.h"
+#include "tools/MessageBoxes.h"
+
+namespace {
+
+constexpr uint32_t kChunk = 65536;
+HWND progressDialog = nullptr;
+
+INT_PTR CALLBACK progressProc(HWND dlg, UINT msg, WPARAM wParam, LPARAM) {
+    switch (msg) {
+    case WM_INITDIALOG:
+        SetDlgItemTextA(dlg, IDC_PROGRESS_PERCENT, "0 %");
+        SetDlgItemTextA(dlg, IDC_PROGRESS_STATUS, "Idle.");
+        return TRUE;
+    case WM_COMMAND:
+        if (LOWORD(wParam) == IDC_PROGRESS_CANCEL || LOWORD(wParam) == IDCANCEL) {
+            if (theEditor) theEditor->loadCancelled = true;
+            EnableWindow(GetDlgItem(dlg, IDC_PROGRESS_CANCEL), FALSE);
+            return TRUE;
+        }
+        return FALSE;
+    default:
+        return FALSE;
+    }
+}
+
+// The progress dialog of one load; closed on every way out.
+class CProgressDialog {
+public:
+    explicit CProgressDialog(HWND owner) {
+        dlg = CreateDialogParamA(theInstance, MAKEINTRESOURCEA(IDD_PROGRESS), owner, progressProc, 0);
+        if (!dlg) return;
+        progressDialog = dlg;
+        SendDlgItemMessageA(dlg, IDC_PROGRESS_BAR, PBM_SETRANGE, 0, MAKELPARAM(0, 100));
+        ShowWindow(dlg, SW_SHOW);
+    }
+    ~CProgressDialog() { close(); }
+    VELMOR_NO_COPY(CProgressDialog);
+    void close() {
+        if (dlg) DestroyWindow(dlg);
+        if (progressDialog == dlg) progressDialog = nullptr;
+        dlg = nullptr;
+    }
+    void status(const char* text) {
+        if (dlg) SetDlgItemTextA(dlg, IDC_PROGRESS_STATUS, text);
+    }
+    void percent(unsigned value) {
+        if (!dlg || value == shown) return;
+        shown = value;
+        char text[16];
+        std::snprintf(text, sizeof(text), "%u %%", value);
+        SetDlgItemTextA(dlg, IDC_PROGRESS_PERCENT, text);
+        SendDlgItemMessageA(dlg, IDC_PROGRESS_BAR, PBM_SETPOS, value, 0);
+    }
+
+private:
+    HWND dlg = nullptr;
+    unsigned shown = 0;
+};
+
+// Marks the editor as loading for the duration of one load.
+class CLoadingScope {
+public:
+    explicit CLoadingScope(CHexWindow& e) : editor(e) {
+        editor.loading = true;
+        editor.loadCancelled = false;
+    }
+    ~CLoadingScope() {
+        editor.loading = false;
+        editor.loadCancelled = false;
+    }
+    VELMOR_NO_COPY(CLoadingScope);
+
+private:
+    CHexWindow& editor;
+};
+
+void copyPath(char* to, const char* from) {
+    size_t length = strnlen(from, kPathSize - 1);
+    std::memmove(to, from, length);
+    to[length] = 0;
+}
+
+void fillOpenDialog(OPENFILENAMEA& ofn, HWND owner, char* name, DWORD flags) {
+    std::memset(&ofn, 0, sizeof(ofn));
+    ofn.lStructSize = OPENFILENAME_SIZE_VERSION_400A;
+    ofn.hwndOwner = owner;
+    ofn.lpstrFilter = "All Files (*.*)\0*.*\0\0";
+    ofn.lpstrFile = name;
+    ofn.nMaxFile = kPathSize;
+    ofn.Flags = flags;
+}
+
+}  // namespace
+
+uint32_t fileSizeByName(const char* name) {
+    HANDLE file = CreateFileA(name, 0, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return 0xFFFFFFFFu;
+    DWORD size = GetFileSize(file, nullptr);
+    CloseHandle(file);
+    return size;
+}
+
+int canOpenForReading(const char* name) {
+    HANDLE file = CreateFileA(name, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return 0;
+    CloseHandle(file);
+    return 1;
+}
+
+void stripQuotes(char* name) {
+    char* out = name;
+    for (const char* in = name; *in; ++in)
+        if (*in != '"') *out++ = *in;
+    *out = 0;
+}
+
+void pumpMessages() {
+    MSG msg;
+    bool quit = false;
+    WPARAM quitCode = 0;
+    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        if (msg.message == WM_QUIT) {
+            quit = true;
+            quitCode = msg.wParam;
+            continue;
+        }
+        if (progressDialog && IsDialogMessageA(progressDialog, &msg)) continue;
+        TranslateMessage(&msg);
+        DispatchMessageA(&msg);
+    }
+    if (quit) PostQuitMessage(int(quitCode));
+}
+
+int canonicalFilePath(const char* name, char* output, unsigned size) {
+    char full[kPathSize];
+    DWORD length = GetFullPathNameA(name, kPathSize, full, nullptr);
+    if (length == 0 || length >= unsigned(kPathSize)) return 0;
+
+    char shellPath[MAX_PATH] = {};
+    bool fromShell = false;
+    WCHAR wide[kPathSize];
+    IShellFolder* desktop = nullptr;
+    if (MultiByteToWideChar(CP_ACP, 0, full, -1, wide, kPathSize) && SUCCEEDED(SHGetDesktopFolder(&desktop))) {
+        LPITEMIDLIST list = nullptr;
+        if (SUCCEEDED(desktop->ParseDisplayName(nullptr, nullptr, wide, nullptr, &list, nullptr)) && list) {
+            fromShell = SHGetPathFromIDListA(list, shellPath) && shellPath[0];
+            IMalloc* allocator = nullptr;
+            if (SUCCEEDED(SHGetMalloc(&allocator))) {
+                allocator->Free(list);
+                allocator->Release();
+            }
+        }
+        desktop->Release();
+    }
+    // Paths the shell cannot express (longer than MAX_PATH) still get their
+    // long form, so that equal files get equal names.
+    char longPath[kPathSize];
+    const char* result = shellPath;
+    if (!fromShell) {
+        DWORD n = GetLongPathNameA(full, longPath, kPathSize);
+        result = (n > 0 && n < unsigned(kPathSize)) ? longPath : full;
+    }
+    size_t resultLength = std::strlen(result);
+    if (resultLength + 1 >= size) return 0;
+    std::memmove(output, result, resultLength + 1);
+    return int(resultLength + 1);
+}
+
+int resolveShellLink(HWND window, const char* name, char* target) {
+    target[0] = 0;
+    HRESULT init = CoInitialize(nullptr);
+    IShellLinkA* link = nullptr;
+    HRESULT result = CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkA,
+                                      reinterpret_cast<void**>(&link));
+    if (FAILED(result) || !link) {
+        showErrorBox(window, "An error occured while using ole32!");
+        if (SUCCEEDED(init)) CoUninitialize();
+        return FAILED(result) ? int(result) : -1;
+    }
+    IPersistFile* file = nullptr;
+    result = link->QueryInterface(IID_IPersistFile, reinterpret_cast<void**>(&file));
+    if (SUCCEEDED(result)) {
+        WCHAR wide[kPathSize];
+        result = MultiByteToWideChar(CP_ACP, 0, name, -1, wide, kPathSize) ? S_OK : E_FAIL;
+        if (SUCCEEDED(result)) result = file->Load(wide, STGM_READ);
+        if (SUCCEEDED(result)) result = link->Resolve(window, SLR_ANY_MATCH);
+        if (SUCCEEDED(result)) {
+            char path[kPathSize] = {};
+            WIN32_FIND_DATAA data;
+            result = link->GetPath(path, kPathSize, &data, SLGP_SHORTPATH);
+            if (FAILED(result)) {
+                showErrorBox(window, "An error occured while using ole32!");
+            } else if (result == S_FALSE || !path[0]) {
+                result = E_FAIL;  // a shortcut to something that is no file
+            } else {
+                copyPath(target, path);
+            }
+        }
+        file->Release();
+    }
+    link->Release();
+    if (SUCCEEDED(init)) CoUninitialize();
+    return SUCCEEDED(result) ? 0 : (int(result) < 0 ? int(result) : -1);
+}
+
+int CHexWindow::askOpenLinkTarget(HWND owner, char* name) {
+    if (fileSizeByName(name) == 0) return 1;
+    char target[kPathSize];
+    if (resolveShellLink(owner, name, target) < 0) return 1;
+    int answer = askQuestion(owner,
+                             "You are trying to open a link file.\nClick YES if you want to open the file linked "
+                             "to,\nor click NO if you want to open the link file itself.\nPress CANCEL if you "
+                             "don't want to open anything.",
+                             MB_YESNOCANCEL);
+    if (answer == IDCANCEL) return 0;
+    if (answer == IDYES) copyPath(name, target);
+    return 1;
+}
+
+void CHexWindow::loadFile(char* name, uint32_t offset, uint32_t length, int partial) {
+    if (loading) return;  // one load at a time
+    CWaitCursor wait;
+    CLoadingScope scope(*this);
+    stripQuotes(name);
+    if (!askOpenLinkTarget(hwnd, name)) return;
+    resetDocument();
+    partialOpen = partial ? 1 : 0;
+    canonicalFilePath(name, name, kPathSize);
+
+    // Outcome of the attempt: the document named after the file, or left
+    // the empty "Untitled" one.
+    bool named = false;
+    CFileHandle file;
+    if (!file.open(name, GENERIC_READ, FILE_SHARE_READ, OPEN_EXISTING)) {
+        // A file that does not exist yet becomes an empty document of that
+        // name (Save creates it); one that exists but cannot be read is not
+        // claimed, so that Save cannot overwrite it with nothing.
+        DWORD error = GetLastError();
+        showErrorBox(hwnd, "Could not open file!");
+        named = error == ERROR_FILE_NOT_FOUND;
+        partialOpen = 0;
+    } else {
+        DWORD high = 0;
+        DWORD size = GetFileSize(file.get(), &high);
+        if (size == INVALID_FILE_SIZE && GetLastError() != NO_ERROR) high = 1;
+        if (!partial) {
+            offset = 0;
+            length = size;
+        }
+        bool blockInside = !partial || (length > 0 && offset <= size && length <= size - offset);
+        if (fileTooLarge(high, size) || !blockInside) {
+            showErrorBox(hwnd, "Could not open file!");
+        } else {
+            CProgressDialog progress(hwnd);
+            progress.status("Allocating memory ...");
+            pumpMessages();
+            if (!store.create(length + 1)) {
+                showErrorBox(hwnd, "Could not open file!");
+                store.create(1);
+            } else {
+                if (partial) {
+                    partialLength = length;
+                    partialOffset = offset;
+                    partialFileSize = size;
+                    SetFilePointer(file.get(), LONG(offset), nullptr, FILE_BEGIN);
+                }
+                progress.status("Loading file ...");
+                uint32_t total = 0;
+                uint32_t remaining = length;
+                while (remaining > 0 && !loadCancelled) {
+                    uint32_t chunk = remaining < kChunk ? remaining : kChunk;
+                    DWORD got = 0;
+                    // Bytes that cannot be read stay zero; the store is at
+                    // its final size and nothing can reset it meanwhile.
+                    if (store.getSize() == length + 1) ReadFile(file.get(), store.data() + total, chunk, &got, nullptr);
+                    total += chunk;
+                    remaining -= chunk;
+                    progress.percent(loadPercent(total, length));
+                    pumpMessages();
+                }
+                named = !loadCancelled && store.getSize() == length + 1;
+            }
+            progress.close();
+        }
+        file.close();
+        if (named) {
+            DWORD attributes = GetFileAttributesA(name);
+            readOnly = (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY)) ? 1 : 0;
+        } else {
+            resetDocument();  // refused, not allocated or cancelled
+        }
+    }
+
+    if (named) {
+        setTitle(name);
+        addRecentFile();
+    }
+    clearModified();
+    updateLayout();
+    placeCaret(1);
+    redraw();
+}
+
+void CHexWindow::addRecentFile() { recentAdd(recentFiles, recentCount, fileName); }
+
+void CHexWindow::reopenRecentFile(unsigned index) {
+    if (index >= recentCount || index >= unsigned(kRecentMax)) return;
+    if (canOpenForReading(recentFiles[index])) {
+        if (askSaveChanges() == IDCANCEL) return;
+        char name[kPathSize];
+        copyPath(name, recentFiles[index]);
+        loadFile(name, 0, 0, 0);
+        return;
+    }
+    showErrorBox(hwnd, "This file could not be opened and will be removed from reopen list.");
+    recentRemove(recentFiles, recentCount, index);
+    saveOptions();
+}
+
+void CHexWindow::openFileCommand() {
+    char name[kPathSize] = {};
+    OPENFILENAMEA ofn;
+    fillOpenDialog(ofn, hwnd, name,
+                   OFN_HIDEREADONLY | OFN_PATHMUSTEXIST | OFN_FILEMUSTEXIST | OFN_NODEREFERENCELINKS);
+    if (GetOpenFileNameA(&ofn)) loadFile(name, 0, 0, 0);
+}
+
+void CHexWindow::openPartiallyCommand() {
+    char name[kPathSize] = {};
+    OPENFILENAMEA ofn;
+    fillOpenDialog(ofn, hwnd, name, OFN_HIDEREADONLY | OFN_PATHMUSTEXIST | OFN_FILEMUSTEXIST);
+    if (!GetOpenFileNameA(&ofn)) return;
+    PartialChoice choice = {};
+    if (!showOpenPartiallyDialog(hwnd, name, &choice)) return;
+    // The dialog has closed: the load runs with the frame as the owner of
+    // its progress dialog.
+    loadFile(name, choice.offset, choice.count, 1);
+    if (partialOpen == 1) {
+        showFileOffsets = choice.fileOffsets ? 1 : 0;
+        redraw();
+    }
+}

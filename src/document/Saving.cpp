@@ -1,7 +1,210 @@
-// Saving, the save question and resetting the document.
-#include "shell/HexWindow.h"
+// Saving (whole file or block write-back), the backup copy, the save
+// question and resetting the document.
+#include <windows.h>
+#include <commdlg.h>
 
-void CHexWindow::saveFile(const char*) {}
-int CHexWindow::saveFileAs() { return 0; }
-int CHexWindow::askSaveChanges() { return 0; }
-void CHexWindow::resetDocument() {}
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <new>
+
+#include "document/FileRules.h"
+#include "document/FileWriting.h"
+#include "shell/HexWindow.h"
+#include "tools/MessageBoxes.h"
+
+namespace {
+
+constexpr uint32_t kCopyChunk = 1u << 20;
+
+void copyPath(char* to, const char* from) {
+    size_t length = strnlen(from, kPathSize - 1);
+    std::memmove(to, from, length);
+    to[length] = 0;
+}
+
+void makeBackup(HWND owner, const char* name) {
+    char backup[kPathSize + 8];
+    if (!backupName(name, backup, sizeof(backup))) {
+        showErrorBox(owner, "Could not allocate enough memory!");
+        return;
+    }
+    DeleteFileA(backup);
+    if (!CopyFileA(name, backup, FALSE)) showErrorBox(owner, "Could not backup file!");
+}
+
+// Whether the file at name could be written in place: it does not exist yet,
+// or it opens for writing.
+bool writableTarget(const char* name, bool* exists) {
+    DWORD attributes = GetFileAttributesA(name);
+    *exists = attributes != INVALID_FILE_ATTRIBUTES;
+    if (!*exists) return true;
+    if (attributes & FILE_ATTRIBUTE_DIRECTORY) return false;
+    CFileHandle probe;
+    return probe.open(name, GENERIC_WRITE, FILE_SHARE_READ, OPEN_EXISTING) != 0;
+}
+
+}  // namespace
+
+void CHexWindow::saveFile(const char* name) {
+    char target[kPathSize];
+    copyPath(target, name);  // name may be fileName itself
+    if (makeBackups == 1) makeBackup(hwnd, target);
+    int written = partialOpen == 1 ? writeBlockBack(target) : writeWholeFile(target);
+    if (!written) return;
+    setTitle(target);
+    clearModified();
+}
+
+int CHexWindow::writeWholeFile(const char* target) {
+    const uint8_t* bytes = store.data();
+    uint64_t length = (bytes && store.getSize() > 0) ? store.getSize() - 1 : 0;
+    bool exists = false;
+    if (!writableTarget(target, &exists)) {
+        showErrorBox(hwnd, "Could not save file!");
+        return 0;
+    }
+    // Written beside the target first, so that a failure leaves it as it was.
+    CTempFile temp;
+    if (temp.create(target)) {
+        if (!writeAllBytes(temp.get(), bytes, length)) {
+            temp.discard();
+            showErrorBox(hwnd, "Could not write to file!");
+            return 0;
+        }
+        if (!temp.replace(target)) {
+            showErrorBox(hwnd, "Could not save file!");
+            return 0;
+        }
+        return 1;
+    }
+    // No temporary file can be made in that folder: write in place.
+    CFileHandle file;
+    if (!file.open(target, GENERIC_WRITE, FILE_SHARE_READ, CREATE_ALWAYS)) {
+        showErrorBox(hwnd, "Could not save file!");
+        return 0;
+    }
+    if (!writeAllBytes(file.get(), bytes, length)) {
+        showErrorBox(hwnd, "Could not write to file!");
+        return 0;
+    }
+    return 1;
+}
+
+int CHexWindow::writeBlockBack(const char* target) {
+    CFileHandle file;
+    LARGE_INTEGER size = {};
+    if (!file.open(target, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, OPEN_EXISTING) ||
+        !GetFileSizeEx(file.get(), &size) || size.QuadPart > LONGLONG(0xFFFFFFFFu)) {
+        showErrorBox(hwnd, "Could not save partially opened file!");
+        return 0;
+    }
+    const uint8_t* bytes = store.data();
+    uint32_t length = (bytes && store.getSize() > 0) ? store.getSize() - 1 : 0;
+    // The file as it is on disk now is what the block is put back into.
+    WriteBackPlan plan = planWriteBack(uint32_t(size.QuadPart), partialOffset, partialLength, length);
+    if (!plan.valid || plan.newSize > 0xFFFFFFFFu) {
+        showErrorBox(hwnd, "Could not save partially opened file!");
+        return 0;
+    }
+    if (plan.inPlace) {
+        if (!seekTo(file.get(), partialOffset) || !writeAllBytes(file.get(), bytes, length)) {
+            showErrorBox(hwnd, "Could not write to file!");
+            return 0;
+        }
+    } else {
+        std::unique_ptr<uint8_t[]> buffer(new (std::nothrow) uint8_t[kCopyChunk]);
+        if (!buffer) {
+            showErrorBox(hwnd, "Could not allocate enough memory!");
+            return 0;
+        }
+        CTempFile temp;
+        if (temp.create(target)) {
+            // Head, block and tail into a new file that then takes the
+            // target's place: a failure leaves the target untouched.
+            bool copied = copyFileRange(file.get(), 0, plan.headLength, temp.get(), buffer.get(), kCopyChunk) &&
+                          writeAllBytes(temp.get(), bytes, length) &&
+                          copyFileRange(file.get(), plan.tailOffset, plan.tailLength, temp.get(), buffer.get(),
+                                        kCopyChunk);
+            file.close();
+            if (!copied || !temp.replace(target)) {
+                temp.discard();
+                showErrorBox(hwnd, "Could not move data in file!");
+                return 0;
+            }
+        } else {
+            // No room for a temporary file beside it: move the tail in place.
+            uint64_t newTail = uint64_t(partialOffset) + length;
+            if (!moveFileRange(file.get(), plan.tailOffset, newTail, plan.tailLength, buffer.get(), kCopyChunk)) {
+                showErrorBox(hwnd, "Could not move data in file!");
+                return 0;
+            }
+            if (seekTo(file.get(), plan.newSize)) SetEndOfFile(file.get());
+            if (!seekTo(file.get(), partialOffset) || !writeAllBytes(file.get(), bytes, length)) {
+                showErrorBox(hwnd, "Could not write to file!");
+                return 0;
+            }
+        }
+    }
+    partialLength = length;
+    partialFileSize = uint32_t(plan.newSize);
+    return 1;
+}
+
+int CHexWindow::saveFileAs() {
+    char name[kPathSize];
+    copyPath(name, fileName);
+    OPENFILENAMEA ofn;
+    std::memset(&ofn, 0, sizeof(ofn));
+    ofn.lStructSize = OPENFILENAME_SIZE_VERSION_400A;
+    ofn.hwndOwner = hwnd;
+    ofn.lpstrFilter = "All Files (*.*)\0*.*\0\0";
+    ofn.lpstrFile = name;
+    ofn.nMaxFile = kPathSize;
+    ofn.Flags = OFN_OVERWRITEPROMPT | OFN_HIDEREADONLY | OFN_PATHMUSTEXIST | OFN_NOREADONLYRETURN;
+    if (!GetSaveFileNameA(&ofn)) return 0;
+    saveFile(name);
+    return 1;
+}
+
+int CHexWindow::askSaveChanges() {
+    if (modified != 1) return 0;
+    int answer = askQuestion(hwnd, "Do you want to save your changes?", MB_YESNOCANCEL);
+    if (answer == IDYES) {
+        if (untitled()) {
+            if (!saveFileAs()) return IDCANCEL;
+        } else {
+            char name[kPathSize];
+            copyPath(name, fileName);
+            saveFile(name);
+        }
+        return IDYES;
+    }
+    return answer == IDNO ? IDNO : IDCANCEL;
+}
+
+void CHexWindow::resetDocument() {
+    topOffset = 0;
+    caretOffset = 0;
+    caretLowNibble = 0;
+    partialOpen = partialLength = partialOffset = partialFileSize = 0;
+    showFileOffsets = 0;
+    if (selectionActive == 1) {
+        selectionAnchor = 0xFFFFFFFFu;
+        selectionEnd = -1;
+        selectionActive = 0;
+        if (hwnd) restoreCaret();
+    }
+    store.release();
+    store.create(1);
+    std::free(lastSearch);
+    lastSearch = nullptr;
+    lastSearchLength = 0;
+    lastSearchMatchCase = 0;
+    setTitle("Untitled");
+    clearModified();
+    if (hwnd) {
+        updateLayout();
+        redraw();
+    }
+}

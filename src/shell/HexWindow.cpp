@@ -91,7 +91,23 @@ CHexWindow::~CHexWindow() {
 
 bool CHexWindow::untitled() const { return std::strcmp(fileName, "Untitled") == 0; }
 
+namespace {
+// Input that would start commands, edits or another load: dropped while a
+// file loads (the progress dialog stays live and the frame still paints).
+bool takesNoInputWhileLoading(UINT msg) {
+    switch (msg) {
+    case WM_COMMAND: case WM_CHAR: case WM_CLOSE: case WM_DROPFILES: case WM_CONTEXTMENU:
+    case WM_LBUTTONDOWN: case WM_LBUTTONDBLCLK: case WM_RBUTTONDOWN: case WM_RBUTTONUP:
+    case WM_RBUTTONDBLCLK: case WM_MBUTTONDOWN: case WM_MBUTTONDBLCLK:
+        return true;
+    default:
+        return false;
+    }
+}
+}  // namespace
+
 LRESULT CHexWindow::handleMessage(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    if (loading && takesNoInputWhileLoading(msg)) return 0;
     switch (msg) {
     case WM_CREATE: onCreate(wnd); break;
     case WM_SIZE: onSize(LOWORD(lParam), HIWORD(lParam)); break;

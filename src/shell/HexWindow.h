@@ -84,6 +84,8 @@ public:
     int saveFileAs();
     int askSaveChanges();
     void resetDocument();
+    int writeWholeFile(const char* target);
+    int writeBlockBack(const char* target);
 
     // Layout and scrolling (view/Layout.cpp).
     void computeMetrics();

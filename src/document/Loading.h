@@ -1,0 +1,23 @@
+// File helpers of loading, shared with the dialogs and file commands.
+#pragma once
+
+#include <windows.h>
+
+#include <cstdint>
+
+// Size (low 32 bits) of an existing file, opened with no access rights;
+// 0xFFFFFFFF when it cannot be opened.
+uint32_t fileSizeByName(const char* name);
+// 1 when the file can be opened for reading, else 0.
+int canOpenForReading(const char* name);
+// Removes every '"' from name, in place.
+void stripQuotes(char* name);
+// Dispatches every waiting message of the thread (the progress dialog's
+// keys through its dialog manager). A quit request is kept for the loop.
+void pumpMessages();
+// The full long-name path of name, as the shell reports it; length + 1, or
+// 0 with output unchanged when it does not fit or cannot be made.
+int canonicalFilePath(const char* name, char* output, unsigned size);
+// Loads name as a shell shortcut: 0 with the target path in target (1024
+// characters), negative when name is no shortcut or a step fails.
+int resolveShellLink(HWND window, const char* name, char* target);

@@ -1,0 +1,98 @@
+// Size limits, the Open Partially checks, the progress figure, backup names
+// and the plan of a block write-back.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "document/FileRules.h"
+
+TEST(FileRules, TwoGibibytesAndMoreAreRefused) {
+    EXPECT_FALSE(fileTooLarge(0, 0));
+    EXPECT_FALSE(fileTooLarge(0, 0x7FFFFFFFu));
+    EXPECT_TRUE(fileTooLarge(0, 0x80000000u));
+    EXPECT_TRUE(fileTooLarge(0, 0xFFFFFFFFu));
+    EXPECT_TRUE(fileTooLarge(1, 0));
+}
+
+TEST(FileRules, PercentRoundsUpAndEndsAtHundred) {
+    EXPECT_EQ(loadPercent(65536, 100 * 65536), 1u);
+    EXPECT_EQ(loadPercent(1, 1000), 1u);
+    EXPECT_EQ(loadPercent(500, 1000), 50u);
+    EXPECT_EQ(loadPercent(501, 1000), 51u);
+    EXPECT_EQ(loadPercent(1000, 1000), 100u);
+    EXPECT_EQ(loadPercent(0x7FFFFFFFu, 0x7FFFFFFFu), 100u);
+    EXPECT_EQ(loadPercent(65536, 0x7FFFFFFFu), 1u);  // no overflow on big files
+}
+
+TEST(FileRules, OpenPartiallyChecks) {
+    struct Case {
+        uint32_t offset, count, size;
+        bool fromEnd;
+        BlockError error;
+        uint32_t loadedOffset;
+    };
+    const Case cases[] = {
+        {0, 100, 1000, true, BlockError::None, 900},       // last 100 bytes
+        {0, 1000, 1000, true, BlockError::None, 0},
+        {0, 1001, 1000, true, BlockError::OutsideFile, 0},
+        {100, 10, 1000, false, BlockError::None, 100},
+        {990, 10, 1000, false, BlockError::None, 990},
+        {991, 10, 1000, false, BlockError::OutsideFile, 0},
+        {1001, 0, 1000, false, BlockError::OutsideFile, 0},
+        {0, 2000, 1000, false, BlockError::OutsideFile, 0},
+        {1000, 0, 1000, false, BlockError::Empty, 0},       // the range test passes first
+        {5, 0, 1000, false, BlockError::Empty, 0},
+        {0, 0, 1000, true, BlockError::Empty, 0},
+        {0, 0x80000000u, 0xF0000000u, false, BlockError::Empty, 0},
+        {0xFFFFFFF0u, 0x20, 0xFFFFFFFFu, false, BlockError::OutsideFile, 0},  // no wrap
+    };
+    for (const Case& c : cases) {
+        BlockChoice b = checkBlock(c.offset, c.count, c.size, c.fromEnd);
+        EXPECT_EQ(int(b.error), int(c.error)) << c.offset << "+" << c.count << " of " << c.size;
+        if (c.error == BlockError::None) {
+            EXPECT_EQ(b.offset, c.loadedOffset);
+            EXPECT_EQ(b.count, c.count);
+        }
+    }
+}
+
+TEST(FileRules, BackupNameAppendsBak) {
+    char out[1024];
+    ASSERT_EQ(backupName("C:\\x.bin", out, sizeof(out)), 1);
+    EXPECT_STREQ(out, "C:\\x.bin.bak");
+    std::string fits(1019, 'a');
+    EXPECT_EQ(backupName(fits.c_str(), out, sizeof(out)), 1);
+    EXPECT_EQ(std::string(out), fits + ".bak");
+    std::string tooLong(1020, 'a');
+    EXPECT_EQ(backupName(tooLong.c_str(), out, sizeof(out)), 0);
+}
+
+TEST(FileRules, WriteBackPlans) {
+    // A block of 10 at 100 in a 1000-byte file: shrink by 3, grow by 2, same.
+    WriteBackPlan shrink = planWriteBack(1000, 100, 10, 7);
+    EXPECT_TRUE(shrink.valid);
+    EXPECT_FALSE(shrink.inPlace);
+    EXPECT_EQ(shrink.headLength, 100u);
+    EXPECT_EQ(shrink.tailOffset, 110u);
+    EXPECT_EQ(shrink.tailLength, 890u);
+    EXPECT_EQ(shrink.newSize, 997u);
+    WriteBackPlan grow = planWriteBack(1000, 100, 10, 12);
+    EXPECT_EQ(grow.newSize, 1002u);
+    EXPECT_EQ(grow.tailOffset, 110u);
+    WriteBackPlan again = planWriteBack(1002, 100, 12, 13);
+    EXPECT_EQ(again.newSize, 1003u);
+    EXPECT_EQ(again.tailOffset, 112u);
+    EXPECT_EQ(again.tailLength, 890u);
+    WriteBackPlan same = planWriteBack(1000, 100, 10, 10);
+    EXPECT_TRUE(same.inPlace);
+    EXPECT_EQ(same.newSize, 1000u);
+    // Edges: block at the very end, emptied block, block that no longer fits.
+    WriteBackPlan atEnd = planWriteBack(1000, 900, 100, 0);
+    EXPECT_TRUE(atEnd.valid);
+    EXPECT_EQ(atEnd.tailLength, 0u);
+    EXPECT_EQ(atEnd.newSize, 900u);
+    EXPECT_FALSE(planWriteBack(1000, 950, 100, 100).valid);
+    EXPECT_FALSE(planWriteBack(10, 0xFFFFFFF0u, 0x20, 1).valid);
+    WriteBackPlan huge = planWriteBack(0xFFFFFFF0u, 0, 16, 116);
+    EXPECT_EQ(huge.newSize, 0xFFFFFFF0ull + 100);  // caller refuses what does not fit 32 bits
+}
