@@ -24,15 +24,18 @@ Columns layoutColumns(unsigned clientWidth, uint16_t charWidth, uint16_t scrollB
     const unsigned c = charWidth ? charWidth : 1;
     const unsigned cell = 3 * c;
     const uint16_t hexColumnX = uint16_t(10 * c);
-    const uint16_t w = uint16_t(clientWidth - 1);
+    // A width of 0 (minimised) lays out as a width of 1, not as 65535.
+    const uint16_t w = uint16_t(clientWidth == 0 ? 0 : clientWidth > 65536 ? 65535 : clientWidth - 1);
     const unsigned q = w / cell, r = w % cell;
 
     unsigned bpl = bytesPerLine;
     if (autoAdjust) bpl = (q * (cell - c)) / cell;
     bpl = clampBytesPerLine(bpl);
 
-    uint16_t charX = uint16_t(w - r - c * bpl - scrollBarWidth);
-    if (charX <= 110) charX = 110;
+    // Computed signed: a width too small for the row would otherwise wrap
+    // round to an x far off to the right and hide the character column.
+    const int x = int(w) - int(r) - int(c * bpl) - int(scrollBarWidth);
+    const uint16_t charX = x <= 110 ? 110 : uint16_t(x);
 
     if (autoAdjust) {
         while (hexColumnX + cell * bpl >= charX && bpl > 1) --bpl;
