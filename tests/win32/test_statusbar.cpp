@@ -1,0 +1,247 @@
+// The status bar as shown (SB_GETTEXT) and its clicks, sent as real button
+// messages to the status bar so that it notifies the frame itself.
+#include <windows.h>
+
+#include "harness/Harness.h"
+#include "harness/ViewInput.h"
+
+#include <commctrl.h>
+
+#include <cstring>
+
+using namespace harness;
+
+namespace {
+
+class Statusbar : public EditorTest {
+protected:
+    void SetUp() override {
+        EditorTest::SetUp();
+        setClientSize(900, 400);
+    }
+    void refresh() {
+        theEditor->redraw();
+        pump();
+    }
+    // Clicks part 0's left text at the middle of character `index`.
+    void clickLeftText(size_t index, bool left = true) {
+        const std::string text = statusText(0);
+        const std::string leftText = text.substr(0, text.find("\t\t"));
+        RECT r = statusPartRect(0);
+        int x = r.left + statusTextWidth(leftText.substr(0, index)) +
+                statusTextWidth(leftText.substr(index, 1)) / 2;
+        send(x, r, left);
+    }
+    // Clicks part 0's right text at the middle of character `index`.
+    void clickRightText(size_t index, bool left = true) {
+        const std::string text = statusText(0);
+        const std::string rightText = text.substr(text.find("\t\t") + 2);
+        RECT r = statusPartRect(0);
+        int start = r.right - statusTextWidth(rightText);
+        int x = start + statusTextWidth(rightText.substr(0, index)) + statusTextWidth(rightText.substr(index, 1)) / 2;
+        send(x, r, left);
+    }
+    // Clicks part 2's centred text at the middle of character `index`.
+    void clickModeText(size_t index, bool left = true) {
+        const std::string text = statusText(2);
+        RECT r = statusPartRect(2);
+        int start = (r.left - statusTextWidth(text) + r.right) / 2;
+        int x = start + statusTextWidth(text.substr(0, index)) + statusTextWidth(text.substr(index, 1)) / 2;
+        send(x, r, left);
+    }
+    void send(int x, const RECT& r, bool left) {
+        ASSERT_TRUE(clickStatus(x, (r.top + r.bottom) / 2, left));
+        pump();
+    }
+};
+
+unsigned decimalSize = 0;
+void recordDecimalSize(unsigned size) { decimalSize = size; }
+
+}  // namespace
+
+TEST_F(Statusbar, CaretTextsInBothOrdersAndModes) {
+    setBytes({0x41, 0x42, 0x43, 0x44, 0x45});
+    CHexWindow& e = *theEditor;
+    struct Case {
+        int32_t caret;
+        uint32_t dataMode, binaryMode;
+        const char* text;
+    } cases[] = {
+        {0, 1, 1, "Offset: 0=0x0    Bits: 01000001\t\tUnsigned  B:65, W:16961, L:1145258561"},
+        {0, 1, 0, "Offset: 0=0x0    Bits: 01000001\t\tUnsigned  B:65, W:16706, L:1094861636"},
+        {0, 0, 0, "Offset: 0=0x0    Bits: 01000001\t\tSigned  B:65, W:16706, L:1094861636"},
+        {2, 1, 1, "Offset: 2=0x2    Bits: 01000011\t\tUnsigned  B:67, W:17475"},
+        {4, 1, 1, "Offset: 4=0x4    Bits: 01000101\t\tUnsigned  B:69"},
+        {5, 1, 1, "Offset: 5=0x5\t\tEND"},
+    };
+    for (const Case& k : cases) {
+        e.caretOffset = k.caret;
+        e.dataMode = k.dataMode;
+        e.binaryMode = k.binaryMode;
+        refresh();
+        EXPECT_EQ(statusText(0), k.text);
+    }
+    setBytes(std::vector<uint8_t>(5, 0xFF));
+    e.dataMode = 0;
+    refresh();
+    EXPECT_EQ(statusText(0), "Offset: 0=0x0    Bits: 11111111\t\tSigned  B:-1, W:-1, L:-1");
+    e.setSelection(3, 3);
+    pump();
+    EXPECT_EQ(statusText(0), "Start Offset: 3=0x3   End Offset: 3=0x3   Size: 1 Byte");
+    e.setSelection(4, 1);
+    pump();
+    EXPECT_EQ(statusText(0), "Start Offset: 1=0x1   End Offset: 4=0x4   Size: 4 Bytes");
+}
+
+TEST_F(Statusbar, SizesAndModes) {
+    setBytes({});
+    EXPECT_EQ(statusText(1), "\tFile Size: 0 Byte");
+    EXPECT_EQ(statusText(2), "\tLITTLE / ANSI / OVR");
+    setBytes({7});
+    EXPECT_EQ(statusText(1), "\tFile Size: 1 Byte");
+    setBytes(std::vector<uint8_t>(1048576, 1));
+    EXPECT_EQ(statusText(1), "\tFile Size: 1.048.576 Bytes; M = 0");
+    CHexWindow& e = *theEditor;
+    e.binaryMode = 0;
+    e.characterSet = OEM_CHARSET;
+    e.overwriteMode = 0;
+    refresh();
+    EXPECT_EQ(statusText(2), "\tBIG / OEM / INS");
+    e.readOnly = 1;
+    refresh();
+    EXPECT_EQ(statusText(2), "\tBIG / OEM / READ");
+}
+
+TEST_F(Statusbar, EachBitDigitTogglesItsBit) {
+    setBytes({0x41, 0x42});
+    const size_t digits = std::string("Offset: 0=0x0    Bits: ").size();
+    uint8_t expected = 0x41;
+    for (int l = 0; l < 8; ++l) {
+        clickLeftText(digits + size_t(l), l % 2 == 0);  // either button
+        expected ^= uint8_t(0x80 >> l);
+        EXPECT_EQ(bytes()[0], expected) << "digit " << l;
+    }
+    EXPECT_EQ(bytes()[1], 0x42);
+    EXPECT_EQ(theEditor->modified, 1u);
+    EXPECT_EQ(title(), "Velmor - [Untitled]*");
+    theEditor->readOnly = 1;
+    refresh();
+    clickLeftText(digits + 7);
+    EXPECT_EQ(bytes()[0], expected);  // read-only: nothing
+}
+
+TEST_F(Statusbar, ValueClicksToggleSignednessOrPickTheDecimalSize) {
+    setBytes({1, 2, 3, 4, 5});
+    CHexWindow& e = *theEditor;
+    clickRightText(2);  // "Unsigned"
+    EXPECT_EQ(e.dataMode, 0u);
+    EXPECT_EQ(statusText(0).substr(statusText(0).find("\t\t")), "\t\tSigned  B:1, W:513, L:67305985");
+    clickRightText(1, false);  // "Signed", right button
+    EXPECT_EQ(e.dataMode, 1u);
+
+    openEnterDecimalDialog = recordDecimalSize;
+    const std::string right = "Unsigned  B:1, W:513, L:67305985";
+    for (auto pick : {std::pair<char, unsigned>{'B', 1}, {'W', 2}, {'L', 4}}) {
+        decimalSize = 0;
+        clickRightText(right.find(pick.first) + 2);
+        EXPECT_EQ(decimalSize, pick.second) << pick.first;
+    }
+    e.readOnly = 1;
+    refresh();
+    decimalSize = 0;
+    clickRightText(right.find('W') + 2);
+    EXPECT_EQ(decimalSize, 0u);
+    openEnterDecimalDialog = nullptr;
+}
+
+TEST_F(Statusbar, ModeFieldClicks) {
+    setBytes({1, 2, 3});
+    CHexWindow& e = *theEditor;
+    clickModeText(3);  // "LITTLE"
+    EXPECT_EQ(e.binaryMode, 0u);
+    EXPECT_EQ(statusText(2), "\tBIG / ANSI / OVR");
+    clickModeText(2);
+    EXPECT_EQ(e.binaryMode, 1u);
+
+    const char* forward[] = {"\tLITTLE / ANSI / INS", "\tLITTLE / ANSI / READ", "\tLITTLE / ANSI / OVR"};
+    for (const char* next : forward) {
+        clickModeText(statusText(2).size() - 1);
+        EXPECT_EQ(statusText(2), next);
+    }
+    const char* backward[] = {"\tLITTLE / ANSI / READ", "\tLITTLE / ANSI / INS", "\tLITTLE / ANSI / OVR"};
+    for (const char* next : backward) {
+        clickModeText(statusText(2).size() - 1, false);
+        EXPECT_EQ(statusText(2), next);
+    }
+
+    e.caretOffset = 2;
+    clickModeText(std::string("\tLITTLE / A").size());  // "ANSI"
+    EXPECT_EQ(e.characterSet, unsigned(OEM_CHARSET));
+    EXPECT_EQ(e.caretOffset, 0);
+    EXPECT_EQ(statusText(2), "\tLITTLE / OEM / OVR");
+    clickModeText(std::string("\tLITTLE / O").size());
+    EXPECT_EQ(e.characterSet, unsigned(ANSI_CHARSET));
+    e.setSelection(0, 1);
+    pump();
+    clickModeText(std::string("\tLITTLE / A").size());  // with a selection: nothing
+    EXPECT_EQ(e.characterSet, unsigned(ANSI_CHARSET));
+}
+
+TEST_F(Statusbar, ToolbarButtonsFollowTheDocument) {
+    HWND bar = theEditor->toolbar.hwnd;
+    auto enabled = [bar](int id) { return SendMessageA(bar, TB_ISBUTTONENABLED, WPARAM(id), 0) != 0; };
+    setBytes({});
+    theEditor->updateToolbarButtons();
+    for (int id : {203, 204, 206, 198, 150}) EXPECT_FALSE(enabled(id)) << id;
+    for (int id : {155, 103, 160, 214}) EXPECT_TRUE(enabled(id)) << id;
+    setBytes({1, 2});
+    theEditor->updateToolbarButtons();
+    for (int id : {203, 204, 206, 198, 150}) EXPECT_TRUE(enabled(id)) << id;
+    theEditor->readOnly = 1;
+    theEditor->updateToolbarButtons();
+    EXPECT_FALSE(enabled(203));
+    EXPECT_FALSE(enabled(204));
+    EXPECT_FALSE(enabled(208));
+    EXPECT_TRUE(enabled(206));
+    theEditor->readOnly = 0;
+    ASSERT_TRUE(OpenClipboard(frame()));
+    EmptyClipboard();
+    HGLOBAL text = GlobalAlloc(GMEM_MOVEABLE, 2);
+    std::memcpy(GlobalLock(text), "x", 2);
+    GlobalUnlock(text);
+    SetClipboardData(CF_TEXT, text);
+    CloseClipboard();
+    theEditor->updateToolbarButtons();
+    EXPECT_TRUE(enabled(208));
+    theEditor->setSelection(0, 1);
+    theEditor->updateToolbarButtons();
+    EXPECT_FALSE(enabled(208));
+}
+
+TEST_F(Statusbar, TitleMarkIsAddedOnceAndRemoved) {
+    CHexWindow& e = *theEditor;
+    e.setTitle("C:\\data\\a.bin");
+    EXPECT_EQ(title(), "Velmor - [C:\\data\\a.bin]");
+    e.markModified();
+    e.markModified();
+    EXPECT_EQ(title(), "Velmor - [C:\\data\\a.bin]*");
+    e.clearModified();
+    EXPECT_EQ(title(), "Velmor - [C:\\data\\a.bin]");
+    EXPECT_EQ(e.modified, 0u);
+    e.partialOpen = 1;
+    e.setTitle("C:\\b.bin");
+    EXPECT_EQ(title(), "Velmor - [C:\\b.bin] - #P");
+    e.partialOpen = 0;
+    // A path near the 1023-character limit: the title is longer than 511
+    // characters and keeps its whole text with the mark at its end.
+    std::string longPath = "C:\\" + std::string(1000, 'p');
+    e.setTitle(longPath.c_str());
+    e.markModified();
+    EXPECT_EQ(title(), "Velmor - [" + longPath + "]*");
+    e.clearModified();
+    EXPECT_EQ(title(), "Velmor - [" + longPath + "]");
+    e.setTitle(nullptr);
+    EXPECT_EQ(title(), "Velmor - [Untitled]");
+    EXPECT_STREQ(e.fileName, "Untitled");
+}
