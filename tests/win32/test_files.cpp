@@ -1,0 +1,353 @@
+// Loading files: names, shortcuts, read-only files, refusals, the progress
+// dialog and its Cancel, the recent-file list, Open and Open Partially.
+#include <windows.h>
+#include <shlobj.h>
+#include <shlwapi.h>
+
+#include <cstring>
+#include <string>
+
+#include "document/Loading.h"
+#include "harness/Harness.h"
+#include "resources/resource.h"
+#include "settings/OptionsKey.h"
+
+using namespace harness;
+
+namespace {
+
+class Files : public EditorTest {
+protected:
+    void load(const std::string& path, uint32_t offset = 0, uint32_t length = 0, int partial = 0) {
+        char name[kPathSize];
+        std::snprintf(name, sizeof(name), "%s", path.c_str());
+        theEditor->loadFile(name, offset, length, partial);
+        pump();
+    }
+    std::vector<uint8_t> slice(const std::vector<uint8_t>& v, size_t from, size_t to) {
+        return std::vector<uint8_t>(v.begin() + from, v.begin() + to);
+    }
+    TempDir dir;
+};
+
+std::string recent(int i) { return theEditor->recentFiles[i]; }
+
+bool makeShortcut(const std::string& link, const std::string& target) {
+    CoInitialize(nullptr);
+    IShellLinkA* shell = nullptr;
+    bool ok = false;
+    if (SUCCEEDED(CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkA,
+                                   reinterpret_cast<void**>(&shell)))) {
+        IPersistFile* file = nullptr;
+        if (SUCCEEDED(shell->SetPath(target.c_str())) &&
+            SUCCEEDED(shell->QueryInterface(IID_IPersistFile, reinterpret_cast<void**>(&file)))) {
+            WCHAR wide[MAX_PATH];
+            MultiByteToWideChar(CP_ACP, 0, link.c_str(), -1, wide, MAX_PATH);
+            ok = SUCCEEDED(file->Save(wide, TRUE));
+            file->Release();
+        }
+        shell->Release();
+    }
+    CoUninitialize();
+    return ok;
+}
+
+// Watches the progress dialog from a timer that fires inside the loader's
+// message pump; optionally presses its Cancel button.
+struct ProgressWatch {
+    static ProgressWatch* active;
+    bool cancel = false;
+    bool seen = false;
+    bool ownerEnabled = false;
+    std::vector<std::string> statuses;
+    std::vector<int> percents;
+    UINT_PTR timer = 0;
+
+    explicit ProgressWatch(bool pressCancel) : cancel(pressCancel) {
+        active = this;
+        timer = SetTimer(nullptr, 0, 5, tick);
+    }
+    ~ProgressWatch() {
+        KillTimer(nullptr, timer);
+        active = nullptr;
+    }
+    static void CALLBACK tick(HWND, UINT, UINT_PTR, DWORD) {
+        if (!active) return;
+        HWND dlg = FindWindowA("#32770", "Opening in progress ...");
+        if (!dlg || !IsWindowVisible(dlg)) return;
+        active->seen = true;
+        active->ownerEnabled = IsWindowEnabled(GetWindow(dlg, GW_OWNER)) != FALSE;
+        char text[64];
+        GetDlgItemTextA(dlg, IDC_PROGRESS_STATUS, text, sizeof(text));
+        if (active->statuses.empty() || active->statuses.back() != text) active->statuses.push_back(text);
+        GetDlgItemTextA(dlg, IDC_PROGRESS_PERCENT, text, sizeof(text));
+        int percent = -1;
+        char tail[8] = {};
+        if (std::sscanf(text, "%d%7s", &percent, tail) == 2 && std::strcmp(tail, "%") == 0 &&
+            std::strchr(text, ' '))
+            active->percents.push_back(percent);
+        else
+            active->percents.push_back(-1);
+        if (active->cancel) {
+            active->cancel = false;
+            SendMessageA(dlg, WM_COMMAND, MAKEWPARAM(IDC_PROGRESS_CANCEL, BN_CLICKED),
+                         reinterpret_cast<LPARAM>(GetDlgItem(dlg, IDC_PROGRESS_CANCEL)));
+        }
+    }
+};
+ProgressWatch* ProgressWatch::active = nullptr;
+
+}  // namespace
+
+TEST_F(Files, QuotedNameWithBlanksLoadsUnderItsFullPath) {
+    auto data = pattern(3000);
+    std::string path = dir.write("a file with blanks.bin", data);
+    load("\"" + path + "\"");
+    EXPECT_EQ(bytes(), data);
+    EXPECT_EQ(std::string(theEditor->fileName), path);
+    EXPECT_EQ(title(), "Velmor - [" + path + "]");
+    EXPECT_EQ(theEditor->modified, 0u);
+    EXPECT_EQ(theEditor->partialOpen, 0u);
+    EXPECT_EQ(theEditor->recentCount, 1);
+    EXPECT_EQ(recent(0), path);
+
+    // A relative name becomes the same full path: one recent entry.
+    char previous[MAX_PATH];
+    GetCurrentDirectoryA(sizeof(previous), previous);
+    SetCurrentDirectoryA(path.substr(0, path.rfind('\\')).c_str());
+    load("a file with \"blanks\".bin");
+    SetCurrentDirectoryA(previous);
+    EXPECT_EQ(std::string(theEditor->fileName), path);
+    EXPECT_EQ(theEditor->recentCount, 1);
+    EXPECT_FALSE(theEditor->loading);
+}
+
+TEST_F(Files, ReadOnlyAttributeSwitchesReadOnlyMode) {
+    std::string locked = dir.write("locked.bin", {1, 2, 3});
+    std::string open = dir.write("open.bin", {4, 5});
+    ASSERT_TRUE(SetFileAttributesA(locked.c_str(), FILE_ATTRIBUTE_READONLY));
+    load(locked);
+    EXPECT_EQ(theEditor->readOnly, 1u);
+    EXPECT_EQ(bytes(), (std::vector<uint8_t>{1, 2, 3}));
+    load(open);
+    EXPECT_EQ(theEditor->readOnly, 0u);
+    SetFileAttributesA(locked.c_str(), FILE_ATTRIBUTE_NORMAL);
+}
+
+TEST_F(Files, EmptyFileGivesAnEmptyDocumentWithoutQuestion) {
+    setBytes({9, 9});
+    std::string path = dir.write("empty.bin", {});
+    load(path);
+    EXPECT_EQ(theEditor->store.getSize(), 1u);
+    EXPECT_EQ(std::string(theEditor->fileName), path);
+}
+
+TEST_F(Files, UnopenableFiles) {
+    // A missing file: the message, then an empty document of that name.
+    std::string missing = dir.path("missing.bin");
+    Dialog& box = answer.next(IDOK);
+    load(missing);
+    EXPECT_EQ(box.title, "Error");
+    EXPECT_EQ(box.text, "Could not open file!");
+    EXPECT_EQ(box.icon, "error");
+    EXPECT_EQ(theEditor->store.getSize(), 1u);
+    EXPECT_EQ(std::string(theEditor->fileName), missing);
+    EXPECT_EQ(recent(0), missing);
+
+    // A file that exists but is held exclusively: the document stays
+    // "Untitled", so that Save cannot overwrite that file with nothing.
+    std::string busy = dir.write("busy.bin", {1, 2, 3});
+    HANDLE holder = CreateFileA(busy.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(holder, INVALID_HANDLE_VALUE);
+    Dialog& second = answer.next(IDOK);
+    load(busy);
+    CloseHandle(holder);
+    EXPECT_EQ(second.text, "Could not open file!");
+    EXPECT_EQ(title(), "Velmor - [Untitled]");
+    EXPECT_EQ(theEditor->recentCount, 1);
+    EXPECT_EQ(TempDir::read(busy), (std::vector<uint8_t>{1, 2, 3}));
+}
+
+TEST_F(Files, FilesOfTwoGibibytesAreRefused) {
+    // A sparse file: no disk space is used.
+    std::string path = dir.path("huge.bin");
+    HANDLE f = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    ASSERT_NE(f, INVALID_HANDLE_VALUE);
+    LARGE_INTEGER size;
+    size.QuadPart = 0x80000000LL;
+    bool sized = SetFilePointerEx(f, size, nullptr, FILE_BEGIN) && SetEndOfFile(f);
+    CloseHandle(f);
+    if (!sized) GTEST_SKIP() << "cannot make a 2 GiB sparse file here";
+    setBytes({1});
+    for (int partial : {0, 1}) {
+        Dialog& box = answer.next(IDOK);
+        load(path, 0, partial ? 16 : 0, partial);
+        EXPECT_EQ(box.text, "Could not open file!");
+        EXPECT_EQ(title(), "Velmor - [Untitled]");
+        EXPECT_EQ(theEditor->store.getSize(), 1u);
+        EXPECT_EQ(theEditor->partialOpen, 0u);
+        EXPECT_EQ(theEditor->recentCount, 0);
+    }
+    DeleteFileA(path.c_str());
+}
+
+TEST_F(Files, RecentListFollowsLoadsAndDropsUnopenableEntries) {
+    std::string a = dir.write("a.bin", {1}), b = dir.write("b.bin", {2}), c = dir.write("c.bin", {3});
+    load(a);
+    load(b);
+    load(c);
+    load(a);
+    EXPECT_EQ(theEditor->recentCount, 3);
+    EXPECT_EQ(recent(0), a);
+    EXPECT_EQ(recent(1), c);
+    EXPECT_EQ(recent(2), b);
+
+    // Reopening entry 2 (b) after an edit asks first; Cancel keeps everything.
+    theEditor->markModified();
+    Dialog& question = answer.next(IDCANCEL);
+    theEditor->reopenRecentFile(2);
+    EXPECT_EQ(question.text, "Do you want to save your changes?");
+    EXPECT_EQ(bytes(), (std::vector<uint8_t>{1}));
+    answer.next(IDNO);
+    theEditor->reopenRecentFile(2);
+    EXPECT_EQ(bytes(), (std::vector<uint8_t>{2}));
+    EXPECT_EQ(recent(0), b);
+
+    // A deleted file is removed from the list and the options are saved.
+    ASSERT_TRUE(DeleteFileA(c.c_str()));
+    Dialog& gone = answer.next(IDOK);
+    theEditor->reopenRecentFile(2);
+    EXPECT_EQ(gone.text, "This file could not be opened and will be removed from reopen list.");
+    EXPECT_EQ(theEditor->recentCount, 2);
+    EXPECT_EQ(recent(0), b);
+    EXPECT_EQ(recent(1), a);
+    EXPECT_EQ(recent(2), c);  // out of range now, keeps its text
+    DWORD count = 0, size = sizeof(count);
+    EXPECT_EQ(RegGetValueA(HKEY_CURRENT_USER, optionsLocation.path, "Reopen Count", RRF_RT_REG_DWORD, nullptr,
+                           &count, &size),
+              ERROR_SUCCESS);
+    EXPECT_EQ(count, 2u);
+    theEditor->reopenRecentFile(5);  // beyond the count: nothing happens
+}
+
+TEST_F(Files, ShortcutQuestion) {
+    auto target = pattern(100, 7);
+    std::string targetPath = dir.write("target file.bin", target);
+    std::string link = dir.path("target.lnk");
+    ASSERT_TRUE(makeShortcut(link, targetPath));
+    auto linkBytes = TempDir::read(link);
+    ASSERT_FALSE(linkBytes.empty());
+
+    const char* question =
+        "You are trying to open a link file.\nClick YES if you want to open the file linked to,\nor click NO if you "
+        "want to open the link file itself.\nPress CANCEL if you don't want to open anything.";
+    Dialog& yes = answer.next(IDYES);
+    load(link);
+    EXPECT_EQ(yes.title, "Question");
+    EXPECT_EQ(yes.icon, "question");
+    EXPECT_EQ(yes.text, question);
+    EXPECT_EQ(bytes(), target);
+    EXPECT_EQ(std::string(theEditor->fileName), targetPath);  // the long name, not the 8.3 form
+
+    answer.next(IDNO);
+    load(link);
+    EXPECT_EQ(bytes(), linkBytes);
+    EXPECT_EQ(std::string(theEditor->fileName), link);
+
+    theEditor->markModified();
+    answer.next(IDCANCEL);
+    load(link);
+    EXPECT_EQ(bytes(), linkBytes);  // untouched
+    EXPECT_EQ(theEditor->modified, 1u);
+    theEditor->clearModified();
+
+    // An ordinary file is not taken for a shortcut.
+    std::string plain = dir.write("plain.bin", {1, 2});
+    load(plain);
+    EXPECT_EQ(bytes(), (std::vector<uint8_t>{1, 2}));
+}
+
+TEST_F(Files, ProgressDialogShowsItsStepsAndTheFrameTakesNoInput) {
+    auto data = pattern(48u << 20, 3);
+    std::string path = dir.write("big.bin", data);
+    // Input waiting when the load starts reaches the frame during the load.
+    PostMessageA(frame(), WM_CLOSE, 0, 0);
+    PostMessageA(frame(), WM_COMMAND, IDM_NEW, 0);
+    PostMessageA(frame(), WM_CHAR, 'A', 0);
+    {
+        ProgressWatch watch(false);
+        load(path);
+        EXPECT_TRUE(watch.seen);
+        EXPECT_TRUE(watch.ownerEnabled);
+        ASSERT_FALSE(watch.statuses.empty());
+        EXPECT_EQ(watch.statuses.back(), "Loading file ...");
+        for (const auto& s : watch.statuses)
+            EXPECT_TRUE(s == "Allocating memory ..." || s == "Loading file ...") << s;
+        int last = 0;
+        for (int p : watch.percents) {
+            EXPECT_GE(p, last);
+            EXPECT_LE(p, 100);
+            last = p;
+        }
+    }
+    EXPECT_EQ(FindWindowA("#32770", "Opening in progress ..."), nullptr);
+    EXPECT_FALSE(quitPosted);
+    EXPECT_EQ(theEditor->modified, 0u);
+    EXPECT_EQ(std::string(theEditor->fileName), path);
+    EXPECT_TRUE(bytes() == data);
+}
+
+TEST_F(Files, ProgressCancelLeavesAnEmptyUntitledDocument) {
+    std::string path = dir.write("cancelled.bin", pattern(48u << 20, 4));
+    setBytes({5, 6});
+    {
+        ProgressWatch watch(true);
+        load(path);
+        EXPECT_TRUE(watch.seen);
+    }
+    EXPECT_EQ(theEditor->store.getSize(), 1u);
+    EXPECT_EQ(title(), "Velmor - [Untitled]");
+    EXPECT_EQ(theEditor->recentCount, 0);
+    EXPECT_EQ(theEditor->modified, 0u);
+    EXPECT_FALSE(theEditor->loading);
+    EXPECT_FALSE(theEditor->loadCancelled);
+    EXPECT_EQ(FindWindowA("#32770", "Opening in progress ..."), nullptr);
+    // The next load runs normally.
+    std::string small = dir.write("small.bin", {7});
+    load(small);
+    EXPECT_EQ(bytes(), (std::vector<uint8_t>{7}));
+}
+
+TEST_F(Files, OpenCommandShowsTheOpenDialog) {
+    std::string path = dir.write("opened.bin", {0xAB, 0xCD});
+    Dialog& open = answer.next([&](Dialog& d) {
+        d.set(1148, path);  // the file name field
+        d.press(IDOK);
+    });
+    theEditor->openFileCommand();
+    pump();
+    EXPECT_TRUE(open.seen);
+    EXPECT_EQ(bytes(), (std::vector<uint8_t>{0xAB, 0xCD}));
+    answer.next(IDCANCEL);
+    theEditor->openFileCommand();  // cancelled: nothing changes
+    EXPECT_EQ(std::string(theEditor->fileName), path);
+}
+
+TEST(FileHelpers, SizesQuotesAndReadability) {
+    TempDir dir;
+    std::string path = dir.write("sized.bin", pattern(1234));
+    EXPECT_EQ(fileSizeByName(path.c_str()), 1234u);
+    EXPECT_EQ(fileSizeByName(dir.path("none").c_str()), 0xFFFFFFFFu);
+    EXPECT_EQ(canOpenForReading(path.c_str()), 1);
+    EXPECT_EQ(canOpenForReading(dir.path("none").c_str()), 0);
+    char name[] = "\"C:\\a \"b\" c\"";
+    stripQuotes(name);
+    EXPECT_STREQ(name, "C:\\a b c");
+    char target[kPathSize];
+    EXPECT_LT(resolveShellLink(nullptr, path.c_str(), target), 0);
+    char out[kPathSize] = "unchanged";
+    EXPECT_EQ(canonicalFilePath(path.c_str(), out, 5), 0);
+    EXPECT_STREQ(out, "unchanged");
+    EXPECT_EQ(canonicalFilePath(path.c_str(), out, sizeof(out)), int(path.size() + 1));
+    EXPECT_EQ(std::string(out), path);
+}

@@ -1,0 +1,377 @@
+// Saving: whole files through a temporary file, block write-back, backups,
+// Save As, the save question, New, and Open Partially's dialog.
+#include <windows.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+
+#include "harness/Harness.h"
+#include "resources/resource.h"
+
+using namespace harness;
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+class Saving : public EditorTest {
+protected:
+    void load(const std::string& path, uint32_t offset = 0, uint32_t length = 0, int partial = 0) {
+        char name[kPathSize];
+        std::snprintf(name, sizeof(name), "%s", path.c_str());
+        theEditor->loadFile(name, offset, length, partial);
+        pump();
+    }
+    void save() {
+        key('S', Ctrl);
+        pump();
+    }
+    static Bytes cat(std::initializer_list<Bytes> parts) {
+        Bytes out;
+        for (const Bytes& p : parts) out.insert(out.end(), p.begin(), p.end());
+        return out;
+    }
+    static Bytes part(const Bytes& v, size_t from, size_t to) { return Bytes(v.begin() + from, v.begin() + to); }
+    // Names of the files in the folder, to see that no temporary is left.
+    std::vector<std::string> files() const {
+        std::vector<std::string> names;
+        WIN32_FIND_DATAA found;
+        HANDLE h = FindFirstFileA(dir.path("*").c_str(), &found);
+        if (h == INVALID_HANDLE_VALUE) return names;
+        do {
+            if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) names.push_back(found.cFileName);
+        } while (FindNextFileA(h, &found));
+        FindClose(h);
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+    static uint64_t fileId(const std::string& path) {
+        HANDLE h = CreateFileA(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
+        BY_HANDLE_FILE_INFORMATION info = {};
+        GetFileInformationByHandle(h, &info);
+        CloseHandle(h);
+        return (uint64_t(info.nFileIndexHigh) << 32) | info.nFileIndexLow;
+    }
+    TempDir dir;
+};
+
+}  // namespace
+
+TEST_F(Saving, CtrlSWritesTheDocumentAndClearsTheMark) {
+    Bytes old = pattern(5000, 1);
+    std::string path = dir.write("doc.bin", old);
+    load(path);
+    theEditor->store.writeByte(10, uint8_t(~old[10]));
+    theEditor->markModified();
+    uint64_t before = fileId(path);
+    save();
+    EXPECT_NE(fileId(path), before);  // a complete new file took the old one's place
+    Bytes expected = old;
+    expected[10] = uint8_t(~old[10]);
+    EXPECT_EQ(TempDir::read(path), expected);
+    EXPECT_EQ(theEditor->modified, 0u);
+    EXPECT_EQ(title(), "Velmor - [" + path + "]");
+    EXPECT_EQ(files(), (std::vector<std::string>{"doc.bin"}));  // no temporary left behind
+}
+
+TEST_F(Saving, WholeSaveKeepsTheTargetsAttributes) {
+    std::string path = dir.write("hidden.bin", {1, 2, 3});
+    if (!SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_HIDDEN) ||
+        !(GetFileAttributesA(path.c_str()) & FILE_ATTRIBUTE_HIDDEN))
+        GTEST_SKIP() << "this file system keeps no hidden attribute";
+    load(path);
+    theEditor->store.writeByte(0, 9);
+    theEditor->saveFile(path.c_str());
+    EXPECT_EQ(TempDir::read(path), (Bytes{9, 2, 3}));
+    EXPECT_TRUE(GetFileAttributesA(path.c_str()) & FILE_ATTRIBUTE_HIDDEN);
+    SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
+}
+
+TEST_F(Saving, AFailedSaveLeavesTheOldContent) {
+    Bytes old = {1, 2, 3, 4};
+    std::string path = dir.write("held.bin", old);
+    load(path);
+    // Another program reads the file and lets nobody write it meanwhile.
+    HANDLE reader = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(reader, INVALID_HANDLE_VALUE);
+    setBytes({9});
+    theEditor->markModified();
+    Dialog& box = answer.next(IDOK);
+    save();
+    CloseHandle(reader);
+    EXPECT_EQ(box.text, "Could not save file!");
+    EXPECT_EQ(box.title, "Error");
+    EXPECT_EQ(box.icon, "error");
+    EXPECT_EQ(TempDir::read(path), old);
+    EXPECT_EQ(theEditor->modified, 1u);
+    EXPECT_EQ(files(), (std::vector<std::string>{"held.bin"}));
+}
+
+TEST_F(Saving, EmptyDocumentSavesAsAnEmptyFile) {
+    std::string path = dir.write("gone.bin", {1, 2, 3});
+    load(path);
+    theEditor->store.remove(0, 3);
+    theEditor->markModified();
+    save();
+    EXPECT_EQ(TempDir::read(path), Bytes{});
+    EXPECT_EQ(GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES, true);
+    EXPECT_EQ(theEditor->modified, 0u);
+}
+
+TEST_F(Saving, BackupsHoldThePreviousContent) {
+    std::string path = dir.write("x.bin", {1, 1, 1});
+    dir.write("x.bin.bak", {7, 7, 7, 7, 7});  // an older backup is replaced
+    theEditor->makeBackups = 1;
+    load(path);
+    theEditor->store.writeByte(0, 2);
+    save();
+    EXPECT_EQ(TempDir::read(path), (Bytes{2, 1, 1}));
+    EXPECT_EQ(TempDir::read(path + ".bak"), (Bytes{1, 1, 1}));
+    theEditor->store.writeByte(1, 3);
+    save();
+    EXPECT_EQ(TempDir::read(path + ".bak"), (Bytes{2, 1, 1}));
+
+    // Saving under a new name has nothing to back up: said, then saved.
+    std::string fresh = dir.path("new.bin");
+    Dialog& box = answer.next(IDOK);
+    theEditor->saveFile(fresh.c_str());
+    EXPECT_EQ(box.text, "Could not backup file!");
+    EXPECT_EQ(TempDir::read(fresh), (Bytes{2, 3, 1}));
+    EXPECT_EQ(std::string(theEditor->fileName), fresh);
+}
+
+TEST_F(Saving, BlockWriteBackShrinksGrowsAndRewritesInPlace) {
+    Bytes file = pattern(1000, 2);
+    std::string path = dir.write("blocks.bin", file);
+    load(path, 100, 10, 1);
+    ASSERT_EQ(bytes(), part(file, 100, 110));
+    EXPECT_EQ(title(), "Velmor - [" + path + "] - #P");
+
+    // Shrunk by 3: 997 bytes, the block at 100..106, then the old 110..999.
+    theEditor->store.remove(2, 3);
+    Bytes block = bytes();
+    save();
+    Bytes shrunk = cat({part(file, 0, 100), block, part(file, 110, 1000)});
+    ASSERT_EQ(shrunk.size(), 997u);
+    EXPECT_EQ(TempDir::read(path), shrunk);
+    EXPECT_EQ(theEditor->partialLength, 7u);
+    EXPECT_EQ(theEditor->partialFileSize, 997u);
+    EXPECT_EQ(title(), "Velmor - [" + path + "] - #P");
+    EXPECT_EQ(files(), (std::vector<std::string>{"blocks.bin"}));
+
+    // Back to the original block, grown by 2, then by 1 more.
+    dir.write("blocks.bin", file);
+    load(path, 100, 10, 1);
+    theEditor->store.insert(0, 2, "\xAA\xBB");
+    save();
+    Bytes grown = cat({part(file, 0, 100), bytes(), part(file, 110, 1000)});
+    ASSERT_EQ(grown.size(), 1002u);
+    EXPECT_EQ(TempDir::read(path), grown);
+    theEditor->store.insertByte(5, 0xCC);
+    save();
+    Bytes again = cat({part(file, 0, 100), bytes(), part(file, 110, 1000)});
+    ASSERT_EQ(again.size(), 1003u);
+    EXPECT_EQ(TempDir::read(path), again);
+    EXPECT_EQ(theEditor->partialFileSize, 1003u);
+
+    // Unchanged length: written in place, the same file, nothing moved.
+    uint64_t id = fileId(path);
+    for (uint32_t i = 0; i < 13; ++i) theEditor->store.writeByte(i, uint8_t(i));
+    save();
+    Bytes same = cat({part(file, 0, 100), bytes(), part(file, 110, 1000)});
+    EXPECT_EQ(TempDir::read(path), same);
+    EXPECT_EQ(fileId(path), id);
+}
+
+TEST_F(Saving, BlockWriteBackIntoAMissingFileIsRefused) {
+    std::string path = dir.write("vanishing.bin", pattern(100));
+    load(path, 10, 10, 1);
+    ASSERT_TRUE(DeleteFileA(path.c_str()));
+    theEditor->markModified();
+    Dialog& box = answer.next(IDOK);
+    save();
+    EXPECT_EQ(box.text, "Could not save partially opened file!");
+    EXPECT_EQ(theEditor->modified, 1u);
+    EXPECT_EQ(GetFileAttributesA(path.c_str()), INVALID_FILE_ATTRIBUTES);
+}
+
+TEST_F(Saving, OpenPartiallyDialog) {
+    Bytes file = pattern(1000, 5);
+    std::string path = dir.write("part.bin", file);
+    auto chooseFile = [&](Dialog& d) {
+        d.set(1148, path);
+        d.press(IDOK);
+    };
+
+    // "End of File" with 100 bytes: bytes 900..999, file offsets shown.
+    answer.next(chooseFile);
+    Dialog& dlg = answer.next([&](Dialog& d) {
+        EXPECT_EQ(d.get(IDC_OP_OFFSET), "x0");
+        EXPECT_EQ(d.get(IDC_OP_COUNT), "1000");
+        EXPECT_TRUE(d.checked(IDC_OP_OFFSET_RADIO));
+        EXPECT_TRUE(d.checked(IDC_OP_FILE_OFFSETS));
+        EXPECT_EQ(GetFocus(), GetDlgItem(d.hwnd, IDC_OP_COUNT));
+        d.check(IDC_OP_EOF_RADIO);
+        d.set(IDC_OP_COUNT, "100");
+        d.press(IDC_OK);
+    });
+    key('P', Ctrl | Shift);
+    pump();
+    EXPECT_EQ(dlg.title, "Open Partially");
+    EXPECT_EQ(bytes(), part(file, 900, 1000));
+    EXPECT_EQ(theEditor->partialOpen, 1u);
+    EXPECT_EQ(theEditor->partialOffset, 900u);
+    EXPECT_EQ(theEditor->partialLength, 100u);
+    EXPECT_EQ(theEditor->partialFileSize, 1000u);
+    EXPECT_EQ(theEditor->showFileOffsets, 1u);
+
+    // The refusals keep the dialog open with the focus on the bad field;
+    // a hex offset and "Start of loaded Block" then load.
+    answer.next(chooseFile);
+    auto expectError = [&](const char* text) {
+        return [text](Dialog& box) {
+            EXPECT_EQ(box.title, "Error");
+            EXPECT_EQ(box.text, text);
+            box.press(IDOK);
+        };
+    };
+    answer.next([](Dialog& d) {
+        d.set(IDC_OP_COUNT, "2000");
+        d.press(IDC_OK);
+    });
+    answer.next(expectError("Too many bytes to open!"));
+    answer.next([](Dialog& d) {
+        EXPECT_EQ(GetFocus(), GetDlgItem(d.hwnd, IDC_OP_COUNT));
+        d.set(IDC_OP_OFFSET, "1001");
+        d.set(IDC_OP_COUNT, "0");
+        d.press(IDC_OK);
+    });
+    answer.next(expectError("Too many bytes to open!"));
+    answer.next([](Dialog& d) {
+        d.set(IDC_OP_OFFSET, "1000");
+        d.press(IDC_OK);
+    });
+    answer.next(expectError("Can not open 0 or less bytes!"));
+    answer.next([](Dialog& d) {
+        EXPECT_EQ(GetFocus(), GetDlgItem(d.hwnd, IDC_OP_COUNT));
+        d.set(IDC_OP_OFFSET, "xg");
+        d.press(IDC_OK);
+    });
+    answer.next(expectError("There are invalid characters in a hex value!"));
+    answer.next([](Dialog& d) {
+        EXPECT_EQ(GetFocus(), GetDlgItem(d.hwnd, IDC_OP_OFFSET));
+        d.set(IDC_OP_OFFSET, "x64");
+        d.set(IDC_OP_COUNT, "10");
+        d.check(IDC_OP_BLOCK_OFFSETS);
+        d.press(IDC_OK);
+    });
+    key('P', Ctrl | Shift);
+    pump();
+    EXPECT_EQ(bytes(), part(file, 100, 110));
+    EXPECT_EQ(theEditor->partialOffset, 100u);
+    EXPECT_EQ(theEditor->showFileOffsets, 0u);
+
+    // Cancel loads nothing.
+    answer.next(chooseFile);
+    answer.next(IDCANCEL);
+    key('P', Ctrl | Shift);
+    pump();
+    EXPECT_EQ(theEditor->partialOffset, 100u);
+    EXPECT_EQ(bytes(), part(file, 100, 110));
+}
+
+TEST_F(Saving, SaveAsThroughTheSaveDialog) {
+    std::string path = dir.path("saved as.bin");
+    setBytes({0x10, 0x20});
+    theEditor->markModified();
+    Dialog& dlg = answer.next([&](Dialog& d) {
+        EXPECT_EQ(d.get(1148), "Untitled");
+        d.set(1148, path);
+        d.press(IDOK);
+    });
+    key('S', Ctrl);  // untitled: Save asks for a name
+    pump();
+    EXPECT_TRUE(dlg.seen);
+    EXPECT_EQ(TempDir::read(path), (Bytes{0x10, 0x20}));
+    EXPECT_EQ(title(), "Velmor - [" + path + "]");
+    EXPECT_EQ(theEditor->modified, 0u);
+
+    answer.next(IDCANCEL);
+    EXPECT_EQ(theEditor->saveFileAs(), 0);
+}
+
+TEST_F(Saving, SaveQuestionPaths) {
+    EXPECT_EQ(theEditor->askSaveChanges(), 0);  // nothing to ask
+    setBytes({1});
+    theEditor->markModified();
+    // Yes on an untitled document, then Cancel in the save dialog: Cancel.
+    Dialog& q = answer.next(IDYES);
+    answer.next(IDCANCEL);
+    EXPECT_EQ(theEditor->askSaveChanges(), IDCANCEL);
+    EXPECT_EQ(q.title, "Question");
+    EXPECT_EQ(q.icon, "question");
+    EXPECT_EQ(q.text, "Do you want to save your changes?");
+    answer.next(IDCANCEL);
+    EXPECT_EQ(theEditor->askSaveChanges(), IDCANCEL);
+    answer.next(IDNO);
+    EXPECT_EQ(theEditor->askSaveChanges(), IDNO);
+    EXPECT_EQ(theEditor->modified, 1u);
+
+    // Yes on a named document saves it.
+    std::string path = dir.write("named.bin", {5});
+    load(path);
+    theEditor->store.writeByte(0, 6);
+    theEditor->markModified();
+    answer.next(IDYES);
+    EXPECT_EQ(theEditor->askSaveChanges(), IDYES);
+    EXPECT_EQ(TempDir::read(path), (Bytes{6}));
+    EXPECT_EQ(theEditor->modified, 0u);
+
+    // New after No: an empty "Untitled"; a second New asks nothing.
+    theEditor->markModified();
+    answer.next(IDNO);
+    key('N', Ctrl);
+    pump();
+    EXPECT_EQ(title(), "Velmor - [Untitled]");
+    EXPECT_EQ(theEditor->store.getSize(), 1u);
+    key('N', Ctrl);
+    pump();
+    EXPECT_EQ(answer.seen().size(), 6u);
+}
+
+TEST_F(Saving, CloseWithChangesAsksAndCancelKeepsRunning) {
+    setBytes({1});
+    theEditor->markModified();
+    Dialog& q = answer.next(IDCANCEL);
+    SendMessageA(frame(), WM_CLOSE, 0, 0);
+    pump();
+    EXPECT_EQ(q.text, "Do you want to save your changes?");
+    EXPECT_FALSE(quitPosted);
+    EXPECT_TRUE(IsWindow(frame()));
+}
+
+TEST_F(Saving, ResetDocumentClearsTheDocumentButKeepsTheRest) {
+    std::string path = dir.write("r.bin", pattern(64));
+    load(path, 8, 16, 1);
+    theEditor->showFileOffsets = 1;
+    theEditor->caretOffset = 5;
+    theEditor->readOnly = 1;
+    theEditor->lastSearch = static_cast<uint8_t*>(std::malloc(2));
+    theEditor->lastSearchLength = 2;
+    theEditor->bookmarkCount = 1;
+    theEditor->resetDocument();
+    EXPECT_EQ(theEditor->store.getSize(), 1u);
+    EXPECT_EQ(theEditor->partialOpen + theEditor->partialOffset + theEditor->partialLength +
+                  theEditor->partialFileSize + theEditor->showFileOffsets,
+              0u);
+    EXPECT_EQ(theEditor->caretOffset, 0);
+    EXPECT_EQ(theEditor->lastSearch, nullptr);
+    EXPECT_EQ(theEditor->lastSearchLength, 0u);
+    EXPECT_EQ(theEditor->readOnly, 1u);
+    EXPECT_EQ(theEditor->bookmarkCount, 1);
+    EXPECT_EQ(theEditor->recentCount, 1);
+    EXPECT_EQ(title(), "Velmor - [Untitled]");
+    theEditor->readOnly = 0;
+    theEditor->bookmarkCount = 0;
+}

@@ -1,0 +1,248 @@
+// The options in the registry: first run, round trip, missing and hostile
+// values. The key is a private one under HKEY_CURRENT_USER.
+#include <windows.h>
+#include <shlwapi.h>
+
+#include <cstring>
+#include <memory>
+#include <string>
+
+#include "harness/Harness.h"
+#include "settings/OptionTable.h"
+#include "settings/OptionsKey.h"
+#include "shell/Startup.h"
+
+using namespace harness;
+
+namespace {
+
+HKEY openKey() {
+    HKEY key = nullptr;
+    RegOpenKeyExA(HKEY_CURRENT_USER, optionsLocation.path, 0, KEY_ALL_ACCESS, &key);
+    return key;
+}
+
+void setDword(const char* name, DWORD value) {
+    HKEY key = openKey();
+    ASSERT_NE(key, nullptr);
+    RegSetValueExA(key, name, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value), sizeof(value));
+    RegCloseKey(key);
+}
+
+void setRaw(const char* name, DWORD type, const void* data, DWORD size) {
+    HKEY key = openKey();
+    ASSERT_NE(key, nullptr);
+    RegSetValueExA(key, name, 0, type, static_cast<const BYTE*>(data), size);
+    RegCloseKey(key);
+}
+
+struct Value {
+    DWORD type = 0;
+    std::string data;
+    bool present = false;
+};
+
+Value readValue(const char* name) {
+    Value v;
+    HKEY key = openKey();
+    if (!key) return v;
+    char buffer[4096];
+    DWORD size = sizeof(buffer);
+    v.present = RegQueryValueExA(key, name, nullptr, &v.type, reinterpret_cast<BYTE*>(buffer), &size) == ERROR_SUCCESS;
+    if (v.present) v.data.assign(buffer, size);
+    RegCloseKey(key);
+    return v;
+}
+
+DWORD valueCount() {
+    HKEY key = openKey();
+    DWORD count = 0;
+    if (key) RegQueryInfoKeyA(key, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, &count, nullptr, nullptr,
+                              nullptr, nullptr);
+    if (key) RegCloseKey(key);
+    return count;
+}
+
+DWORD dword(const Value& v) {
+    DWORD d = 0;
+    if (v.data.size() == 4) std::memcpy(&d, v.data.data(), 4);
+    return d;
+}
+
+// An editor object made the way start-up makes it (it reads the options).
+std::unique_ptr<CHexWindow> makeEditor() { return std::unique_ptr<CHexWindow>(new CHexWindow()); }
+
+class Options : public ::testing::Test {
+protected:
+    void SetUp() override { useTestOptionsKey(true); }
+    void TearDown() override { EXPECT_EQ(answer.pending(), 0u); }
+    ModalAnswerer answer;
+};
+
+}  // namespace
+
+TEST_F(Options, FirstRunShowsTheNoticeAndWritesAll33Defaults) {
+    useTestOptionsKey(false);  // no key at all
+    Dialog& notice = answer.next(IDOK);
+    auto editor = makeEditor();
+    EXPECT_EQ(notice.title, "Information");
+    EXPECT_EQ(notice.icon, "information");
+    EXPECT_EQ(notice.text,
+              "Velmor is starting for the first time and\nwill save the default options to the registry.");
+    EXPECT_EQ(valueCount(), DWORD(kOptionValueCount));
+    for (int n = 1; n <= 10; ++n) {
+        char name[32];
+        recentEntryValueName(n, name, sizeof(name));
+        Value v = readValue(name);
+        EXPECT_EQ(v.type, DWORD(REG_SZ)) << name;
+        EXPECT_EQ(v.data, std::string("None", 5)) << name;
+    }
+    for (const NumberOptionSpec& spec : kNumberOptions) {
+        Value v = readValue(spec.name);
+        EXPECT_EQ(v.type, DWORD(REG_DWORD)) << spec.name;
+        EXPECT_EQ(dword(v), spec.defaultValue) << spec.name;
+    }
+    // The next start finds the key: no notice.
+    auto second = makeEditor();
+    EXPECT_EQ(answer.seen().size(), 1u);
+}
+
+TEST_F(Options, RoundTripAndAMissingValueComesBackAsItsDefault) {
+    {
+        auto e = makeEditor();
+        e->toolbarVisible = 0;
+        e->statusbarVisible = 0;
+        e->bytesPerLine = 32;
+        e->autoAdjustBpl = 0;
+        e->scrollLines = 7;
+        e->scrollOnePage = 0;
+        e->recentCount = 2;
+        std::strcpy(e->recentFiles[0], "C:\\one.bin");
+        std::strcpy(e->recentFiles[1], "C:\\two.bin");
+        e->makeBackups = 1;
+        e->dataMode = 0;
+        e->binaryMode = 0;
+        e->characterSet = OEM_CHARSET;
+        e->fontPointSize = 14;
+        e->fontColor = 0x010203;
+        e->bookmarkColor = 0x040506;
+        e->selectionColor = 0x070809;
+        e->separatorColor = 0x0A0B0C;
+        e->backgroundColor = 0x0D0E0F;
+        e->selectionFontColor = 0x101112;
+        e->windowState = SW_MAXIMIZE;
+        e->windowX = -20;
+        e->windowY = 30;
+        e->windowWidth = 800;
+        e->windowHeight = 600;
+        e->saveOptions();
+    }
+    EXPECT_EQ(valueCount(), DWORD(kOptionValueCount));
+    EXPECT_EQ(dword(readValue("Window X")), DWORD(-20));
+    HKEY key = openKey();
+    RegDeleteValueA(key, "Font Color");
+    RegCloseKey(key);
+
+    auto e = makeEditor();
+    EXPECT_EQ(e->fontColor, COLORREF(0x000000));  // back to its default
+    EXPECT_EQ(e->toolbarVisible, 0u);
+    EXPECT_EQ(e->statusbarVisible, 0u);
+    EXPECT_EQ(e->bytesPerLine, 32);
+    EXPECT_EQ(e->autoAdjustBpl, 0u);
+    EXPECT_EQ(e->scrollLines, 7);
+    EXPECT_EQ(e->scrollOnePage, 0u);
+    EXPECT_EQ(e->recentCount, 2);
+    EXPECT_STREQ(e->recentFiles[0], "C:\\one.bin");
+    EXPECT_STREQ(e->recentFiles[1], "C:\\two.bin");
+    EXPECT_STREQ(e->recentFiles[2], "None");
+    EXPECT_EQ(e->makeBackups, 1u);
+    EXPECT_EQ(e->dataMode, 0u);
+    EXPECT_EQ(e->binaryMode, 0u);
+    EXPECT_EQ(e->characterSet, DWORD(OEM_CHARSET));
+    EXPECT_EQ(e->fontPointSize, 14);
+    EXPECT_EQ(e->bookmarkColor, COLORREF(0x040506));
+    EXPECT_EQ(e->selectionColor, COLORREF(0x070809));
+    EXPECT_EQ(e->separatorColor, COLORREF(0x0A0B0C));
+    EXPECT_EQ(e->backgroundColor, COLORREF(0x0D0E0F));
+    EXPECT_EQ(e->selectionFontColor, COLORREF(0x101112));
+    EXPECT_EQ(e->windowState, DWORD(SW_MAXIMIZE));
+    EXPECT_EQ(e->windowX, -20);
+    EXPECT_EQ(e->windowY, 30);
+    EXPECT_EQ(e->windowWidth, 800);
+    EXPECT_EQ(e->windowHeight, 600);
+}
+
+TEST_F(Options, NumbersOfOtherSizesAreIgnoredAndWordsKeepTheirLowBits) {
+    uint16_t two = 20;
+    setRaw("Scroll Lines", REG_BINARY, &two, sizeof(two));     // 2 bytes: ignored
+    DWORD colour = 0x00112233;
+    setRaw("Font Color", REG_BINARY, &colour, sizeof(colour));  // 4 bytes of any type count
+    setDword("Bytes Per Line", 65536 + 16);
+    auto e = makeEditor();
+    EXPECT_EQ(e->scrollLines, 3);
+    EXPECT_EQ(e->fontColor, COLORREF(0x00112233));
+    EXPECT_EQ(e->bytesPerLine, 16);
+}
+
+TEST_F(Options, HostileValuesAreBroughtIntoRange) {
+    setDword("Reopen Count", 50);
+    setDword("Bytes Per Line", 0);
+    setDword("Font Point Size", 0);
+    std::string unterminated = "C:\\no-zero.bin";
+    setRaw("Reopen Entry 1", REG_SZ, unterminated.data(), DWORD(unterminated.size()));
+    std::string tooLong = "C:\\" + std::string(2000, 'l');
+    setRaw("Reopen Entry 2", REG_SZ, tooLong.c_str(), DWORD(tooLong.size() + 1));
+    std::string exact = "C:\\" + std::string(1020, 'e');  // 1023 characters: fits
+    setRaw("Reopen Entry 3", REG_SZ, exact.c_str(), DWORD(exact.size() + 1));
+    std::string noZero1024(1024, 'z');
+    setRaw("Reopen Entry 4", REG_SZ, noZero1024.data(), DWORD(noZero1024.size()));
+    for (int n = 5; n <= 10; ++n) {
+        std::string name = "Reopen Entry " + std::to_string(n);
+        std::string path = "C:\\f" + std::to_string(n);
+        setRaw(name.c_str(), REG_SZ, path.c_str(), DWORD(path.size() + 1));
+    }
+    auto e = makeEditor();
+    EXPECT_EQ(e->bytesPerLine, 16);
+    EXPECT_EQ(e->fontPointSize, 10);
+    // Ten counted at most; the two unusable paths dropped.
+    ASSERT_EQ(e->recentCount, 8);
+    EXPECT_STREQ(e->recentFiles[0], "C:\\no-zero.bin");
+    EXPECT_EQ(std::string(e->recentFiles[1]), exact);
+    EXPECT_STREQ(e->recentFiles[2], "C:\\f5");
+    EXPECT_STREQ(e->recentFiles[7], "C:\\f10");
+    setDword("Bytes Per Line", 200);
+    auto wide = makeEditor();
+    EXPECT_EQ(wide->bytesPerLine, 85);
+}
+
+TEST_F(Options, HostileValuesStartTheProgramWithoutHarm) {
+    setDword("Reopen Count", 0xFFFF);
+    setDword("Bytes Per Line", 0);
+    setDword("Auto Adjust BPL", 0);
+    setDword("Font Point Size", 0);
+    std::string tooLong(3000, 'q');
+    setRaw("Reopen Entry 1", REG_SZ, tooLong.data(), DWORD(tooLong.size()));
+    ASSERT_TRUE(startEditor(GetModuleHandleA(nullptr)));
+    ASSERT_TRUE(createFrameWindow());
+    showFrame();
+    MSG m;
+    while (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&m);
+    EXPECT_TRUE(IsWindowVisible(theFrame->hwnd));
+    EXPECT_LE(theEditor->recentCount, 10);
+    EXPECT_GE(theEditor->bytesPerLine, 1);
+    // The recent-files menu and a save of the options work on the tamed list.
+    theEditor->saveOptions();
+    EXPECT_LE(dword(readValue("Reopen Count")), 10u);
+    stopEditor();
+}
+
+TEST_F(Options, AKeyThatCannotBeMadeIsReported) {
+    auto e = makeEditor();
+    OptionsLocation saved = optionsLocation;
+    optionsLocation.root = reinterpret_cast<HKEY>(uintptr_t(0x7654321));
+    Dialog& box = answer.next(IDOK);
+    e->saveOptions();
+    optionsLocation = saved;
+    EXPECT_EQ(box.title, "Error");
+    EXPECT_EQ(box.text, "Could not save options to registry!");
+}
