@@ -35,6 +35,14 @@ cmd::GuardState guardState(CHexWindow& e, uint16_t guard) {
 
 void CHexWindow::onCommand(WPARAM wParam) {
     unsigned id = LOWORD(wParam);
+    // An Alt accelerator consumes its key-down, so Wine's DefWindowProc still
+    // takes the Alt as pressed alone and opens the menu bar on its release;
+    // the next typed keys would then go to the menu. Show it the key.
+    if (HIWORD(wParam) == 1 && hwnd && GetKeyState(VK_MENU) < 0) {
+        const cmd::CommandSpec* spec = cmd::find(id);
+        if (spec && (spec->mods & cmd::kAlt))
+            DefWindowProcA(hwnd, WM_SYSKEYDOWN, spec->vk, MAKELPARAM(1, KF_ALTDOWN));
+    }
     if (unsigned command = cmd::commandForMenuItem(id)) {
         id = command;
     } else if (id == IDM_EXIT) {
