@@ -40,21 +40,33 @@ INT_PTR CALLBACK progressProc(HWND dlg, UINT msg, WPARAM wParam, LPARAM) {
     }
 }
 
-// The progress dialog of one load; closed on every way out.
+// The progress dialog of a load; hidden again on every way out. The window
+// is made once per frame and kept hidden between loads (destroying a
+// top-level window costs more under some window systems than a whole
+// chunk of loading); it goes with its owner, the frame.
 class CProgressDialog {
 public:
     explicit CProgressDialog(HWND owner) {
-        dlg = CreateDialogParamA(theInstance, MAKEINTRESOURCEA(IDD_PROGRESS), owner, progressProc, 0);
+        if (!progressDialog || !IsWindow(progressDialog) || GetWindow(progressDialog, GW_OWNER) != owner) {
+            progressDialog = CreateDialogParamA(theInstance, MAKEINTRESOURCEA(IDD_PROGRESS), owner, progressProc, 0);
+            if (progressDialog)
+                SendDlgItemMessageA(progressDialog, IDC_PROGRESS_BAR, PBM_SETRANGE, 0, MAKELPARAM(0, 100));
+        } else {
+            SetDlgItemTextA(progressDialog, IDC_PROGRESS_PERCENT, "0 %");
+            SetDlgItemTextA(progressDialog, IDC_PROGRESS_STATUS, "Idle.");
+        }
+        dlg = progressDialog;
         if (!dlg) return;
-        progressDialog = dlg;
-        SendDlgItemMessageA(dlg, IDC_PROGRESS_BAR, PBM_SETRANGE, 0, MAKELPARAM(0, 100));
-        ShowWindow(dlg, SW_SHOW);
+        SendDlgItemMessageA(dlg, IDC_PROGRESS_BAR, PBM_SETPOS, 0, 0);
+        EnableWindow(GetDlgItem(dlg, IDC_PROGRESS_CANCEL), TRUE);
+        // Shown without taking the activation: the frame keeps the focus and
+        // its caret, and needs no repaint when the dialog goes.
+        ShowWindow(dlg, SW_SHOWNOACTIVATE);
     }
     ~CProgressDialog() { close(); }
     VELMOR_NO_COPY(CProgressDialog);
     void close() {
-        if (dlg) DestroyWindow(dlg);
-        if (progressDialog == dlg) progressDialog = nullptr;
+        if (dlg) ShowWindow(dlg, SW_HIDE);
         dlg = nullptr;
     }
     void status(const char* text) {
@@ -141,7 +153,7 @@ void pumpMessages() {
             quitCode = msg.wParam;
             continue;
         }
-        if (progressDialog && IsDialogMessageA(progressDialog, &msg)) continue;
+        if (progressDialog && IsWindowVisible(progressDialog) && IsDialogMessageA(progressDialog, &msg)) continue;
         TranslateMessage(&msg);
         DispatchMessageA(&msg);
     }
@@ -240,7 +252,7 @@ void CHexWindow::loadFile(char* name, uint32_t offset, uint32_t length, int part
     CLoadingScope scope(*this);
     stripQuotes(name);
     if (!askOpenLinkTarget(hwnd, name)) return;
-    resetDocument();
+    clearDocument();  // the view is refreshed once, at the end
     partialOpen = partial ? 1 : 0;
     canonicalFilePath(name, name, kPathSize);
 
@@ -282,6 +294,13 @@ void CHexWindow::loadFile(char* name, uint32_t offset, uint32_t length, int part
                     SetFilePointer(file.get(), LONG(offset), nullptr, FILE_BEGIN);
                 }
                 progress.status("Loading file ...");
+                // Messages are pumped between chunks, but not more often than
+                // every few milliseconds: each pump costs about as much as
+                // reading a chunk from the cache.
+                LARGE_INTEGER frequency, lastPump, nowTicks;
+                QueryPerformanceFrequency(&frequency);
+                QueryPerformanceCounter(&lastPump);
+                const LONGLONG pumpInterval = frequency.QuadPart / 25;
                 uint32_t total = 0;
                 uint32_t remaining = length;
                 while (remaining > 0 && !loadCancelled) {
@@ -292,8 +311,12 @@ void CHexWindow::loadFile(char* name, uint32_t offset, uint32_t length, int part
                     if (store.getSize() == length + 1) ReadFile(file.get(), store.data() + total, chunk, &got, nullptr);
                     total += chunk;
                     remaining -= chunk;
-                    progress.percent(loadPercent(total, length));
-                    pumpMessages();
+                    QueryPerformanceCounter(&nowTicks);
+                    if (nowTicks.QuadPart - lastPump.QuadPart >= pumpInterval || remaining == 0) {
+                        progress.percent(loadPercent(total, length));
+                        pumpMessages();
+                        lastPump = nowTicks;
+                    }
                 }
                 named = !loadCancelled && store.getSize() == length + 1;
             }
@@ -304,7 +327,7 @@ void CHexWindow::loadFile(char* name, uint32_t offset, uint32_t length, int part
             DWORD attributes = GetFileAttributesA(name);
             readOnly = (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY)) ? 1 : 0;
         } else {
-            resetDocument();  // refused, not allocated or cancelled
+            clearDocument();  // refused, not allocated or cancelled
         }
     }
 

@@ -184,6 +184,14 @@ int CHexWindow::askSaveChanges() {
 }
 
 void CHexWindow::resetDocument() {
+    clearDocument();
+    if (hwnd) {
+        updateLayout();
+        redraw();
+    }
+}
+
+void CHexWindow::clearDocument() {
     topOffset = 0;
     caretOffset = 0;
     caretLowNibble = 0;
@@ -203,8 +211,4 @@ void CHexWindow::resetDocument() {
     lastSearchMatchCase = 0;
     setTitle("Untitled");
     clearModified();
-    if (hwnd) {
-        updateLayout();
-        redraw();
-    }
 }

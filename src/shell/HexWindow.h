@@ -84,6 +84,7 @@ public:
     int saveFileAs();
     int askSaveChanges();
     void resetDocument();
+    void clearDocument();  // resetDocument without the refresh of the view
     int writeWholeFile(const char* target);
     int writeBlockBack(const char* target);
 

@@ -290,7 +290,7 @@ TEST_F(Files, ProgressDialogShowsItsStepsAndTheFrameTakesNoInput) {
             last = p;
         }
     }
-    EXPECT_EQ(FindWindowA("#32770", "Opening in progress ..."), nullptr);
+    EXPECT_FALSE(IsWindowVisible(FindWindowA("#32770", "Opening in progress ...")));
     EXPECT_FALSE(quitPosted);
     EXPECT_EQ(theEditor->modified, 0u);
     EXPECT_EQ(std::string(theEditor->fileName), path);
@@ -311,7 +311,7 @@ TEST_F(Files, ProgressCancelLeavesAnEmptyUntitledDocument) {
     EXPECT_EQ(theEditor->modified, 0u);
     EXPECT_FALSE(theEditor->loading);
     EXPECT_FALSE(theEditor->loadCancelled);
-    EXPECT_EQ(FindWindowA("#32770", "Opening in progress ..."), nullptr);
+    EXPECT_FALSE(IsWindowVisible(FindWindowA("#32770", "Opening in progress ...")));
     // The next load runs normally.
     std::string small = dir.write("small.bin", {7});
     load(small);
