@@ -43,6 +43,17 @@ if(CHMCMD AND EXISTS ${CMAKE_SOURCE_DIR}/help/Velmor.hhp)
   add_custom_target(velmor_help ALL DEPENDS ${CMAKE_BINARY_DIR}/Velmor.chm)
 endif()
 
+# Win32 benchmarks: programs run by hand under Wine, built into <build>/bench.
+file(GLOB WIN32_BENCH_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/bench/win32/*.cpp)
+foreach(src ${WIN32_BENCH_SOURCES})
+  get_filename_component(name ${src} NAME_WE)
+  add_executable(${name} ${src} $<TARGET_OBJECTS:velmor_resources>)
+  target_compile_options(${name} PRIVATE ${WARN} -O2)
+  target_link_libraries(${name} PRIVATE velmor_app)
+  target_link_options(${name} PRIVATE ${STATIC_LINK})
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench)
+endforeach()
+
 # ---- tests ----
 set(GTEST_SOURCE_DIR /usr/src/googletest CACHE PATH "GoogleTest sources, built for Win32")
 if(NOT EXISTS ${GTEST_SOURCE_DIR}/CMakeLists.txt)

@@ -51,10 +51,11 @@ void (*openEnterDecimalDialog)(unsigned valueSize) = nullptr;
 void CHexWindow::updateStatusbar() {
     if (!statusbar.hwnd) return;
     const status::State s = statusStateOf(*this);
-    for (int part = 0; part < 3; ++part) statusbar.setText(part, "");
-    statusbar.setText(2, "%s", status::modeText(s).c_str());
-    statusbar.setText(1, "%s", status::sizeText(s).c_str());
-    statusbar.setText(0, "%s", status::caretText(s).c_str());
+    // Every paint lands here; the status bar repaints itself on each text it
+    // is given, so a part is only given a text that differs from its own.
+    const std::string texts[3] = {status::caretText(s), status::sizeText(s), status::modeText(s)};
+    for (int part = 2; part >= 0; --part)
+        if (partText(statusbar.hwnd, part) != texts[part]) statusbar.setText(part, "%s", texts[part].c_str());
 }
 
 void CHexWindow::onNotify(NMHDR* header) {
