@@ -11,6 +11,7 @@ inline view::Geometry geometryOf(const CHexWindow& e) {
     g.hexColumnX = e.hexColumnX;
     g.hexCellWidth = e.hexCellWidth;
     g.charColumnX = e.charColumnX;
-    g.bytesPerLine = e.bytesPerLine ? e.bytesPerLine : 1;
+    // Painting and hit testing never trust a value that bypassed the layout.
+    g.bytesPerLine = view::clampBytesPerLine(e.bytesPerLine);
     return g;
 }
