@@ -66,12 +66,20 @@ void CByteStore::write(uint32_t pos, uint32_t len, const void* source) {
 
 int CByteStore::remove(uint32_t pos, uint32_t count) {
     if (!buffer) return 1;
+    uint32_t newSize = bufferSize - count;
+    // Decide before anything moves, so that a refused removal leaves the
+    // document as it was.
+    if (!allowed(newSize)) return 0;
     // Bytes pos+count .. size-2 move down to pos; the end slot is left alone
-    // and the last count bytes are cut by the resize.
+    // and the last count bytes are cut.
     if (bufferSize >= count + 1 && pos < bufferSize - count - 1) {
         std::memmove(buffer + pos, buffer + pos + count, bufferSize - count - 1 - pos);
     }
-    return resize(bufferSize - count);
+    // Giving memory back may fail; the larger block then simply stays.
+    if (uint8_t* smaller = static_cast<uint8_t*>(std::realloc(buffer, newSize ? newSize : 1)))
+        buffer = smaller;
+    bufferSize = newSize;
+    return 1;
 }
 
 int CByteStore::insertByte(uint32_t pos, uint8_t value) {

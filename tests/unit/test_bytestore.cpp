@@ -131,6 +131,7 @@ TEST(ByteStore, FailedAllocationsLeaveTheStoreAsItWas) {
         EXPECT_EQ(s.growBy(1), 0);
         EXPECT_EQ(s.insertByte(0, 9), 0);
         EXPECT_EQ(s.insert(0, 2, src), 0);
+        EXPECT_EQ(s.remove(0, 1), 0);  // refused before any byte moves
         EXPECT_EQ(contents(s), (std::vector<uint8_t>{1, 2, 3}));
         // create releases first: the store is then without buffer.
         EXPECT_EQ(s.create(4), 0);
