@@ -85,7 +85,9 @@ foreach(src ${WIN32_TEST_SOURCES})
   target_link_options(${name} PRIVATE ${STATIC_LINK})
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   add_test(NAME win32.${short} COMMAND ${name})
-  set_tests_properties(win32.${short} PROPERTIES FIXTURES_REQUIRED wine TIMEOUT 300
+  # One at a time: several tests use the keyboard focus and the pointer of the
+  # shared display.
+  set_tests_properties(win32.${short} PROPERTIES FIXTURES_REQUIRED wine TIMEOUT 300 RESOURCE_LOCK display
     ENVIRONMENT "VELMOR_BUILD=${CMAKE_BINARY_DIR};VELMOR_SOURCE=${CMAKE_SOURCE_DIR}")
 endforeach()
 
