@@ -72,27 +72,51 @@ void CHexWindow::onSize(unsigned width, unsigned height) {
 
     const uint16_t toolbarH = toolbar.toolbarHeight();
     const uint16_t statusH = statusbar.statusBarHeight();
+    // Each SetScrollInfo and MoveWindow repaints the control, which under Wine
+    // costs milliseconds: only what changed is given to the controls (typing
+    // lays the view out after every character).
     if (scrollbar.hwnd) {
-        SCROLLINFO si = {sizeof(si), SIF_RANGE | SIF_DISABLENOSCROLL};
-        si.nMin = 0;
-        si.nMax = int(view::totalLines(store.getSize() == 0xFFFFFFFFu ? 1 : store.getSize(), bytesPerLine));
-        SetScrollInfo(scrollbar.hwnd, SB_CTL, &si, TRUE);
-        SCROLLINFO page = {sizeof(page), SIF_PAGE | SIF_DISABLENOSCROLL};
-        page.nPage = UINT(view::scrollPageFor(int(height), toolbarH, statusH, lineHeight));
-        SetScrollInfo(scrollbar.hwnd, SB_CTL, &page, TRUE);
+        SCROLLINFO now = {sizeof(now), SIF_RANGE | SIF_PAGE};
+        GetScrollInfo(scrollbar.hwnd, SB_CTL, &now);
+        int nMax = int(view::totalLines(store.getSize() == 0xFFFFFFFFu ? 1 : store.getSize(), bytesPerLine));
+        UINT nPage = UINT(view::scrollPageFor(int(height), toolbarH, statusH, lineHeight));
+        if (now.nMin != 0 || now.nMax != nMax) {
+            SCROLLINFO si = {sizeof(si), SIF_RANGE | SIF_DISABLENOSCROLL};
+            si.nMin = 0;
+            si.nMax = nMax;
+            SetScrollInfo(scrollbar.hwnd, SB_CTL, &si, TRUE);
+        }
+        if (now.nPage != nPage) {
+            SCROLLINFO page = {sizeof(page), SIF_PAGE | SIF_DISABLENOSCROLL};
+            page.nPage = nPage;
+            SetScrollInfo(scrollbar.hwnd, SB_CTL, &page, TRUE);
+        }
     }
     int pos = scrollbar.getScrollPos();
     topOffset = uint32_t(pos < 0 ? 0 : pos) * bytesPerLine;
 
+    // The bars follow the frame's size: when the scroll bar keeps its place,
+    // the frame kept its size and nothing needs moving.
+    bool barsMoved = true;
     if (scrollbar.hwnd) {
-        MoveWindow(scrollbar.hwnd, int(width) - GetSystemMetrics(SM_CXHSCROLL), toolbarH,
-                   GetSystemMetrics(SM_CYHSCROLL), int(height) - statusH - toolbarH, TRUE);
+        RECT want = {int(width) - GetSystemMetrics(SM_CXHSCROLL), toolbarH, 0, 0};
+        want.right = want.left + GetSystemMetrics(SM_CYHSCROLL);
+        want.bottom = want.top + (int(height) - statusH - toolbarH);
+        RECT have;
+        GetWindowRect(scrollbar.hwnd, &have);
+        MapWindowPoints(nullptr, hwnd, reinterpret_cast<POINT*>(&have), 2);
+        barsMoved = !EqualRect(&want, &have);
+        if (barsMoved)
+            MoveWindow(scrollbar.hwnd, want.left, want.top, want.right - want.left,
+                       want.bottom - want.top, TRUE);
     }
-    if (statusbar.hwnd) {
-        statusbar.setParts();
-        SendMessageA(statusbar.hwnd, WM_SIZE, 0, 0);
+    if (barsMoved) {
+        if (statusbar.hwnd) {
+            statusbar.setParts();
+            SendMessageA(statusbar.hwnd, WM_SIZE, 0, 0);
+        }
+        if (toolbar.hwnd) SendMessageA(toolbar.hwnd, WM_SIZE, 0, 0);
     }
-    if (toolbar.hwnd) SendMessageA(toolbar.hwnd, WM_SIZE, 0, 0);
 
     placeCaret(0);
     updateStatusbar();
