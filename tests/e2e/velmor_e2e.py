@@ -241,7 +241,8 @@ def answer_first_run_notice(app, timeout=20):
             if w["class"] == "#32770" and w["title"] == "Information":
                 app.press(w, IDOK)
                 return message_text(w)
-            if w["class"] == "CWindow Class" and w["enabled"]:
+            if w["class"] == "CWindow Class":
+                # The notice comes before the frame exists: none is coming now.
                 return None
         time.sleep(0.15)
     return None
