@@ -44,12 +44,19 @@ if(CHMCMD AND EXISTS ${CMAKE_SOURCE_DIR}/help/Velmor.hhp)
 endif()
 
 # Win32 benchmarks: programs run by hand under Wine, built into <build>/bench.
+# Each bench/win32/*.cpp is one program; bench/win32/support/ is what they
+# share, linked into each.
+file(GLOB WIN32_BENCH_SUPPORT CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/bench/win32/support/*.cpp)
+add_library(velmor_bench_support STATIC ${WIN32_BENCH_SUPPORT})
+target_include_directories(velmor_bench_support PUBLIC ${CMAKE_SOURCE_DIR}/bench/win32)
+target_compile_options(velmor_bench_support PRIVATE ${WARN} -O2)
+target_link_libraries(velmor_bench_support PUBLIC velmor_app)
 file(GLOB WIN32_BENCH_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/bench/win32/*.cpp)
 foreach(src ${WIN32_BENCH_SOURCES})
   get_filename_component(name ${src} NAME_WE)
   add_executable(${name} ${src} $<TARGET_OBJECTS:velmor_resources>)
   target_compile_options(${name} PRIVATE ${WARN} -O2)
-  target_link_libraries(${name} PRIVATE velmor_app)
+  target_link_libraries(${name} PRIVATE velmor_bench_support)
   target_link_options(${name} PRIVATE ${STATIC_LINK})
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench)
 endforeach()

@@ -5,39 +5,18 @@
 //   bench_files.exe [MiB to load/save, default 256] [--huge]
 #include <windows.h>
 #include <psapi.h>
-#include <shlwapi.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 
-#include "settings/OptionsKey.h"
 #include "shell/HexWindow.h"
-#include "shell/Startup.h"
+#include "support/BenchSupport.h"
 
 namespace {
 
 constexpr DWORD kChunk = 65536;
-
-void pump() {
-    MSG m;
-    while (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) {
-        TranslateMessage(&m);
-        DispatchMessageA(&m);
-    }
-}
-
-double now() {
-    static LARGE_INTEGER f = [] {
-        LARGE_INTEGER x;
-        QueryPerformanceFrequency(&x);
-        return x;
-    }();
-    LARGE_INTEGER t;
-    QueryPerformanceCounter(&t);
-    return double(t.QuadPart) / double(f.QuadPart);
-}
 
 double mib(SIZE_T bytes) { return double(bytes) / (1024.0 * 1024.0); }
 
@@ -168,17 +147,7 @@ int main(int argc, char** argv) {
         if (std::strcmp(argv[i], "--huge") == 0) withHuge = true;
         else megabytes = uint32_t(std::atoi(argv[i]));
     }
-    char base[128];
-    std::snprintf(base, sizeof(base), "Software\\VelmorBench\\%lu", GetCurrentProcessId());
-    optionsLocation.root = HKEY_CURRENT_USER;
-    std::snprintf(optionsLocation.path, sizeof(optionsLocation.path), "%s\\Options", base);
-    HKEY key;
-    if (RegCreateKeyExA(HKEY_CURRENT_USER, optionsLocation.path, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key,
-                        nullptr) == ERROR_SUCCESS)
-        RegCloseKey(key);  // an existing key: no first-run notice
-    if (!startEditor(GetModuleHandleA(nullptr)) || !createFrameWindow()) return 1;
-    showFrame();
-    pump();
+    if (!startBenchEditor()) return 1;
 
     char temp[MAX_PATH];
     GetTempPathA(sizeof(temp), temp);
@@ -188,6 +157,8 @@ int main(int argc, char** argv) {
     std::string source = dir + "\\source.bin", bare = dir + "\\bare.bin", saved = dir + "\\saved.bin";
     if (!writeFile(source, size, false)) {
         std::printf("could not write the %u MiB file\n", megabytes);
+        RemoveDirectoryA(dir.c_str());
+        stopBenchEditor();
         return 1;
     }
 
@@ -263,7 +234,6 @@ int main(int argc, char** argv) {
     if (withHuge) huge(dir);
 
     RemoveDirectoryA(dir.c_str());
-    stopEditor();
-    SHDeleteKeyA(HKEY_CURRENT_USER, base);
+    stopBenchEditor();
     return 0;
 }

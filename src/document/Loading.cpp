@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "document/FileDialogs.h"
 #include "document/FileRules.h"
 #include "document/OpenPartiallyDialog.h"
 #include "document/RecentList.h"
@@ -102,22 +103,6 @@ public:
 private:
     CHexWindow& editor;
 };
-
-void copyPath(char* to, const char* from) {
-    size_t length = strnlen(from, kPathSize - 1);
-    std::memmove(to, from, length);
-    to[length] = 0;
-}
-
-void fillOpenDialog(OPENFILENAMEA& ofn, HWND owner, char* name, DWORD flags) {
-    std::memset(&ofn, 0, sizeof(ofn));
-    ofn.lStructSize = OPENFILENAME_SIZE_VERSION_400A;
-    ofn.hwndOwner = owner;
-    ofn.lpstrFilter = "All Files (*.*)\0*.*\0\0";
-    ofn.lpstrFile = name;
-    ofn.nMaxFile = kPathSize;
-    ofn.Flags = flags;
-}
 
 }  // namespace
 
@@ -360,7 +345,7 @@ void CHexWindow::reopenRecentFile(unsigned index) {
 void CHexWindow::openFileCommand() {
     char name[kPathSize] = {};
     OPENFILENAMEA ofn;
-    fillOpenDialog(ofn, hwnd, name,
+    fillFileDialog(ofn, hwnd, name,
                    OFN_HIDEREADONLY | OFN_PATHMUSTEXIST | OFN_FILEMUSTEXIST | OFN_NODEREFERENCELINKS);
     if (GetOpenFileNameA(&ofn)) loadFile(name, 0, 0, 0);
 }
@@ -368,7 +353,7 @@ void CHexWindow::openFileCommand() {
 void CHexWindow::openPartiallyCommand() {
     char name[kPathSize] = {};
     OPENFILENAMEA ofn;
-    fillOpenDialog(ofn, hwnd, name, OFN_HIDEREADONLY | OFN_PATHMUSTEXIST | OFN_FILEMUSTEXIST);
+    fillFileDialog(ofn, hwnd, name, OFN_HIDEREADONLY | OFN_PATHMUSTEXIST | OFN_FILEMUSTEXIST);
     if (!GetOpenFileNameA(&ofn)) return;
     PartialChoice choice = {};
     if (!showOpenPartiallyDialog(hwnd, name, &choice)) return;

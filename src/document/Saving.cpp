@@ -1,13 +1,12 @@
 // Saving (whole file or block write-back), the backup copy, the save
 // question and resetting the document.
 #include <windows.h>
-#include <commdlg.h>
 
 #include <cstdlib>
-#include <cstring>
 #include <memory>
 #include <new>
 
+#include "document/FileDialogs.h"
 #include "document/FileRules.h"
 #include "document/FileWriting.h"
 #include "shell/HexWindow.h"
@@ -16,12 +15,6 @@
 namespace {
 
 constexpr uint32_t kCopyChunk = 1u << 20;
-
-void copyPath(char* to, const char* from) {
-    size_t length = strnlen(from, kPathSize - 1);
-    std::memmove(to, from, length);
-    to[length] = 0;
-}
 
 void makeBackup(HWND owner, const char* name) {
     char backup[kPathSize + 8];
@@ -155,13 +148,7 @@ int CHexWindow::saveFileAs() {
     char name[kPathSize];
     copyPath(name, fileName);
     OPENFILENAMEA ofn;
-    std::memset(&ofn, 0, sizeof(ofn));
-    ofn.lStructSize = OPENFILENAME_SIZE_VERSION_400A;
-    ofn.hwndOwner = hwnd;
-    ofn.lpstrFilter = "All Files (*.*)\0*.*\0\0";
-    ofn.lpstrFile = name;
-    ofn.nMaxFile = kPathSize;
-    ofn.Flags = OFN_OVERWRITEPROMPT | OFN_HIDEREADONLY | OFN_PATHMUSTEXIST | OFN_NOREADONLYRETURN;
+    fillFileDialog(ofn, hwnd, name, OFN_OVERWRITEPROMPT | OFN_HIDEREADONLY | OFN_PATHMUSTEXIST | OFN_NOREADONLYRETURN);
     if (!GetSaveFileNameA(&ofn)) return 0;
     saveFile(name);
     return 1;

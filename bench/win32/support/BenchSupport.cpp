@@ -1,0 +1,73 @@
+#include "support/BenchSupport.h"
+
+#include <windows.h>
+#include <shlwapi.h>
+
+#include <cstdio>
+
+#include "settings/OptionsKey.h"
+#include "shell/HexWindow.h"
+#include "shell/Startup.h"
+
+namespace {
+
+// HKCU\Software\VelmorBench\<process id>: the options key and its parent.
+void benchKey(char* text, size_t size) {
+    std::snprintf(text, size, "Software\\VelmorBench\\%lu", GetCurrentProcessId());
+}
+
+}  // namespace
+
+bool startBenchEditor() {
+    char base[128];
+    benchKey(base, sizeof(base));
+    optionsLocation.root = HKEY_CURRENT_USER;
+    std::snprintf(optionsLocation.path, sizeof(optionsLocation.path), "%s\\Options", base);
+    HKEY key = nullptr;
+    if (RegCreateKeyExA(HKEY_CURRENT_USER, optionsLocation.path, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key,
+                        nullptr) == ERROR_SUCCESS)
+        RegCloseKey(key);
+    if (!startEditor(GetModuleHandleA(nullptr)) || !createFrameWindow()) return false;
+    showFrame();
+    pump();
+    return true;
+}
+
+void stopBenchEditor() {
+    char base[128];
+    benchKey(base, sizeof(base));
+    stopEditor();
+    SHDeleteKeyA(HKEY_CURRENT_USER, base);
+}
+
+void pump() {
+    MSG m;
+    while (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) {
+        TranslateMessage(&m);
+        DispatchMessageA(&m);
+    }
+}
+
+double now() {
+    static LARGE_INTEGER f = [] {
+        LARGE_INTEGER x;
+        QueryPerformanceFrequency(&x);
+        return x;
+    }();
+    LARGE_INTEGER t;
+    QueryPerformanceCounter(&t);
+    return double(t.QuadPart) / double(f.QuadPart);
+}
+
+bool fillDocument(uint32_t length) {
+    CHexWindow& e = *theEditor;
+    if (!e.store.create(length + 1)) return false;
+    uint8_t* data = e.store.data();
+    for (uint32_t i = 0; i < length; ++i) data[i] = uint8_t(i * 131u + (i >> 9));
+    e.caretOffset = 0;
+    e.topOffset = 0;
+    e.updateLayout();
+    e.redraw();
+    pump();
+    return true;
+}

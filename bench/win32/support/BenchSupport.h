@@ -1,0 +1,32 @@
+// What the Win32 benchmarks share: the real editor started on a private,
+// empty options key, the message pump, the clock and a filled document.
+#pragma once
+
+#include <cstdint>
+
+// Points the options at HKCU\Software\VelmorBench\<process id>\Options,
+// creates that key empty (defaults, and no first-run notice), then starts
+// the editor and shows its frame. false when the editor could not start.
+bool startBenchEditor();
+// Tears the editor down and deletes the private key again.
+void stopBenchEditor();
+
+// Dispatches every waiting message of the thread.
+void pump();
+// Seconds on the performance counter.
+double now();
+
+// Seconds for step(0) .. step(n - 1). The messages the steps leave behind
+// are dispatched afterwards, outside the timing.
+template <class Step>
+double timeRuns(int n, Step step) {
+    const double t0 = now();
+    for (int i = 0; i < n; ++i) step(i);
+    const double t1 = now();
+    pump();
+    return t1 - t0;
+}
+
+// Makes the document length bytes of a fixed pattern, caret and view at
+// offset 0, laid out and painted. false when the bytes cannot be had.
+bool fillDocument(uint32_t length);
