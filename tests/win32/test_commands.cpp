@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "harness/Clipboard.h"
 #include "harness/Harness.h"
 #include "resources/resource.h"
 
@@ -49,20 +50,6 @@ protected:
         Bookmark& b = ed().bookmarks[ed().bookmarkCount++];
         b.offset = offset;
         std::strncpy(b.name, name, sizeof(b.name));
-    }
-    void emptyClipboard() {
-        ASSERT_TRUE(OpenClipboard(frame()));
-        EmptyClipboard();
-        CloseClipboard();
-    }
-    void fillClipboard() {
-        ASSERT_TRUE(OpenClipboard(frame()));
-        EmptyClipboard();
-        HGLOBAL mem = GlobalAlloc(GMEM_MOVEABLE, 4);
-        std::memcpy(GlobalLock(mem), "abc", 4);
-        GlobalUnlock(mem);
-        SetClipboardData(CF_TEXT, mem);
-        CloseClipboard();
     }
 };
 
@@ -291,7 +278,7 @@ TEST_F(Commands, MenusOfAFirstStart) {
     EXPECT_FALSE(grey(file, IDM_INSERT_FILE));
     EXPECT_FALSE(grey(file, IDM_OPEN));  // untouched items keep their state
 
-    emptyClipboard();
+    ASSERT_TRUE(emptyClipboard(frame()));
     open(edit, 1);
     for (UINT id : {IDM_REPLACE, IDM_MOVE_COPY, IDM_FIND, IDM_FIND_NEXT, IDM_FIND_PREVIOUS, IDM_SELECT_ALL,
                     IDM_SELECT_BLOCK, IDM_GOTO_OFFSET, IDM_CUT, IDM_DELETE, IDM_FLOAT_VALUE, IDM_MODIFY_BITS,
@@ -317,7 +304,7 @@ TEST_F(Commands, EditMenuFollowsCaretSelectionReadOnlyAndClipboard) {
     HMENU edit = dropDown(1);
     setBytes(pattern(32));
     ed().caretOffset = 5;
-    fillClipboard();
+    ASSERT_TRUE(setClipboardText(frame(), "abc"));
     open(edit, 1);
     for (UINT id : {IDM_REPLACE, IDM_MOVE_COPY, IDM_FIND, IDM_CUT, IDM_DELETE, IDM_FLOAT_VALUE, IDM_MODIFY_BITS,
                     IDM_DECIMAL_VALUE, IDM_APPEND, IDM_PASTE, IDM_COPY, IDM_GOTO_OFFSET})
@@ -356,7 +343,7 @@ TEST_F(Commands, EditMenuFollowsCaretSelectionReadOnlyAndClipboard) {
     open(edit, MAKELPARAM(1, 1));
     EXPECT_TRUE(grey(edit, IDM_PASTE));  // still the state of the last opening
     EXPECT_FALSE(grey(edit, IDM_FIND));
-    emptyClipboard();
+    ASSERT_TRUE(emptyClipboard(frame()));
 }
 
 TEST_F(Commands, FileMenuForANamedFileAndASelection) {

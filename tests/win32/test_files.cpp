@@ -8,6 +8,7 @@
 #include <string>
 
 #include "document/Loading.h"
+#include "harness/FileTest.h"
 #include "harness/Harness.h"
 #include "resources/resource.h"
 #include "settings/OptionsKey.h"
@@ -16,19 +17,7 @@ using namespace harness;
 
 namespace {
 
-class Files : public EditorTest {
-protected:
-    void load(const std::string& path, uint32_t offset = 0, uint32_t length = 0, int partial = 0) {
-        char name[kPathSize];
-        std::snprintf(name, sizeof(name), "%s", path.c_str());
-        theEditor->loadFile(name, offset, length, partial);
-        pump();
-    }
-    std::vector<uint8_t> slice(const std::vector<uint8_t>& v, size_t from, size_t to) {
-        return std::vector<uint8_t>(v.begin() + from, v.begin() + to);
-    }
-    TempDir dir;
-};
+class Files : public FileTest {};
 
 std::string recent(int i) { return theEditor->recentFiles[i]; }
 

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "harness/FileTest.h"
 #include "harness/Harness.h"
 #include "resources/resource.h"
 
@@ -15,14 +16,8 @@ namespace {
 
 using Bytes = std::vector<uint8_t>;
 
-class Saving : public EditorTest {
+class Saving : public FileTest {
 protected:
-    void load(const std::string& path, uint32_t offset = 0, uint32_t length = 0, int partial = 0) {
-        char name[kPathSize];
-        std::snprintf(name, sizeof(name), "%s", path.c_str());
-        theEditor->loadFile(name, offset, length, partial);
-        pump();
-    }
     void save() {
         key('S', Ctrl);
         pump();
@@ -32,7 +27,6 @@ protected:
         for (const Bytes& p : parts) out.insert(out.end(), p.begin(), p.end());
         return out;
     }
-    static Bytes part(const Bytes& v, size_t from, size_t to) { return Bytes(v.begin() + from, v.begin() + to); }
     // Names of the files in the folder, to see that no temporary is left.
     std::vector<std::string> files() const {
         std::vector<std::string> names;
@@ -53,7 +47,6 @@ protected:
         CloseHandle(h);
         return (uint64_t(info.nFileIndexHigh) << 32) | info.nFileIndexLow;
     }
-    TempDir dir;
 };
 
 }  // namespace

@@ -59,25 +59,48 @@ std::vector<RawAccel> accelerators(HMODULE module) {
 }
 
 struct Item {
-    UINT id;
+    UINT id = 0;
     std::string text;
-    bool separator;
-    bool popup;
+    bool separator = false;
+    HMENU submenu = nullptr;  // a popup item's menu
 };
+
+// Item i of menu, by position; false when it cannot be read.
+bool itemAt(HMENU menu, int i, Item& item) {
+    char text[256] = {};
+    MENUITEMINFOA info = {};
+    info.cbSize = sizeof(info);
+    info.fMask = MIIM_ID | MIIM_FTYPE | MIIM_SUBMENU | MIIM_STRING;
+    info.dwTypeData = text;
+    info.cch = sizeof(text);
+    if (!GetMenuItemInfoA(menu, UINT(i), TRUE, &info)) return false;
+    item.id = info.wID;
+    item.text = text;
+    item.separator = (info.fType & MFT_SEPARATOR) != 0;
+    item.submenu = info.hSubMenu;
+    return true;
+}
 
 void collect(HMENU menu, std::vector<Item>& out) {
     int n = GetMenuItemCount(menu);
     for (int i = 0; i < n; ++i) {
-        char text[256] = {};
-        MENUITEMINFOA info = {};
-        info.cbSize = sizeof(info);
-        info.fMask = MIIM_ID | MIIM_FTYPE | MIIM_SUBMENU | MIIM_STRING;
-        info.dwTypeData = text;
-        info.cch = sizeof(text);
-        ASSERT_TRUE(GetMenuItemInfoA(menu, UINT(i), TRUE, &info));
-        out.push_back({info.wID, text, (info.fType & MFT_SEPARATOR) != 0, info.hSubMenu != nullptr});
-        if (info.hSubMenu) collect(info.hSubMenu, out);
+        Item item;
+        ASSERT_TRUE(itemAt(menu, i, item));
+        out.push_back(item);
+        if (item.submenu) collect(item.submenu, out);
     }
+}
+
+// The items of menu resource id that send a command (no separators, no
+// popups), those of its submenus included, in menu order.
+void commandItems(HMODULE module, UINT id, std::vector<Item>& out) {
+    HMENU menu = LoadMenuA(module, MAKEINTRESOURCEA(id));
+    ASSERT_NE(menu, nullptr);
+    std::vector<Item> all;
+    collect(menu, all);
+    DestroyMenu(menu);
+    for (const Item& item : all)
+        if (!item.separator && !item.submenu) out.push_back(item);
 }
 
 bool menuOnly(UINT id) {
@@ -112,15 +135,11 @@ TEST_F(ProgramResources, EveryAcceleratorIsItsTableEntry) {
 }
 
 TEST_F(ProgramResources, MainMenuItemsShowTheirCommandsKeys) {
-    HMENU menu = LoadMenuA(module, MAKEINTRESOURCEA(IDR_MAINMENU));
-    ASSERT_NE(menu, nullptr);
     std::vector<Item> items;
-    collect(menu, items);
-    DestroyMenu(menu);
+    ASSERT_NO_FATAL_FAILURE(commandItems(module, IDR_MAINMENU, items));
 
     std::map<UINT, int> occurrences;
     for (const Item& item : items) {
-        if (item.separator || item.popup) continue;
         SCOPED_TRACE(item.text);
         ++occurrences[item.id];
         unsigned command = cmd::commandForMenuItem(item.id);
@@ -185,16 +204,11 @@ TEST_F(ProgramResources, MainMenuTextsAndOrder) {
         HMENU sub = GetSubMenu(menu, m);
         std::vector<std::string> got;
         for (int i = 0; i < GetMenuItemCount(sub); ++i) {
-            char text[256] = {};
-            MENUITEMINFOA info = {};
-            info.cbSize = sizeof(info);
-            info.fMask = MIIM_ID | MIIM_FTYPE | MIIM_SUBMENU | MIIM_STRING;
-            info.dwTypeData = text;
-            info.cch = sizeof(text);
-            GetMenuItemInfoA(sub, UINT(i), TRUE, &info);
-            if (info.fType & MFT_SEPARATOR) got.push_back("-");
-            else if (info.hSubMenu) got.push_back(std::string("> ") + text);
-            else got.push_back(std::to_string(info.wID) + " " + text);
+            Item item;
+            EXPECT_TRUE(itemAt(sub, i, item)) << titles[m] << " item " << i;
+            if (item.separator) got.push_back("-");
+            else if (item.submenu) got.push_back("> " + item.text);
+            else got.push_back(std::to_string(item.id) + " " + item.text);
         }
         EXPECT_EQ(got, expected[size_t(m)]) << titles[m];
     }
@@ -221,14 +235,10 @@ TEST_F(ProgramResources, MainMenuTextsAndOrder) {
 }
 
 TEST_F(ProgramResources, ContextMenuItemsShowTheirCommandsKeys) {
-    HMENU menu = LoadMenuA(module, MAKEINTRESOURCEA(IDR_CONTEXTMENU));
-    ASSERT_NE(menu, nullptr);
     std::vector<Item> items;
-    collect(menu, items);
-    DestroyMenu(menu);
+    ASSERT_NO_FATAL_FAILURE(commandItems(module, IDR_CONTEXTMENU, items));
     unsigned commands = 0;
     for (const Item& item : items) {
-        if (item.separator || item.popup) continue;
         unsigned command = cmd::commandForMenuItem(item.id);
         ASSERT_NE(command, 0u) << item.text;
         char key[40];

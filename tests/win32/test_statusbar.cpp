@@ -2,12 +2,11 @@
 // messages to the status bar so that it notifies the frame itself.
 #include <windows.h>
 
+#include "harness/Clipboard.h"
 #include "harness/Harness.h"
 #include "harness/ViewInput.h"
 
 #include <commctrl.h>
-
-#include <cstring>
 
 using namespace harness;
 
@@ -205,13 +204,7 @@ TEST_F(Statusbar, ToolbarButtonsFollowTheDocument) {
     EXPECT_FALSE(enabled(208));
     EXPECT_TRUE(enabled(206));
     theEditor->readOnly = 0;
-    ASSERT_TRUE(OpenClipboard(frame()));
-    EmptyClipboard();
-    HGLOBAL text = GlobalAlloc(GMEM_MOVEABLE, 2);
-    std::memcpy(GlobalLock(text), "x", 2);
-    GlobalUnlock(text);
-    SetClipboardData(CF_TEXT, text);
-    CloseClipboard();
+    ASSERT_TRUE(setClipboardText(frame(), "x"));
     theEditor->updateToolbarButtons();
     EXPECT_TRUE(enabled(208));
     theEditor->setSelection(0, 1);
