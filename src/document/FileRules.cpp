@@ -38,3 +38,13 @@ WriteBackPlan planWriteBack(uint32_t fileSize, uint32_t blockOffset, uint32_t bl
     plan.newSize = uint64_t(fileSize) - blockLength + documentLength;
     return plan;
 }
+
+bool isShellLinkHeader(const uint8_t* bytes, size_t length) {
+    // 0x0000004C, then {00021401-0000-0000-C000-000000000046} as stored on disk.
+    static const uint8_t header[kShellLinkHeaderSize] = {0x4C, 0, 0, 0, 0x01, 0x14, 0x02, 0, 0, 0,
+                                                         0, 0, 0xC0, 0, 0, 0, 0, 0, 0, 0x46};
+    if (!bytes || length < kShellLinkHeaderSize) return false;
+    for (unsigned i = 0; i < kShellLinkHeaderSize; ++i)
+        if (bytes[i] != header[i]) return false;
+    return true;
+}

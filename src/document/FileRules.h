@@ -24,6 +24,12 @@ struct BlockChoice {
 // count bytes; the block must lie inside the file and hold 1 .. 2^31 - 1 bytes.
 BlockChoice checkBlock(uint32_t offset, uint32_t count, uint32_t fileSize, bool fromEnd);
 
+// Whether the first bytes of a file are a shell shortcut's header (header
+// size 0x4C, then the shell-link class id). Only such files are worth
+// handing to the shell-link object.
+constexpr unsigned kShellLinkHeaderSize = 20;
+bool isShellLinkHeader(const uint8_t* bytes, size_t length);
+
 // name + ".bak" into out; 0 when it does not fit.
 int backupName(const char* name, char* out, size_t size);
 

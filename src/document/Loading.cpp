@@ -219,6 +219,15 @@ int resolveShellLink(HWND window, const char* name, char* target) {
 
 int CHexWindow::askOpenLinkTarget(HWND owner, char* name) {
     if (fileSizeByName(name) == 0) return 1;
+    // Starting COM and the shell-link object costs more than reading a large
+    // file's first bytes; a file without the shortcut header is no shortcut.
+    uint8_t header[kShellLinkHeaderSize] = {};
+    DWORD got = 0;
+    {
+        CFileHandle probe(CreateFileA(name, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr));
+        if (probe.valid()) ReadFile(probe.get(), header, sizeof(header), &got, nullptr);
+    }
+    if (!isShellLinkHeader(header, got)) return 1;
     char target[kPathSize];
     if (resolveShellLink(owner, name, target) < 0) return 1;
     int answer = askQuestion(owner,

@@ -96,3 +96,14 @@ TEST(FileRules, WriteBackPlans) {
     WriteBackPlan huge = planWriteBack(0xFFFFFFF0u, 0, 16, 116);
     EXPECT_EQ(huge.newSize, 0xFFFFFFF0ull + 100);  // caller refuses what does not fit 32 bits
 }
+
+TEST(FileRules, ShellLinkHeaderIsRecognisedExactly) {
+    uint8_t link[24] = {0x4C, 0, 0, 0, 0x01, 0x14, 0x02, 0, 0, 0, 0, 0, 0xC0, 0, 0, 0, 0, 0, 0, 0x46, 0x9B};
+    EXPECT_TRUE(isShellLinkHeader(link, sizeof(link)));
+    EXPECT_FALSE(isShellLinkHeader(link, kShellLinkHeaderSize - 1));  // too short to tell
+    EXPECT_FALSE(isShellLinkHeader(nullptr, 0));
+    link[19] = 0x47;  // another class id
+    EXPECT_FALSE(isShellLinkHeader(link, sizeof(link)));
+    const uint8_t text[24] = "L\0\0\0 not a shortcut";
+    EXPECT_FALSE(isShellLinkHeader(text, sizeof(text)));
+}
