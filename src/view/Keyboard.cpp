@@ -41,9 +41,14 @@ void CHexWindow::onChar(unsigned ch) {
     const uint32_t endSlot = store.getSize() - 1;
     uint32_t pos = uint32_t(caretOffset);
     if (overwriteMode) {
-        if (pos == endSlot && !store.growBy(1)) {
-            showErrorBox(hwnd, kNoMemory);
-            return;
+        if (pos == endSlot) {
+            if (!store.growBy(1)) {
+                showErrorBox(hwnd, kNoMemory);
+                return;
+            }
+            // After a removal the end slot holds a stale byte; the new byte
+            // starts from zero, so one digit typed there gives 0x40, not 0x4?.
+            store.writeByte(pos, 0);
         }
         if (caretInCharColumn) {
             uint8_t value = uint8_t(ch);

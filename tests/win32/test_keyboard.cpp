@@ -429,6 +429,20 @@ TEST_F(Keyboard, BackspaceStepsBackOrRemoves) {
     }
 }
 
+TEST_F(Keyboard, ADigitTypedOnTheEndSlotAfterARemovalStartsFromZero) {
+    setBytes({1, 2, 0x3F});
+    ed().overwriteMode = 0;
+    caretAt(3);
+    key(VK_BACK);  // removes 0x3F; the end slot keeps it as a stale byte
+    ASSERT_EQ(bytes(), (Bytes{1, 2}));
+    ed().overwriteMode = 1;
+    key(VK_END, Ctrl);  // the end slot's second digit
+    caretAt(2, 0);      // its first digit, where typing appends
+    type("4");
+    EXPECT_EQ(bytes(), (Bytes{1, 2, 0x40}));
+    expectCaret(2, 1);
+}
+
 bool refuseShrinking(uint32_t size) { return size > 3; }
 
 TEST_F(Keyboard, BackspaceThatCannotRemoveReports) {
