@@ -58,3 +58,48 @@ TEST(CommandLine, QuotesAreRemovedAndOverlongPathsRefused) {
     EXPECT_FALSE(commandLinePath(tooLong.c_str(), path));
     EXPECT_STREQ(path, "");
 }
+
+TEST_F(Foundation, ClosingMaximisedKeepsTheRestoredRectangleAndStartsMaximised) {
+    SetWindowPos(frame(), nullptr, 120, 80, 700, 500, SWP_NOZORDER);
+    pump();
+    ShowWindow(frame(), SW_MAXIMIZE);
+    pump();
+    ASSERT_TRUE(IsZoomed(frame()));
+
+    SendMessageA(frame(), WM_CLOSE, 0, 0);
+    pump();
+    EXPECT_TRUE(quitPosted);
+    EXPECT_EQ(theEditor->windowState, UINT(SW_SHOWMAXIMIZED));
+    EXPECT_EQ(theEditor->windowX, 120);
+    EXPECT_EQ(theEditor->windowY, 80);
+    EXPECT_EQ(theEditor->windowWidth, 700);
+    EXPECT_EQ(theEditor->windowHeight, 500);
+
+    // The next start reads the placement back and shows the frame maximised,
+    // whatever show command the program itself was given.
+    stopEditor();
+    ASSERT_TRUE(startEditor(GetModuleHandleA(nullptr)));
+    EXPECT_EQ(theEditor->windowState, UINT(SW_SHOWMAXIMIZED));
+    EXPECT_EQ(theEditor->windowWidth, 700);
+    ASSERT_TRUE(createFrameWindow());
+    showFrame();
+    pump();
+    EXPECT_TRUE(IsZoomed(frame()));
+    WINDOWPLACEMENT placement = {sizeof(placement)};
+    ASSERT_TRUE(GetWindowPlacement(frame(), &placement));
+    EXPECT_EQ(placement.rcNormalPosition.left, 120);
+    EXPECT_EQ(placement.rcNormalPosition.right - placement.rcNormalPosition.left, 700);
+}
+
+TEST_F(Foundation, ExitAndTheCloseBoxBehaveAlike) {
+    for (bool viaMenu : {true, false}) {
+        quitPosted = false;
+        theEditor->windowState = 0;
+        if (viaMenu) SendMessageA(frame(), WM_COMMAND, IDM_EXIT, 0);
+        else SendMessageA(frame(), WM_CLOSE, 0, 0);
+        pump();
+        EXPECT_TRUE(quitPosted) << viaMenu;
+        EXPECT_EQ(theEditor->windowState, UINT(SW_SHOWNORMAL)) << viaMenu;
+        EXPECT_TRUE(IsWindow(frame())) << "the frame goes only after the message loop";
+    }
+}
