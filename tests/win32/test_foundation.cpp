@@ -103,3 +103,24 @@ TEST_F(Foundation, ExitAndTheCloseBoxBehaveAlike) {
         EXPECT_TRUE(IsWindow(frame())) << "the frame goes only after the message loop";
     }
 }
+
+TEST_F(Foundation, HiddenStatusbarFromTheOptionsLetsTheViewReachTheBottom) {
+    // Written as the program writes it, then a fresh start.
+    theEditor->statusbarVisible = 0;
+    theEditor->saveOptions();
+    stopEditor();
+    ASSERT_TRUE(startEditor(GetModuleHandleA(nullptr)));
+    ASSERT_TRUE(createFrameWindow());
+    showFrame();
+    pump();
+    ASSERT_NE(theEditor->statusbar.hwnd, nullptr);
+    EXPECT_FALSE(IsWindowVisible(theEditor->statusbar.hwnd));
+    EXPECT_EQ(theEditor->statusbar.statusBarHeight(), 0);
+    RECT client, bar;
+    GetClientRect(frame(), &client);
+    GetWindowRect(theEditor->scrollbar.hwnd, &bar);
+    MapWindowPoints(nullptr, frame(), reinterpret_cast<POINT*>(&bar), 2);
+    EXPECT_EQ(bar.bottom, client.bottom);  // the scroll bar, like the view, ends at the bottom edge
+    EXPECT_EQ(theEditor->visibleLines(),
+              (client.bottom - theEditor->toolbar.toolbarHeight() - 4) / theEditor->lineHeight);
+}
