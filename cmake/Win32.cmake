@@ -20,8 +20,9 @@ target_compile_options(velmor_app PRIVATE ${WARN})
 target_link_libraries(velmor_app PUBLIC ${WIN32_LIBS})
 
 add_library(velmor_resources OBJECT ${CMAKE_SOURCE_DIR}/src/resources/Velmor.rc)
+file(GLOB RC_FRAGMENTS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/resources/dialogs/*.rc)
 set_source_files_properties(${CMAKE_SOURCE_DIR}/src/resources/Velmor.rc PROPERTIES
-  OBJECT_DEPENDS "${CMAKE_SOURCE_DIR}/src/resources/resource.h;${CMAKE_SOURCE_DIR}/src/resources/Velmor.ico;${CMAKE_SOURCE_DIR}/src/resources/toolbar.bmp;${CMAKE_SOURCE_DIR}/src/resources/Velmor.manifest")
+  OBJECT_DEPENDS "${RC_FRAGMENTS};${CMAKE_SOURCE_DIR}/src/resources/resource.h;${CMAKE_SOURCE_DIR}/src/resources/Velmor.ico;${CMAKE_SOURCE_DIR}/src/resources/toolbar.bmp;${CMAKE_SOURCE_DIR}/src/resources/Velmor.manifest")
 
 set(STATIC_LINK -static -static-libgcc -static-libstdc++ -Wl,--large-address-aware)
 

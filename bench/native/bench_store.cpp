@@ -29,7 +29,10 @@ void BM_Memmove(benchmark::State& state) {
 void BM_InsertRemove(benchmark::State& state) {
     CByteStore store;
     store.create(kSize + 1);
-    std::memset(store.data(), 0x5A, kSize + 1);
+    store.overwriteFilled(0, kSize + 1, [](uint8_t* at) {
+        std::memset(at, 0x5A, kSize + 1);
+        return true;
+    });
     bool insert = true;
     for (auto _ : state) {
         // Alternate so the store keeps its size; each iteration is one edit.

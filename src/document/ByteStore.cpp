@@ -1,5 +1,6 @@
 #include "document/ByteStore.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -7,6 +8,13 @@ namespace {
 CByteStore::AllocGate allocGate = nullptr;
 
 bool allowed(uint32_t n) { return !allocGate || allocGate(n); }
+
+// n + extra without passing the largest store; false when n itself is too big.
+bool sizeFits(uint32_t n, uint32_t extra, uint32_t* sum) {
+    if (n > CByteStore::kMaxStoreSize || extra > CByteStore::kMaxStoreSize - n) return false;
+    *sum = n + extra;
+    return true;
+}
 }  // namespace
 
 void CByteStore::setAllocGate(AllocGate gate) { allocGate = gate; }
@@ -17,99 +25,245 @@ int CByteStore::create(uint32_t n) {
     release();
     kind = 0;
     bufferSize = n;
-    if (!allowed(n)) return 0;
+    if (n > kMaxStoreSize || !allowed(n)) return 0;
     // calloc of 0 bytes may give null; keep a real block so the store has a buffer.
     buffer = static_cast<uint8_t*>(std::calloc(n ? n : 1, 1));
+    capacity = buffer ? n : 0;
     return buffer ? 1 : 0;
 }
 
 void CByteStore::release() {
     std::free(buffer);
     buffer = nullptr;
+    capacity = 0;
 }
 
 uint32_t CByteStore::getSize() const { return buffer ? bufferSize : 0xFFFFFFFFu; }
 
-int CByteStore::resize(uint32_t n) {
-    if (!allowed(n)) return 0;
+int CByteStore::reserve(uint32_t n) {
+    if (n > kMaxStoreSize || !allowed(n)) return 0;
+    if (buffer && n <= capacity) return 1;
     if (!buffer) {
         uint8_t* fresh = static_cast<uint8_t*>(std::calloc(n ? n : 1, 1));
         if (!fresh) return 0;
         buffer = fresh;
-        bufferSize = n;
+        bufferSize = 0;
+        capacity = n;
         kind = 0;
         return 1;
     }
-    uint8_t* moved = static_cast<uint8_t*>(std::realloc(buffer, n ? n : 1));
+    // Grow with some room, so that repeated small inserts (typing, pasting
+    // the same text again) do not reallocate each time; fall back to the
+    // exact size when the address space is tight.
+    uint32_t room = std::min<uint32_t>(n / 8, 64u << 20);
+    uint32_t roomy = n;
+    if (!sizeFits(n, room, &roomy)) roomy = n;
+    uint8_t* moved = static_cast<uint8_t*>(std::realloc(buffer, roomy ? roomy : 1));
+    if (!moved && roomy != n) {
+        roomy = n;
+        moved = static_cast<uint8_t*>(std::realloc(buffer, n ? n : 1));
+    }
     if (!moved) return 0;
-    if (n > bufferSize) std::memset(moved + bufferSize, 0, n - bufferSize);
     buffer = moved;
+    capacity = roomy;
+    return 1;
+}
+
+int CByteStore::resize(uint32_t n) {
+    uint32_t old = buffer ? bufferSize : 0;
+    if (!reserve(n)) return 0;
+    if (n > old) std::memset(buffer + old, 0, n - old);
     bufferSize = n;
     return 1;
 }
 
-int CByteStore::growBy(uint32_t delta) { return resize(getSize() + delta); }
+int CByteStore::growBy(uint32_t delta) {
+    // A store without buffer counts as size 0xFFFFFFFF: growing it by delta
+    // gives delta - 1 bytes, as the size arithmetic always has.
+    if (!buffer) return resize(delta - 1);
+    uint32_t n;
+    if (!sizeFits(bufferSize, delta, &n)) return 0;
+    return resize(n);
+}
 
 void CByteStore::read(uint32_t pos, uint32_t len, void* destination) const {
     if (!buffer || !destination || !rangeInside(pos, len)) return;
     std::memcpy(destination, buffer + pos, len);
 }
 
-void CByteStore::writeByte(uint32_t pos, uint8_t value) {
-    if (buffer && pos < bufferSize) buffer[pos] = value;
+int CByteStore::writeByte(uint32_t pos, uint8_t value) {
+    if (!buffer || pos >= bufferSize) return 0;
+    buffer[pos] = value;
+    return 1;
 }
 
-void CByteStore::write(uint32_t pos, uint32_t len, const void* source) {
-    if (!buffer || !source || !rangeInside(pos, len)) return;
+int CByteStore::write(uint32_t pos, uint32_t len, const void* source) {
+    if (!buffer || !source || !rangeInside(pos, len)) return 0;
     std::memmove(buffer + pos, source, len);
+    return 1;
 }
 
 int CByteStore::remove(uint32_t pos, uint32_t count) {
     if (!buffer) return 1;
+    // Only document bytes can go; the end slot stays.
+    if (count >= bufferSize || pos > bufferSize - 1 - count) return 0;
     uint32_t newSize = bufferSize - count;
     // Decide before anything moves, so that a refused removal leaves the
     // document as it was.
     if (!allowed(newSize)) return 0;
     // Bytes pos+count .. size-2 move down to pos; the end slot is left alone
     // and the last count bytes are cut.
-    if (bufferSize >= count + 1 && pos < bufferSize - count - 1) {
+    if (pos < bufferSize - count - 1)
         std::memmove(buffer + pos, buffer + pos + count, bufferSize - count - 1 - pos);
-    }
-    // Giving memory back may fail; the larger block then simply stays.
-    if (uint8_t* smaller = static_cast<uint8_t*>(std::realloc(buffer, newSize ? newSize : 1)))
-        buffer = smaller;
     bufferSize = newSize;
+    // Give memory back when most of the block is unused; that may fail, and
+    // the larger block then simply stays.
+    if (capacity - newSize > (1u << 20) && capacity / 2 > newSize) {
+        if (uint8_t* smaller = static_cast<uint8_t*>(std::realloc(buffer, newSize ? newSize : 1))) {
+            buffer = smaller;
+            capacity = newSize;
+        }
+    }
     return 1;
 }
 
-int CByteStore::insertByte(uint32_t pos, uint8_t value) {
-    if (!buffer) return 0;
+uint8_t* CByteStore::openGap(uint32_t pos, uint32_t count) {
+    if (!buffer || pos >= bufferSize) return nullptr;
     uint32_t oldSize = bufferSize;
-    if (!resize(oldSize + 1)) return 0;
-    if (pos < oldSize) std::memmove(buffer + pos + 1, buffer + pos, oldSize - pos);
-    buffer[pos] = value;
-    return 1;
+    uint32_t n;
+    if (!sizeFits(oldSize, count, &n) || !reserve(n)) return nullptr;
+    std::memmove(buffer + pos + count, buffer + pos, oldSize - pos);
+    bufferSize = n;
+    return buffer + pos;
+}
+
+void CByteStore::closeGap(uint32_t pos, uint32_t count) {
+    std::memmove(buffer + pos, buffer + pos + count, bufferSize - count - pos);
+    bufferSize -= count;
+}
+
+int CByteStore::insertByte(uint32_t pos, uint8_t value) {
+    return insertFilled(pos, 1, [value](uint8_t* gap) {
+        *gap = value;
+        return true;
+    });
 }
 
 int CByteStore::insert(uint32_t pos, uint32_t count, const void* source) {
     if (!buffer || !source) return 0;
     if (count == 0) return 1;
-    uint32_t oldSize = bufferSize;
-    // A source inside our own buffer would move with the realloc: copy it first.
+    // A source inside our own buffer would move with the realloc and the
+    // gap: copy it first.
     const uint8_t* src = static_cast<const uint8_t*>(source);
     uint8_t* own = nullptr;
-    if (src >= buffer && src < buffer + oldSize) {
+    if (src >= buffer && src < buffer + capacity) {
         own = static_cast<uint8_t*>(std::malloc(count));
         if (!own) return 0;
         std::memcpy(own, src, count);
         src = own;
     }
-    if (!resize(oldSize + count)) {
+    int done = insertFilled(pos, count, [src, count](uint8_t* gap) {
+        std::memcpy(gap, src, count);
+        return true;
+    });
+    std::free(own);
+    return done;
+}
+
+int CByteStore::replace(uint32_t pos, uint32_t oldCount, const void* source, uint32_t newCount) {
+    if (!buffer || (!source && newCount)) return 0;
+    if (oldCount >= bufferSize || pos > bufferSize - 1 - oldCount) return 0;
+    const uint8_t* src = static_cast<const uint8_t*>(source);
+    if (newCount <= oldCount) {
+        if (newCount) std::memmove(buffer + pos, src, newCount);
+        if (newCount < oldCount) {
+            uint32_t gone = oldCount - newCount;
+            std::memmove(buffer + pos + newCount, buffer + pos + oldCount, bufferSize - pos - oldCount);
+            bufferSize -= gone;
+        }
+        return 1;
+    }
+    uint32_t extra = newCount - oldCount;
+    uint32_t n;
+    if (!sizeFits(bufferSize, extra, &n)) return 0;
+    uint8_t* own = nullptr;
+    if (src >= buffer && src < buffer + capacity) {
+        own = static_cast<uint8_t*>(std::malloc(newCount));
+        if (!own) return 0;
+        std::memcpy(own, src, newCount);
+        src = own;
+    }
+    if (!reserve(n)) {
         std::free(own);
         return 0;
     }
-    if (pos < oldSize) std::memmove(buffer + pos + count, buffer + pos, oldSize - pos);
-    std::memcpy(buffer + pos, src, count);
+    std::memmove(buffer + pos + newCount, buffer + pos + oldCount, bufferSize - pos - oldCount);
+    std::memcpy(buffer + pos, src, newCount);
+    bufferSize = n;
     std::free(own);
+    return 1;
+}
+
+int CByteStore::replaceRanges(const uint32_t* positions, uint32_t count, uint32_t oldLength, const void* source,
+                              uint32_t newLength) {
+    if (!buffer || (count && !positions) || (!source && newLength)) return 0;
+    if (count == 0) return 1;
+    // Every range inside the document, ascending and apart.
+    uint64_t documentEnd = bufferSize - 1;
+    uint64_t previousEnd = 0;
+    for (uint32_t i = 0; i < count; ++i) {
+        if (positions[i] < previousEnd || uint64_t(positions[i]) + oldLength > documentEnd) return 0;
+        previousEnd = uint64_t(positions[i]) + oldLength;
+    }
+    int64_t delta = (int64_t(newLength) - int64_t(oldLength)) * int64_t(count);
+    int64_t newSize64 = int64_t(bufferSize) + delta;
+    if (newSize64 < 1 || newSize64 > int64_t(kMaxStoreSize)) return 0;
+    uint32_t newSize = uint32_t(newSize64);
+    const uint8_t* src = static_cast<const uint8_t*>(source);
+    uint8_t* own = nullptr;
+    if (newLength && src >= buffer && src < buffer + capacity) {
+        own = static_cast<uint8_t*>(std::malloc(newLength));
+        if (!own) return 0;
+        std::memcpy(own, src, newLength);
+        src = own;
+    }
+    if (newLength <= oldLength) {
+        // Shrinking or equal: one pass from the front, in place.
+        uint32_t out = positions[0];
+        for (uint32_t i = 0; i < count; ++i) {
+            if (newLength) std::memcpy(buffer + out, src, newLength);
+            out += newLength;
+            uint32_t from = positions[i] + oldLength;
+            uint32_t to = i + 1 < count ? positions[i + 1] : bufferSize;
+            if (out != from) std::memmove(buffer + out, buffer + from, to - from);
+            out += to - from;
+        }
+    } else {
+        // Growing: make room once, then one pass from the back.
+        uint32_t oldSize = bufferSize;
+        if (!reserve(newSize)) {
+            std::free(own);
+            return 0;
+        }
+        uint32_t out = newSize;
+        uint32_t end = oldSize;
+        for (uint32_t i = count; i-- > 0;) {
+            uint32_t from = positions[i] + oldLength;
+            uint32_t span = end - from;
+            out -= span;
+            std::memmove(buffer + out, buffer + from, span);
+            out -= newLength;
+            std::memcpy(buffer + out, src, newLength);
+            end = positions[i];
+        }
+    }
+    bufferSize = newSize;
+    std::free(own);
+    return 1;
+}
+
+int CByteStore::rotate(uint32_t first, uint32_t middle, uint32_t last) {
+    if (!buffer || first > middle || middle > last || last > bufferSize - 1) return 0;
+    std::rotate(buffer + first, buffer + middle, buffer + last);
     return 1;
 }

@@ -17,92 +17,11 @@
 #include "resources/resource.h"
 #include "shell/HexWindow.h"
 #include "tools/MessageBoxes.h"
+#include "tools/Progress.h"
 
 namespace {
 
 constexpr uint32_t kChunk = 65536;
-HWND progressDialog = nullptr;
-
-INT_PTR CALLBACK progressProc(HWND dlg, UINT msg, WPARAM wParam, LPARAM) {
-    switch (msg) {
-    case WM_INITDIALOG:
-        SetDlgItemTextA(dlg, IDC_PROGRESS_PERCENT, "0 %");
-        SetDlgItemTextA(dlg, IDC_PROGRESS_STATUS, "Idle.");
-        return TRUE;
-    case WM_COMMAND:
-        if (LOWORD(wParam) == IDC_PROGRESS_CANCEL || LOWORD(wParam) == IDCANCEL) {
-            if (theEditor) theEditor->loadCancelled = true;
-            EnableWindow(GetDlgItem(dlg, IDC_PROGRESS_CANCEL), FALSE);
-            return TRUE;
-        }
-        return FALSE;
-    default:
-        return FALSE;
-    }
-}
-
-// The progress dialog of a load; hidden again on every way out. The window
-// is made once per frame and kept hidden between loads (destroying a
-// top-level window costs more under some window systems than a whole
-// chunk of loading); it goes with its owner, the frame.
-class CProgressDialog {
-public:
-    explicit CProgressDialog(HWND owner) {
-        if (!progressDialog || !IsWindow(progressDialog) || GetWindow(progressDialog, GW_OWNER) != owner) {
-            progressDialog = CreateDialogParamA(theInstance, MAKEINTRESOURCEA(IDD_PROGRESS), owner, progressProc, 0);
-            if (progressDialog)
-                SendDlgItemMessageA(progressDialog, IDC_PROGRESS_BAR, PBM_SETRANGE, 0, MAKELPARAM(0, 100));
-        } else {
-            SetDlgItemTextA(progressDialog, IDC_PROGRESS_PERCENT, "0 %");
-            SetDlgItemTextA(progressDialog, IDC_PROGRESS_STATUS, "Idle.");
-        }
-        dlg = progressDialog;
-        if (!dlg) return;
-        SendDlgItemMessageA(dlg, IDC_PROGRESS_BAR, PBM_SETPOS, 0, 0);
-        EnableWindow(GetDlgItem(dlg, IDC_PROGRESS_CANCEL), TRUE);
-        // Shown without taking the activation: the frame keeps the focus and
-        // its caret, and needs no repaint when the dialog goes.
-        ShowWindow(dlg, SW_SHOWNOACTIVATE);
-    }
-    ~CProgressDialog() { close(); }
-    VELMOR_NO_COPY(CProgressDialog);
-    void close() {
-        if (dlg) ShowWindow(dlg, SW_HIDE);
-        dlg = nullptr;
-    }
-    void status(const char* text) {
-        if (dlg) SetDlgItemTextA(dlg, IDC_PROGRESS_STATUS, text);
-    }
-    void percent(unsigned value) {
-        if (!dlg || value == shown) return;
-        shown = value;
-        char text[16];
-        std::snprintf(text, sizeof(text), "%u %%", value);
-        SetDlgItemTextA(dlg, IDC_PROGRESS_PERCENT, text);
-        SendDlgItemMessageA(dlg, IDC_PROGRESS_BAR, PBM_SETPOS, value, 0);
-    }
-
-private:
-    HWND dlg = nullptr;
-    unsigned shown = 0;
-};
-
-// Marks the editor as loading for the duration of one load.
-class CLoadingScope {
-public:
-    explicit CLoadingScope(CHexWindow& e) : editor(e) {
-        editor.loading = true;
-        editor.loadCancelled = false;
-    }
-    ~CLoadingScope() {
-        editor.loading = false;
-        editor.loadCancelled = false;
-    }
-    VELMOR_NO_COPY(CLoadingScope);
-
-private:
-    CHexWindow& editor;
-};
 
 }  // namespace
 
@@ -126,23 +45,6 @@ void stripQuotes(char* name) {
     for (const char* in = name; *in; ++in)
         if (*in != '"') *out++ = *in;
     *out = 0;
-}
-
-void pumpMessages() {
-    MSG msg;
-    bool quit = false;
-    WPARAM quitCode = 0;
-    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-        if (msg.message == WM_QUIT) {
-            quit = true;
-            quitCode = msg.wParam;
-            continue;
-        }
-        if (progressDialog && IsWindowVisible(progressDialog) && IsDialogMessageA(progressDialog, &msg)) continue;
-        TranslateMessage(&msg);
-        DispatchMessageA(&msg);
-    }
-    if (quit) PostQuitMessage(int(quitCode));
 }
 
 int canonicalFilePath(const char* name, char* output, unsigned size) {
@@ -243,7 +145,7 @@ int CHexWindow::askOpenLinkTarget(HWND owner, char* name) {
 void CHexWindow::loadFile(char* name, uint32_t offset, uint32_t length, int partial) {
     if (loading) return;  // one load at a time
     CWaitCursor wait;
-    CLoadingScope scope(*this);
+    CBusyScope scope(*this);
     stripQuotes(name);
     if (!askOpenLinkTarget(hwnd, name)) return;
     clearDocument();  // the view is refreshed once, at the end
@@ -288,13 +190,6 @@ void CHexWindow::loadFile(char* name, uint32_t offset, uint32_t length, int part
                     SetFilePointer(file.get(), LONG(offset), nullptr, FILE_BEGIN);
                 }
                 progress.status("Loading file ...");
-                // Messages are pumped between chunks, but not more often than
-                // every few milliseconds: each pump costs about as much as
-                // reading a chunk from the cache.
-                LARGE_INTEGER frequency, lastPump, nowTicks;
-                QueryPerformanceFrequency(&frequency);
-                QueryPerformanceCounter(&lastPump);
-                const LONGLONG pumpInterval = frequency.QuadPart / 25;
                 uint32_t total = 0;
                 uint32_t remaining = length;
                 while (remaining > 0 && !loadCancelled) {
@@ -302,15 +197,13 @@ void CHexWindow::loadFile(char* name, uint32_t offset, uint32_t length, int part
                     DWORD got = 0;
                     // Bytes that cannot be read stay zero; the store is at
                     // its final size and nothing can reset it meanwhile.
-                    if (store.getSize() == length + 1) ReadFile(file.get(), store.data() + total, chunk, &got, nullptr);
+                    if (store.getSize() == length + 1)
+                        store.overwriteFilled(total, chunk, [&](uint8_t* at) {
+                            return ReadFile(file.get(), at, chunk, &got, nullptr) != 0;
+                        });
                     total += chunk;
                     remaining -= chunk;
-                    QueryPerformanceCounter(&nowTicks);
-                    if (nowTicks.QuadPart - lastPump.QuadPart >= pumpInterval || remaining == 0) {
-                        progress.percent(loadPercent(total, length));
-                        pumpMessages();
-                        lastPump = nowTicks;
-                    }
+                    progress.step(total, length);
                 }
                 named = !loadCancelled && store.getSize() == length + 1;
             }

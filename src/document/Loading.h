@@ -12,9 +12,6 @@ uint32_t fileSizeByName(const char* name);
 int canOpenForReading(const char* name);
 // Removes every '"' from name, in place.
 void stripQuotes(char* name);
-// Dispatches every waiting message of the thread (the progress dialog's
-// keys through its dialog manager). A quit request is kept for the loop.
-void pumpMessages();
 // The full long-name path of name, as the shell reports it; length + 1, or
 // 0 with output unchanged when it does not fit or cannot be made.
 int canonicalFilePath(const char* name, char* output, unsigned size);

@@ -28,6 +28,24 @@
 #define IDC_PROGRESS_BAR      1146
 #define IDC_PROGRESS_CANCEL   1149
 
+// ---- Tool dialogs and their controls, one section per group. Control ids
+// repeat across dialogs; each dialog names its own (IDC_FIND_..., ...).
+
+// Goto Offset, Select Block, bookmarks, Find, Replace
+
+// Copy, Cut/Delete, Paste
+
+// Modify Bits, Enter Decimal, floating-point value, Append Bytes, Move/Copy,
+// hexdump export
+
+// Option dialogs and the file commands' dialogs
+
+// Shortcuts, Explorer entries
+
+// Undo and redo
+
+// ---- end of the tool sections
+
 // Menu item ids (MenuItemId)
 #define IDM_OPEN              103
 #define IDM_EXIT              104

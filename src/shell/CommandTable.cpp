@@ -8,7 +8,7 @@ namespace {
 
 constexpr uint16_t kEditGuard = kNotReadOnly | kNoSelection | kOnByte;
 
-const CommandSpec kTable[] = {
+const CommandEntry kTable[] = {
     {kScrollUp, kUp, kCtrl, 110, kAlways},
     {kScrollDown, kDown, kCtrl, 109, kAlways},
     {kGotoTop, kHome, kCtrl, 107, kAlways},
@@ -105,21 +105,21 @@ const char* vkName(uint8_t vk) {
 
 }  // namespace
 
-const CommandSpec* table(unsigned* count) {
+const CommandEntry* table(unsigned* count) {
     *count = sizeof(kTable) / sizeof(kTable[0]);
     return kTable;
 }
 
-const CommandSpec* find(unsigned id) {
-    for (const CommandSpec& spec : kTable)
-        if (spec.id == id) return &spec;
+const CommandEntry* find(unsigned id) {
+    for (const CommandEntry& entry : kTable)
+        if (entry.id == id) return &entry;
     return nullptr;
 }
 
 unsigned commandForMenuItem(unsigned menuItem) {
     if (menuItem == 0) return 0;
-    for (const CommandSpec& spec : kTable)
-        if (spec.menuItem == menuItem) return spec.id;
+    for (const CommandEntry& entry : kTable)
+        if (entry.menuItem == menuItem) return entry.id;
     return 0;
 }
 
@@ -137,16 +137,16 @@ bool guardHolds(uint16_t guard, const GuardState& s) {
     return true;
 }
 
-const char* keyText(const CommandSpec& spec, char* buffer, unsigned size) {
+const char* keyText(const CommandEntry& entry, char* buffer, unsigned size) {
     char key[16];
-    const char* name = vkName(spec.vk);
+    const char* name = vkName(entry.vk);
     if (!name) {
-        key[0] = char(spec.vk);
+        key[0] = char(entry.vk);
         key[1] = 0;
         name = key;
     }
-    std::snprintf(buffer, size, "%s%s%s%s", (spec.mods & kCtrl) ? "Ctrl+" : "",
-                  (spec.mods & kShift) ? "Shift+" : "", (spec.mods & kAlt) ? "Alt+" : "", name);
+    std::snprintf(buffer, size, "%s%s%s%s", (entry.mods & kCtrl) ? "Ctrl+" : "",
+                  (entry.mods & kShift) ? "Shift+" : "", (entry.mods & kAlt) ? "Alt+" : "", name);
     return buffer;
 }
 

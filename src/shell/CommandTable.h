@@ -42,7 +42,7 @@ struct GuardState {
     int32_t caretOffset;
 };
 
-struct CommandSpec {
+struct CommandEntry {
     uint16_t id;        // CommandId
     uint8_t vk;         // key, 0 = none
     uint8_t mods;       // Mod bits
@@ -76,15 +76,15 @@ constexpr unsigned kFirstCommand = 40001;
 constexpr unsigned kLastCommand = 40146;
 
 // The whole table, in CommandId order.
-const CommandSpec* table(unsigned* count);
+const CommandEntry* table(unsigned* count);
 // The entry for a CommandId, or null.
-const CommandSpec* find(unsigned id);
+const CommandEntry* find(unsigned id);
 // The CommandId a MenuItemId translates to, or 0 when it has none.
 unsigned commandForMenuItem(unsigned menuItem);
 // Whether the guard holds in the given state.
 bool guardHolds(uint16_t guard, const GuardState& state);
 // The key as a menu shows it after the tab ("Ctrl+Shift+P", "Del", "TAB").
-const char* keyText(const CommandSpec& spec, char* buffer, unsigned size);
+const char* keyText(const CommandEntry& entry, char* buffer, unsigned size);
 
 bool isCaretMovement(unsigned id);
 bool isSelectionMovement(unsigned id);

@@ -8,7 +8,9 @@
 #include <cstring>
 
 #include "resources/resource.h"
+#include "shell/CommandHandlers.h"
 #include "shell/CommandTable.h"
+#include "shell/ShellCommands.h"
 #include "tools/MessageBoxes.h"
 
 namespace {
@@ -39,9 +41,9 @@ void CHexWindow::onCommand(WPARAM wParam) {
     // takes the Alt as pressed alone and opens the menu bar on its release;
     // the next typed keys would then go to the menu. Show it the key.
     if (HIWORD(wParam) == 1 && hwnd && GetKeyState(VK_MENU) < 0) {
-        const cmd::CommandSpec* spec = cmd::find(id);
-        if (spec && (spec->mods & cmd::kAlt))
-            DefWindowProcA(hwnd, WM_SYSKEYDOWN, spec->vk, MAKELPARAM(1, KF_ALTDOWN));
+        const cmd::CommandEntry* entry = cmd::find(id);
+        if (entry && (entry->mods & cmd::kAlt))
+            DefWindowProcA(hwnd, WM_SYSKEYDOWN, entry->vk, MAKELPARAM(1, KF_ALTDOWN));
     }
     if (unsigned command = cmd::commandForMenuItem(id)) {
         id = command;
@@ -68,8 +70,10 @@ void CHexWindow::onCommand(WPARAM wParam) {
 void CHexWindow::executeCommand(unsigned id) {
     using namespace cmd;
     if (id < kFirstCommand || id > kLastCommand) return;
-    const CommandSpec* spec = find(id);
-    if (!spec) return;
+    const CommandEntry* entry = find(id);
+    if (!entry) return;
+    // The guard first: a refused command changes nothing.
+    if (!guardHolds(entry->guard, guardState(*this, entry->guard))) return;
 
     // Left/Up leave a selection at its first byte, Right/Down at its last.
     if (hasSelectionEnds(*this)) {
@@ -78,8 +82,7 @@ void CHexWindow::executeCommand(unsigned id) {
         if (id == kLeft_ || id == kUp_) caretOffset = int32_t(low);
         if (id == kRight_ || id == kDown_) caretOffset = int32_t(high);
     }
-    const bool selecting = isSelectionMovement(id);
-    if (selecting) {
+    if (isSelectionMovement(id)) {
         if (documentEmpty()) return;
         if (!hasSelectionEnds(*this)) {
             selectionAnchor = uint32_t(caretOffset);
@@ -87,116 +90,90 @@ void CHexWindow::executeCommand(unsigned id) {
         }
     }
 
-    if (!guardHolds(spec->guard, guardState(*this, spec->guard))) return;
-
-    switch (id) {
-    case kScrollUp: scrollView(SB_LINEUP); break;
-    case kScrollDown: scrollView(SB_LINEDOWN); break;
-    case kScrollPageUp: scrollView(SB_PAGEUP); break;
-    case kScrollPageDown: scrollView(SB_PAGEDOWN); break;
-
-    case kGotoTop: case kGotoBottom: case kRight_: case kLeft_: case kUp_: case kDown_:
-    case kPageDown: case kPageUp: case kEnd_: case kHome_:
-        moveCaret(id);
-        break;
-
-    case kSelLeft: case kSelRight: case kSelUp: case kSelDown: case kSelEnd: case kSelHome:
-    case kSelPageUp: case kSelPageDown: case kSelTop: case kSelBottom:
-        moveSelection(id);
-        break;
-
-    case kSelectAll:
-        setSelection(0, store.getSize() - 2);
-        break;
-
-    case kTabSwitch:
-        caretInCharColumn = uint8_t(1 - caretInCharColumn);
-        caretLowNibble = 0;
-        redraw();
-        break;
-
-    case kInsertMode:
-        overwriteMode = overwriteMode ? 0 : 1;
-        redraw();
-        break;
-
-    case kBackspace:
-        backspace();
-        break;
-
-    case kReadonly:
-        readOnly = readOnly ? 0 : 1;
-        redraw();
-        break;
-
-    case kMakeBackups:
-        makeBackups = makeBackups ? 0 : 1;
-        if (hwnd)
-            CheckMenuItem(GetMenu(hwnd), IDM_MAKE_BACKUPS,
-                          MF_BYCOMMAND | (makeBackups ? MF_CHECKED : MF_UNCHECKED));
-        redraw();
-        break;
-
-    case kBookmarkRemoveAll:
-        if (askQuestion(hwnd, "Do you really want to remove all bookmarks?", MB_YESNO) == IDYES) {
-            std::memset(bookmarks, 0, sizeof(bookmarks));
-            bookmarkCount = 0;
-            redraw();
-        }
-        break;
-
-    case kHelp:
-        showHelp();
-        break;
-
-    case kOpen:
-        if (askSaveChanges() != IDCANCEL) openFileCommand();
-        break;
-    case kOpenPartially:
-        if (askSaveChanges() != IDCANCEL) openPartiallyCommand();
-        break;
-    case kNew:
-    case kClose:
-        if (askSaveChanges() != IDCANCEL) resetDocument();
-        break;
-    case kSave:
-        if (untitled()) {
-            saveFileAs();
-        } else {
-            // saveFile may set fileName itself: hand it a copy.
-            char name[kPathSize];
-            std::memcpy(name, fileName, sizeof(name));
-            name[kPathSize - 1] = 0;
-            saveFile(name);
-        }
-        break;
-    case kSaveAs:
-        saveFileAs();
-        break;
-
-    case kFindNext:
-    case kFindPrevious:
-        // Nothing searched yet: the Find dialog instead.
-        if (!lastSearch) executeCommand(kFind);
-        break;
-
-    // Tools that come with their own units; their guards above already apply.
-    case kModifyBits: case kColors: case kDataMode: case kBinaryMode: case kCharacterSet:
-    case kContextMenuDlg: case kGotoOffset: case kDecimalValue: case kShortcuts:
-    case kProperties: case kDeleteFile: case kExecute: case kBookmarkAdd:
-    case kBookmarkRemove: case kFloatValue: case kSelectBlock: case kSaveSelection:
-    case kInsertFile: case kReplace: case kFind: case kDelete_: case kCut: case kCopy:
-    case kPaste: case kMoveCopy: case kExportHexdump: case kViewSettings: case kAppendBytes:
-    case kNothing:
-    default:
-        break;
-    }
+    if (CommandHandler run = handlerFor(id)) run(*this, id);
 
     if (isCaretMovement(id)) {
         if (selectionActive) clearSelection();
         placeCaret(1);
         redraw();
     }
+}
+
+// ---- the shell's own commands ----
+
+void scrollUpCommand(CHexWindow& e, unsigned) { e.scrollView(SB_LINEUP); }
+void scrollDownCommand(CHexWindow& e, unsigned) { e.scrollView(SB_LINEDOWN); }
+void scrollPageUpCommand(CHexWindow& e, unsigned) { e.scrollView(SB_PAGEUP); }
+void scrollPageDownCommand(CHexWindow& e, unsigned) { e.scrollView(SB_PAGEDOWN); }
+void moveCaretCommand(CHexWindow& e, unsigned id) { e.moveCaret(id); }
+void moveSelectionCommand(CHexWindow& e, unsigned id) { e.moveSelection(id); }
+void selectAllCommand(CHexWindow& e, unsigned) { e.setSelection(0, e.store.getSize() - 2); }
+
+void tabSwitchCommand(CHexWindow& e, unsigned) {
+    e.caretInCharColumn = uint8_t(1 - e.caretInCharColumn);
+    e.caretLowNibble = 0;
+    e.redraw();
+}
+
+void insertModeCommand(CHexWindow& e, unsigned) {
+    e.overwriteMode = e.overwriteMode ? 0 : 1;
+    e.redraw();
+}
+
+void backspaceCommand(CHexWindow& e, unsigned) { e.backspace(); }
+
+void readonlyCommand(CHexWindow& e, unsigned) {
+    e.readOnly = e.readOnly ? 0 : 1;
+    e.redraw();
+}
+
+void makeBackupsCommand(CHexWindow& e, unsigned) {
+    e.makeBackups = e.makeBackups ? 0 : 1;
+    if (e.hwnd)
+        CheckMenuItem(GetMenu(e.hwnd), IDM_MAKE_BACKUPS, MF_BYCOMMAND | (e.makeBackups ? MF_CHECKED : MF_UNCHECKED));
+    e.redraw();
+}
+
+void removeAllBookmarksCommand(CHexWindow& e, unsigned) {
+    if (askQuestion(e.hwnd, "Do you really want to remove all bookmarks?", MB_YESNO) != IDYES) return;
+    std::memset(e.bookmarks, 0, sizeof(e.bookmarks));
+    e.bookmarkCount = 0;
+    e.redraw();
+}
+
+void helpCommand(CHexWindow& e, unsigned) { e.showHelp(); }
+
+// The table's placeholder key (Ctrl+Shift+A): its guard never holds.
+void nothingCommand(CHexWindow&, unsigned) {}
+
+void openCommand(CHexWindow& e, unsigned) {
+    if (e.askSaveChanges() != IDCANCEL) e.openFileCommand();
+}
+
+void openPartiallyCommand(CHexWindow& e, unsigned) {
+    if (e.askSaveChanges() != IDCANCEL) e.openPartiallyCommand();
+}
+
+void newCommand(CHexWindow& e, unsigned) {
+    if (e.askSaveChanges() != IDCANCEL) e.resetDocument();
+}
+
+void saveCommand(CHexWindow& e, unsigned) {
+    if (e.untitled()) {
+        e.saveFileAs();
+        return;
+    }
+    // saveFile may set fileName itself: hand it a copy.
+    char name[kPathSize];
+    std::memcpy(name, e.fileName, sizeof(name));
+    name[kPathSize - 1] = 0;
+    e.saveFile(name);
+}
+
+void saveAsCommand(CHexWindow& e, unsigned) { e.saveFileAs(); }
+
+void findAgainCommand(CHexWindow& e, unsigned) {
+    if (!e.lastSearch) e.executeCommand(cmd::kFind);
 }
 
 void CHexWindow::gotoBookmark(unsigned index) {

@@ -152,3 +152,62 @@ public:
 private:
     HANDLE handle = INVALID_HANDLE_VALUE;
 };
+
+// The clipboard, open while this object lives. Close it (or let the owner go
+// out of scope) before showing any message box: a box's modal loop must not
+// run while the clipboard is held.
+class CClipboard {
+public:
+    explicit CClipboard(HWND owner) : isOpen(OpenClipboard(owner) != 0) {}
+    ~CClipboard() { close(); }
+    VELMOR_NO_COPY(CClipboard);
+    bool open() const { return isOpen; }
+    void close() {
+        if (isOpen) CloseClipboard();
+        isOpen = false;
+    }
+
+private:
+    bool isOpen;
+};
+
+// A global memory block, freed on scope exit unless released (for example
+// to the clipboard, which then owns it).
+class CGlobalMemory {
+public:
+    CGlobalMemory() = default;
+    CGlobalMemory(UINT flags, SIZE_T bytes) : handle(GlobalAlloc(flags, bytes)) {}
+    ~CGlobalMemory() { reset(); }
+    VELMOR_NO_COPY(CGlobalMemory);
+    HGLOBAL get() const { return handle; }
+    HGLOBAL release() {
+        HGLOBAL h = handle;
+        handle = nullptr;
+        return h;
+    }
+    void reset(HGLOBAL h = nullptr) {
+        if (handle) GlobalFree(handle);
+        handle = h;
+    }
+
+private:
+    HGLOBAL handle = nullptr;
+};
+
+// A lock on a global block (owned elsewhere), unlocked on scope exit.
+class CGlobalLock {
+public:
+    explicit CGlobalLock(HGLOBAL h) : handle(h), pointer(h ? GlobalLock(h) : nullptr) {}
+    ~CGlobalLock() { unlock(); }
+    VELMOR_NO_COPY(CGlobalLock);
+    void* get() const { return pointer; }
+    SIZE_T size() const { return handle ? GlobalSize(handle) : 0; }
+    void unlock() {
+        if (pointer) GlobalUnlock(handle);
+        pointer = nullptr;
+    }
+
+private:
+    HGLOBAL handle;
+    void* pointer;
+};

@@ -77,7 +77,7 @@ std::set<std::string> expectedStates(unsigned id) {
 
 TEST(CommandTable, EveryGuardRunsInExactlyTheExpectedStates) {
     unsigned count = 0;
-    const cmd::CommandSpec* table = cmd::table(&count);
+    const cmd::CommandEntry* table = cmd::table(&count);
     ASSERT_EQ(count, 69u);
     for (unsigned i = 0; i < count; ++i) {
         std::set<std::string> expected = expectedStates(table[i].id);
@@ -90,7 +90,7 @@ TEST(CommandTable, EveryGuardRunsInExactlyTheExpectedStates) {
 
 TEST(CommandTable, IdsAreOrderedUniqueAndInRange) {
     unsigned count = 0;
-    const cmd::CommandSpec* table = cmd::table(&count);
+    const cmd::CommandEntry* table = cmd::table(&count);
     std::set<std::pair<unsigned, unsigned>> keys;
     std::set<unsigned> menuItems;
     for (unsigned i = 0; i < count; ++i) {

@@ -119,18 +119,18 @@ TEST_F(ProgramResources, EveryAcceleratorIsItsTableEntry) {
     std::set<unsigned> seen;
     for (const RawAccel& a : table) {
         SCOPED_TRACE("accelerator for " + std::to_string(a.id));
-        const cmd::CommandSpec* spec = cmd::find(a.id);
-        ASSERT_NE(spec, nullptr);
+        const cmd::CommandEntry* entry = cmd::find(a.id);
+        ASSERT_NE(entry, nullptr);
         EXPECT_EQ(a.flags & ~(0x80 | FSHIFT | FCONTROL | FALT), FVIRTKEY | FNOINVERT);
-        EXPECT_EQ(a.key, spec->vk);
-        EXPECT_EQ(modsOf(a.flags), spec->mods);
+        EXPECT_EQ(a.key, entry->vk);
+        EXPECT_EQ(modsOf(a.flags), entry->mods);
         EXPECT_TRUE(seen.insert(a.id).second) << "two accelerators";
     }
     unsigned count = 0;
-    const cmd::CommandSpec* specs = cmd::table(&count);
+    const cmd::CommandEntry* entries = cmd::table(&count);
     for (unsigned i = 0; i < count; ++i)
-        if (specs[i].vk) {
-            EXPECT_EQ(seen.count(specs[i].id), 1u) << "no accelerator for " << specs[i].id;
+        if (entries[i].vk) {
+            EXPECT_EQ(seen.count(entries[i].id), 1u) << "no accelerator for " << entries[i].id;
         }
 }
 
@@ -153,18 +153,18 @@ TEST_F(ProgramResources, MainMenuItemsShowTheirCommandsKeys) {
             }
             continue;
         }
-        const cmd::CommandSpec* spec = cmd::find(command);
-        ASSERT_NE(spec, nullptr);
+        const cmd::CommandEntry* entry = cmd::find(command);
+        ASSERT_NE(entry, nullptr);
         ASSERT_NE(tab, std::string::npos) << "no key text";
         char key[40];
-        EXPECT_EQ(item.text.substr(tab + 1), cmd::keyText(*spec, key, sizeof(key)));
+        EXPECT_EQ(item.text.substr(tab + 1), cmd::keyText(*entry, key, sizeof(key)));
     }
     // Every table entry with a menu item is in the menu once.
     unsigned count = 0;
-    const cmd::CommandSpec* specs = cmd::table(&count);
+    const cmd::CommandEntry* entries = cmd::table(&count);
     for (unsigned i = 0; i < count; ++i)
-        if (specs[i].menuItem) {
-            EXPECT_EQ(occurrences[specs[i].menuItem], 1) << "menu item " << specs[i].menuItem;
+        if (entries[i].menuItem) {
+            EXPECT_EQ(occurrences[entries[i].menuItem], 1) << "menu item " << entries[i].menuItem;
         }
     for (UINT id : {104u, 105u, 173u, 182u, 216u, 225u, 245u, 246u}) EXPECT_EQ(occurrences[id], 1) << id;
 }

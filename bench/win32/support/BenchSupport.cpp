@@ -62,8 +62,10 @@ double now() {
 bool fillDocument(uint32_t length) {
     CHexWindow& e = *theEditor;
     if (!e.store.create(length + 1)) return false;
-    uint8_t* data = e.store.data();
-    for (uint32_t i = 0; i < length; ++i) data[i] = uint8_t(i * 131u + (i >> 9));
+    e.store.overwriteFilled(0, length, [length](uint8_t* data) {
+        for (uint32_t i = 0; i < length; ++i) data[i] = uint8_t(i * 131u + (i >> 9));
+        return true;
+    });
     e.caretOffset = 0;
     e.topOffset = 0;
     e.updateLayout();

@@ -1,0 +1,97 @@
+// The handler table. Commands whose tool is not built yet carry a null
+// handler: executeCommand runs their guard and nothing else, and the Win32
+// command tests list them, so a missing tool is never silent.
+#include "shell/CommandHandlers.h"
+
+#include "shell/CommandTable.h"
+#include "shell/HexWindow.h"
+#include "shell/ShellCommands.h"
+
+namespace {
+
+using namespace cmd;
+
+const HandlerEntry kHandlers[] = {
+    {kScrollUp, scrollUpCommand},
+    {kScrollDown, scrollDownCommand},
+    {kGotoTop, moveCaretCommand},
+    {kGotoBottom, moveCaretCommand},
+    {kRight_, moveCaretCommand},
+    {kLeft_, moveCaretCommand},
+    {kUp_, moveCaretCommand},
+    {kDown_, moveCaretCommand},
+    {kOpen, openCommand},
+    {kClose, newCommand},
+    {kScrollPageDown, scrollPageDownCommand},
+    {kScrollPageUp, scrollPageUpCommand},
+    {kPageDown, moveCaretCommand},
+    {kPageUp, moveCaretCommand},
+    {kModifyBits, nullptr},
+    {kColors, nullptr},
+    {kSaveAs, saveAsCommand},
+    {kDataMode, nullptr},
+    {kBinaryMode, nullptr},
+    {kCharacterSet, nullptr},
+    {kContextMenuDlg, nullptr},
+    {kEnd_, moveCaretCommand},
+    {kHome_, moveCaretCommand},
+    {kTabSwitch, tabSwitchCommand},
+    {kGotoOffset, nullptr},
+    {kNew, newCommand},
+    {kDecimalValue, nullptr},
+    {kInsertMode, insertModeCommand},
+    {kSave, saveCommand},
+    {kShortcuts, nullptr},
+    {kProperties, nullptr},
+    {kReadonly, readonlyCommand},
+    {kDeleteFile, nullptr},
+    {kExecute, nullptr},
+    {kNothing, nothingCommand},
+    {kBookmarkAdd, nullptr},
+    {kBookmarkRemove, nullptr},
+    {kBookmarkRemoveAll, removeAllBookmarksCommand},
+    {kFloatValue, nullptr},
+    {kSelectBlock, nullptr},
+    {kSelectAll, selectAllCommand},
+    {kSelLeft, moveSelectionCommand},
+    {kSelRight, moveSelectionCommand},
+    {kSelUp, moveSelectionCommand},
+    {kSelDown, moveSelectionCommand},
+    {kSaveSelection, nullptr},
+    {kSelEnd, moveSelectionCommand},
+    {kSelHome, moveSelectionCommand},
+    {kSelPageUp, moveSelectionCommand},
+    {kSelPageDown, moveSelectionCommand},
+    {kSelTop, moveSelectionCommand},
+    {kSelBottom, moveSelectionCommand},
+    {kInsertFile, nullptr},
+    {kReplace, nullptr},
+    {kFind, nullptr},
+    {kFindPrevious, findAgainCommand},
+    {kFindNext, findAgainCommand},
+    {kDelete_, nullptr},
+    {kCut, nullptr},
+    {kCopy, nullptr},
+    {kPaste, nullptr},
+    {kMakeBackups, makeBackupsCommand},
+    {kHelp, helpCommand},
+    {kBackspace, backspaceCommand},
+    {kMoveCopy, nullptr},
+    {kExportHexdump, nullptr},
+    {kOpenPartially, openPartiallyCommand},
+    {kViewSettings, nullptr},
+    {kAppendBytes, nullptr},
+};
+
+}  // namespace
+
+CommandHandler handlerFor(unsigned id) {
+    for (const HandlerEntry& entry : kHandlers)
+        if (entry.id == id) return entry.run;
+    return nullptr;
+}
+
+const HandlerEntry* handlerTable(unsigned* count) {
+    *count = sizeof(kHandlers) / sizeof(kHandlers[0]);
+    return kHandlers;
+}

@@ -1,0 +1,19 @@
+// Every command's handler, found by its CommandId. The command table
+// (CommandTable.h) holds the key, menu item and guard; this table beside it
+// holds what runs. A handler lives in its tool's unit.
+#pragma once
+
+class CHexWindow;
+
+// id is the command being run, for handlers shared by several commands.
+using CommandHandler = void (*)(CHexWindow& editor, unsigned id);
+
+struct HandlerEntry {
+    unsigned id;          // CommandId
+    CommandHandler run;   // null: the command has no handler yet
+};
+
+// The handler of a command, or null.
+CommandHandler handlerFor(unsigned id);
+// The whole handler table, in CommandId order.
+const HandlerEntry* handlerTable(unsigned* count);

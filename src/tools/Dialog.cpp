@@ -1,0 +1,70 @@
+#include "tools/Dialog.h"
+
+#include "resources/resource.h"
+#include "shell/HexWindow.h"
+#include "tools/MessageBoxes.h"
+#include "tools/NumberEntry.h"
+
+INT_PTR CDialog::run(HWND owner, int templateId) {
+    return DialogBoxParamA(theInstance, MAKEINTRESOURCEA(templateId), owner, procedure,
+                           reinterpret_cast<LPARAM>(this));
+}
+
+INT_PTR CALLBACK CDialog::procedure(HWND dlg, UINT msg, WPARAM wParam, LPARAM lParam) {
+    CDialog* self = nullptr;
+    if (msg == WM_INITDIALOG) {
+        self = reinterpret_cast<CDialog*>(lParam);
+        SetWindowLongPtrA(dlg, DWLP_USER, lParam);
+        self->dlg = dlg;
+    } else {
+        self = reinterpret_cast<CDialog*>(GetWindowLongPtrA(dlg, DWLP_USER));
+    }
+    if (!self) return FALSE;
+    INT_PTR result = 0;
+    if (self->onMessage(msg, wParam, lParam, &result)) return result;
+    switch (msg) {
+    case WM_INITDIALOG:
+        return self->onInit();
+    case WM_COMMAND:
+        switch (LOWORD(wParam)) {
+        case IDOK:
+        case IDC_OK:
+            self->onOk();
+            return TRUE;
+        case IDCANCEL:
+            self->onCancel();
+            return TRUE;
+        default:
+            return self->onCommand(LOWORD(wParam), HIWORD(wParam)) ? TRUE : FALSE;
+        }
+    default:
+        return FALSE;
+    }
+}
+
+void CDialog::refuse(int field, const char* text) {
+    showErrorBox(dlg, text);
+    focus(field);
+}
+
+uint32_t CDialog::number(int field) {
+    std::string value = text(field);
+    uint32_t n = parseNumber(value.c_str(), dlg);
+    if (n == kInvalidNumber) focus(field);
+    return n;
+}
+
+std::string CDialog::text(int field) const {
+    HWND control = item(field);
+    int length = control ? GetWindowTextLengthA(control) : 0;
+    std::string value(size_t(length > 0 ? length : 0) + 1, '\0');
+    if (length > 0) {
+        int got = GetWindowTextA(control, &value[0], length + 1);
+        value.resize(size_t(got > 0 ? got : 0));
+    } else {
+        value.clear();
+    }
+    return value;
+}
+
+void CDialog::setText(int field, const char* value) { SetDlgItemTextA(dlg, field, value); }

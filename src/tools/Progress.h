@@ -1,0 +1,55 @@
+// Machinery for long operations (loading, search, replace, moves, pastes,
+// exports): the one progress dialog, the message pump, and the scope that
+// locks the frame's input while the operation runs.
+#pragma once
+
+#include <windows.h>
+
+#include <cstdint>
+
+#include "shell/Owners.h"
+
+class CHexWindow;
+
+// Dispatches every waiting message of the thread (the progress dialog's keys
+// through its dialog manager). A quit request is kept for the loop.
+void pumpMessages();
+
+// Marks the editor busy for the duration of one long operation: the frame
+// takes no commands, characters, drops or clicks meanwhile (see
+// HexWindow.cpp), and the progress dialog's Cancel is reset.
+class CBusyScope {
+public:
+    explicit CBusyScope(CHexWindow& e);
+    ~CBusyScope();
+    VELMOR_NO_COPY(CBusyScope);
+
+private:
+    CHexWindow& editor;
+};
+
+// The progress dialog of one operation; hidden again on every way out. The
+// window is made once per frame and kept hidden between operations
+// (destroying a top-level window costs more under some window systems than
+// a whole chunk of work); it goes with its owner, the frame. Shown without
+// taking the activation, so the frame keeps its focus and caret.
+class CProgressDialog {
+public:
+    explicit CProgressDialog(HWND owner);
+    ~CProgressDialog() { close(); }
+    VELMOR_NO_COPY(CProgressDialog);
+    void close();
+    void status(const char* text);
+    void percent(unsigned value);
+    // Reports progress and pumps messages, but not more often than every
+    // 40 ms (each pump costs about as much as a chunk of work); always on
+    // the last step. Returns false once the user pressed Cancel.
+    bool step(uint32_t done, uint32_t total);
+    // Whether Cancel was pressed during the current operation.
+    static bool cancelled();
+
+private:
+    HWND dlg = nullptr;
+    unsigned shown = 0;
+    LONGLONG lastPump = 0;
+};
