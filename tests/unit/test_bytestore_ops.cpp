@@ -1,0 +1,128 @@
+// The store's compound operations against a plain vector doing the same
+// edits one by one, on random documents.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <random>
+#include <vector>
+
+#include "document/ByteStore.h"
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+Bytes contents(const CByteStore& s) { return Bytes(s.data(), s.data() + s.getSize()); }
+
+void load(CByteStore& s, const Bytes& bytes) {
+    ASSERT_EQ(s.create(uint32_t(bytes.size())), 1);
+    ASSERT_EQ(s.write(0, uint32_t(bytes.size()), bytes.data()), 1);
+}
+
+Bytes randomBytes(std::mt19937& rng, size_t n) {
+    Bytes b(n);
+    for (auto& x : b) x = uint8_t(rng());
+    return b;
+}
+
+}  // namespace
+
+TEST(ByteStoreOps, ReplaceAndRangesMatchOneByOneEdits) {
+    std::mt19937 rng(7);
+    for (int round = 0; round < 400; ++round) {
+        Bytes doc = randomBytes(rng, 1 + rng() % 200);  // last byte: the end slot
+        uint32_t length = uint32_t(doc.size() - 1);
+        uint32_t oldLength = rng() % 5;
+        Bytes replacement = randomBytes(rng, rng() % 7);
+        // Ascending, non-overlapping ranges.
+        std::vector<uint32_t> positions;
+        for (uint32_t p = rng() % 4; oldLength <= length && p + oldLength <= length; p += std::max<uint32_t>(oldLength + rng() % 9, 1))
+            positions.push_back(p);
+        if (positions.empty()) continue;
+        Bytes expected = doc;
+        for (size_t i = positions.size(); i-- > 0;) {
+            auto at = expected.begin() + positions[i];
+            expected.erase(at, at + oldLength);
+            expected.insert(expected.begin() + positions[i], replacement.begin(), replacement.end());
+        }
+        CByteStore s;
+        load(s, doc);
+        ASSERT_EQ(s.replaceRanges(positions.data(), uint32_t(positions.size()), oldLength, replacement.data(),
+                                  uint32_t(replacement.size())),
+                  1);
+        EXPECT_EQ(contents(s), expected) << "round " << round;
+
+        // One range through replace gives the same as the first of them.
+        CByteStore one;
+        load(one, doc);
+        Bytes first = doc;
+        first.erase(first.begin() + positions[0], first.begin() + positions[0] + oldLength);
+        first.insert(first.begin() + positions[0], replacement.begin(), replacement.end());
+        ASSERT_EQ(one.replace(positions[0], oldLength, replacement.data(), uint32_t(replacement.size())), 1);
+        EXPECT_EQ(contents(one), first);
+    }
+}
+
+TEST(ByteStoreOps, RotateMovesABlockInPlace) {
+    std::mt19937 rng(11);
+    for (int round = 0; round < 200; ++round) {
+        Bytes doc = randomBytes(rng, 2 + rng() % 100);
+        uint32_t length = uint32_t(doc.size() - 1);
+        uint32_t a = rng() % (length + 1), b = rng() % (length + 1), c = rng() % (length + 1);
+        uint32_t v[3] = {a, b, c};
+        std::sort(v, v + 3);
+        Bytes expected = doc;
+        std::rotate(expected.begin() + v[0], expected.begin() + v[1], expected.begin() + v[2]);
+        CByteStore s;
+        load(s, doc);
+        ASSERT_EQ(s.rotate(v[0], v[1], v[2]), 1);
+        EXPECT_EQ(contents(s), expected);
+    }
+}
+
+TEST(ByteStoreOps, RefusalsLeaveTheStoreAsItWas) {
+    CByteStore s;
+    load(s, {1, 2, 3, 4, 0});
+    const Bytes before = contents(s);
+    const uint8_t b[2] = {9, 9};
+    const uint32_t overlapping[2] = {0, 1};
+    const uint32_t descending[2] = {2, 0};
+    const uint32_t pastEnd[1] = {3};
+    EXPECT_EQ(s.replace(3, 2, b, 2), 0);                    // runs into the end slot
+    EXPECT_EQ(s.replace(0xFFFFFFFFu, 1, b, 1), 0);          // wraps
+    EXPECT_EQ(s.replaceRanges(overlapping, 2, 2, b, 1), 0);
+    EXPECT_EQ(s.replaceRanges(descending, 2, 1, b, 1), 0);
+    EXPECT_EQ(s.replaceRanges(pastEnd, 1, 2, b, 1), 0);
+    EXPECT_EQ(s.rotate(2, 1, 3), 0);
+    EXPECT_EQ(s.rotate(0, 1, 5), 0);                        // the end slot does not move
+    EXPECT_EQ(s.remove(2, 3), 0);                           // the end slot cannot go
+    EXPECT_EQ(s.remove(0xFFFFFFFFu, 2), 0);
+    EXPECT_EQ(s.insert(6, 1, b), 0);                        // beyond the end slot
+    EXPECT_EQ(s.growBy(0xFFFFFFFFu), 0);                    // wraps
+    EXPECT_EQ(s.growBy(CByteStore::kMaxStoreSize), 0);      // passes 2 GiB
+    EXPECT_EQ(s.insertFilled(1, 0xFFFFFFFEu, [](uint8_t*) { return true; }), 0);
+    EXPECT_EQ(contents(s), before);
+}
+
+TEST(ByteStoreOps, AFailedFillClosesTheGapAgain) {
+    CByteStore s;
+    load(s, {1, 2, 3, 0});
+    EXPECT_EQ(s.insertFilled(1, 3, [](uint8_t* gap) {
+        gap[0] = 7;  // half written, then the source fails
+        return false;
+    }), 0);
+    EXPECT_EQ(contents(s), (Bytes{1, 2, 3, 0}));
+    EXPECT_EQ(s.insertFilled(3, 2, [](uint8_t* gap) {
+        gap[0] = 5;
+        gap[1] = 6;
+        return true;
+    }), 1);
+    EXPECT_EQ(contents(s), (Bytes{1, 2, 3, 5, 6, 0}));
+}
+
+TEST(ByteStoreOps, ReplacingFromTheStoresOwnBytesUsesTheOldBytes) {
+    CByteStore s;
+    load(s, {1, 2, 3, 0});
+    ASSERT_EQ(s.replace(0, 1, s.data(), 3), 1);  // 1 -> 1 2 3
+    EXPECT_EQ(contents(s), (Bytes{1, 2, 3, 2, 3, 0}));
+}
