@@ -3,6 +3,11 @@
 find_package(GTest REQUIRED)
 set(SAN_FLAGS -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
 
+# The list is derived from the includes of src/ (cmake/CoreSources.cmake), so
+# configure again whenever a source or header there changes.
+file(GLOB_RECURSE _velmor_src_files CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/*.cpp ${CMAKE_SOURCE_DIR}/src/*.h)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${_velmor_src_files})
+
 add_library(velmor_core STATIC ${VELMOR_CORE_SOURCES})
 target_include_directories(velmor_core PUBLIC ${CMAKE_SOURCE_DIR}/src)
 target_compile_options(velmor_core PRIVATE -Wall -Wextra ${SAN_FLAGS})
