@@ -83,6 +83,37 @@ void Dialog::press(int id) const {
 
 bool Dialog::hasControl(int id) const { return GetDlgItem(hwnd, id) != nullptr; }
 
+bool Dialog::enabled(int id) const {
+    HWND control = GetDlgItem(hwnd, id);
+    return control && IsWindowEnabled(control);
+}
+
+std::vector<std::string> Dialog::items(int id) const {
+    std::vector<std::string> lines;
+    HWND list = GetDlgItem(hwnd, id);
+    int count = list ? int(SendMessageA(list, LB_GETCOUNT, 0, 0)) : 0;
+    for (int i = 0; i < count; ++i) {
+        int length = int(SendMessageA(list, LB_GETTEXTLEN, i, 0));
+        std::string line(size_t(length > 0 ? length : 0) + 1, '\0');
+        int got = int(SendMessageA(list, LB_GETTEXT, i, reinterpret_cast<LPARAM>(&line[0])));
+        line.resize(size_t(got > 0 ? got : 0));
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+int Dialog::selection(int id) const {
+    HWND list = GetDlgItem(hwnd, id);
+    return list ? int(SendMessageA(list, LB_GETCURSEL, 0, 0)) : -1;
+}
+
+void Dialog::select(int id, int index) const {
+    HWND list = GetDlgItem(hwnd, id);
+    if (!list) return;
+    SendMessageA(list, LB_SETCURSEL, WPARAM(index), 0);
+    SendMessageA(hwnd, WM_COMMAND, MAKEWPARAM(id, LBN_SELCHANGE), reinterpret_cast<LPARAM>(list));
+}
+
 ModalAnswerer::ModalAnswerer() {
     activeAnswerer = this;
     timer = SetTimer(nullptr, 0, 15, timerProc);

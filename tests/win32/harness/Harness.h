@@ -41,6 +41,12 @@ struct Dialog {
     void check(int id, bool on = true) const;
     void press(int id) const;
     bool hasControl(int id) const;
+    bool enabled(int id) const;
+    // List boxes: the lines' texts, the selected line (-1 for none), and
+    // selecting a line as a click does (LB_SETCURSEL, then LBN_SELCHANGE).
+    std::vector<std::string> items(int id) const;
+    int selection(int id) const;
+    void select(int id, int index) const;
 };
 
 // Answers the next modal dialogs and message boxes of this thread, in order,
