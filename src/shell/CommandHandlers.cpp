@@ -11,7 +11,7 @@ namespace {
 
 using namespace cmd;
 
-const HandlerEntry kHandlers[] = {
+HandlerEntry kHandlers[] = {
     {kScrollUp, scrollUpCommand},
     {kScrollDown, scrollDownCommand},
     {kGotoTop, moveCaretCommand},
@@ -94,4 +94,14 @@ CommandHandler handlerFor(unsigned id) {
 const HandlerEntry* handlerTable(unsigned* count) {
     *count = sizeof(kHandlers) / sizeof(kHandlers[0]);
     return kHandlers;
+}
+
+CommandHandler swapHandler(unsigned id, CommandHandler run) {
+    for (HandlerEntry& entry : kHandlers)
+        if (entry.id == id) {
+            CommandHandler old = entry.run;
+            entry.run = run;
+            return old;
+        }
+    return nullptr;
 }

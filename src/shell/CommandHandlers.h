@@ -17,3 +17,6 @@ struct HandlerEntry {
 CommandHandler handlerFor(unsigned id);
 // The whole handler table, in CommandId order.
 const HandlerEntry* handlerTable(unsigned* count);
+// Puts run in the table for id and returns what was there (for tests that
+// watch whether a command's handler is reached). Unknown ids change nothing.
+CommandHandler swapHandler(unsigned id, CommandHandler run);

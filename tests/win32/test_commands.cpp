@@ -10,6 +10,8 @@
 #include "harness/Clipboard.h"
 #include "harness/Harness.h"
 #include "resources/resource.h"
+#include "shell/CommandHandlers.h"
+#include "shell/CommandTable.h"
 
 using namespace harness;
 
@@ -52,6 +54,55 @@ protected:
         std::strncpy(b.name, name, sizeof(b.name));
     }
 };
+
+// ---- the handler table ----
+
+TEST(Handlers, EveryCommandHasOneEntryAndTheUnbuiltOnesAreListed) {
+    unsigned commands = 0, handlers = 0;
+    const cmd::CommandEntry* table = cmd::table(&commands);
+    const HandlerEntry* run = handlerTable(&handlers);
+    ASSERT_EQ(handlers, commands);
+    for (unsigned i = 0; i < commands; ++i) EXPECT_EQ(run[i].id, table[i].id) << "row " << i;
+
+    // The commands whose tool is not built yet. Each tool takes its commands
+    // off this list when it fills in their handlers (one line each, so that
+    // tools landing side by side do not collide); in the end it is empty.
+    using namespace cmd;
+    const std::vector<unsigned> expected = {
+        kModifyBits,
+        kColors,
+        kDataMode,
+        kBinaryMode,
+        kCharacterSet,
+        kContextMenuDlg,
+        kGotoOffset,
+        kDecimalValue,
+        kShortcuts,
+        kProperties,
+        kDeleteFile,
+        kExecute,
+        kBookmarkAdd,
+        kBookmarkRemove,
+        kFloatValue,
+        kSelectBlock,
+        kSaveSelection,
+        kInsertFile,
+        kReplace,
+        kFind,
+        kDelete_,
+        kCut,
+        kCopy,
+        kPaste,
+        kMoveCopy,
+        kExportHexdump,
+        kViewSettings,
+        kAppendBytes,
+    };
+    std::vector<unsigned> missing;
+    for (unsigned i = 0; i < handlers; ++i)
+        if (!run[i].run) missing.push_back(run[i].id);
+    EXPECT_EQ(missing, expected);
+}
 
 // ---- guards observed through the commands that act already ----
 

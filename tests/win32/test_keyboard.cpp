@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "harness/Harness.h"
+#include "shell/CommandHandlers.h"
+#include "shell/CommandTable.h"
 
 using namespace harness;
 
@@ -459,12 +461,33 @@ TEST_F(Keyboard, BackspaceThatCannotRemoveReports) {
     EXPECT_FALSE(titleMarked());
 }
 
+// Delete and Cut through their keys with watching handlers in the table: the
+// guard refuses on the end slot and in read-only mode, so neither handler runs
+// (and nothing else happens), while on a byte of a writable document both do.
+unsigned handlerCalls = 0;
+void countingHandler(CHexWindow&, unsigned) { ++handlerCalls; }
+
+class HandlerWatch {
+public:
+    explicit HandlerWatch(unsigned command) : id(command), old(swapHandler(command, countingHandler)) {}
+    ~HandlerWatch() { swapHandler(id, old); }
+    HandlerWatch(const HandlerWatch&) = delete;
+    HandlerWatch& operator=(const HandlerWatch&) = delete;
+
+private:
+    unsigned id;
+    CommandHandler old;
+};
+
 TEST_F(Keyboard, DeleteOnTheEndSlotOrReadOnlyOpensNothing) {
+    HandlerWatch del(cmd::kDelete_), cut(cmd::kCut);
+    handlerCalls = 0;
     // An unexpected dialog would fail the test.
     setBytes({1, 2});
     caretAt(2);
     key(VK_DELETE);
     EXPECT_EQ(bytes(), (Bytes{1, 2}));
+    EXPECT_EQ(handlerCalls, 0u);
     ed().readOnly = 1;
     caretAt(0);
     key(VK_DELETE);
@@ -473,6 +496,14 @@ TEST_F(Keyboard, DeleteOnTheEndSlotOrReadOnlyOpensNothing) {
     key('X', Ctrl);
     EXPECT_EQ(bytes(), (Bytes{1, 2}));
     EXPECT_TRUE(answer.seen().empty());
+    EXPECT_EQ(handlerCalls, 0u);
+
+    ed().readOnly = 0;
+    ed().clearSelection();
+    caretAt(0);
+    key(VK_DELETE);
+    key('X', Ctrl);
+    EXPECT_EQ(handlerCalls, 2u);
 }
 
 TEST_F(Keyboard, TypingPastTheLastVisibleRowScrollsTheView) {
