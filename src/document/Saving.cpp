@@ -165,7 +165,9 @@ int CHexWindow::askSaveChanges() {
             copyPath(name, fileName);
             saveFile(name);
         }
-        return IDYES;
+        // A save that failed has said why; the edits are still unsaved, so
+        // the caller must not discard them.
+        return modified == 1 ? IDCANCEL : IDYES;
     }
     return answer == IDNO ? IDNO : IDCANCEL;
 }

@@ -1,6 +1,7 @@
 #include "shell/HexWindow.h"
 
 #include <commctrl.h>
+#include <shellapi.h>
 #include <windowsx.h>
 
 #include <cstdlib>
@@ -107,7 +108,11 @@ bool takesNoInputWhileLoading(UINT msg) {
 }  // namespace
 
 LRESULT CHexWindow::handleMessage(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-    if (loading && takesNoInputWhileLoading(msg)) return 0;
+    if (loading && takesNoInputWhileLoading(msg)) {
+        // A drop handle is the receiver's to free, also when it is ignored.
+        if (msg == WM_DROPFILES) DragFinish(reinterpret_cast<HDROP>(wParam));
+        return 0;
+    }
     switch (msg) {
     case WM_CREATE: onCreate(wnd); break;
     case WM_SIZE: onSize(LOWORD(lParam), HIWORD(lParam)); break;

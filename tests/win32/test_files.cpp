@@ -340,3 +340,55 @@ TEST(FileHelpers, SizesQuotesAndReadability) {
     EXPECT_EQ(canonicalFilePath(path.c_str(), out, sizeof(out)), int(path.size() + 1));
     EXPECT_EQ(std::string(out), path);
 }
+
+namespace {
+// Drops a file on the frame from a timer that fires inside the loader's
+// message pump, and remembers the drop handle it handed over.
+struct DropDuringLoad {
+    static DropDuringLoad* active;
+    std::string dropped;
+    HGLOBAL drop = nullptr;
+    bool sentWhileLoading = false;
+    UINT_PTR timer = 0;
+    explicit DropDuringLoad(std::string name) : dropped(std::move(name)) {
+        active = this;
+        timer = SetTimer(nullptr, 0, 5, tick);
+    }
+    ~DropDuringLoad() {
+        KillTimer(nullptr, timer);
+        active = nullptr;
+    }
+    static void CALLBACK tick(HWND, UINT, UINT_PTR, DWORD) {
+        if (!active || active->drop || !theEditor->loading) return;
+        size_t size = sizeof(DROPFILES) + active->dropped.size() + 2;
+        HGLOBAL h = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, size);
+        auto* files = static_cast<DROPFILES*>(GlobalLock(h));
+        files->pFiles = sizeof(DROPFILES);
+        std::memcpy(reinterpret_cast<char*>(files) + sizeof(DROPFILES), active->dropped.c_str(),
+                    active->dropped.size());
+        GlobalUnlock(h);
+        active->drop = h;
+        active->sentWhileLoading = true;
+        SendMessageA(theFrame->hwnd, WM_DROPFILES, reinterpret_cast<WPARAM>(h), 0);
+    }
+};
+DropDuringLoad* DropDuringLoad::active = nullptr;
+}  // namespace
+
+TEST_F(Files, AFileDroppedDuringALoadIsIgnoredAndItsHandleFreed) {
+    std::string path = dir.write("long.bin", pattern(32u << 20, 6));
+    std::string other = dir.write("other.bin", {1, 2});
+    HGLOBAL drop = nullptr;
+    {
+        DropDuringLoad dropper(other);
+        load(path);
+        ASSERT_TRUE(dropper.sentWhileLoading);
+        drop = dropper.drop;
+    }
+    EXPECT_EQ(std::string(theEditor->fileName), path);  // the drop started nothing
+    EXPECT_EQ(theEditor->store.getSize(), (32u << 20) + 1);
+    // The frame finished the drop: the handle was freed with it.
+    SetLastError(0);
+    EXPECT_EQ(GlobalSize(drop), 0u);
+    EXPECT_EQ(GetLastError(), DWORD(ERROR_INVALID_HANDLE));
+}

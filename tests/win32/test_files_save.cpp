@@ -368,3 +368,43 @@ TEST_F(Saving, ResetDocumentClearsTheDocumentButKeepsTheRest) {
     theEditor->readOnly = 0;
     theEditor->bookmarkCount = 0;
 }
+
+TEST_F(Saving, YesWithAFailedSaveKeepsTheEditsForEveryCaller) {
+    Bytes old = {1, 2, 3, 4};
+    std::string path = dir.write("kept.bin", old);
+    load(path);
+    theEditor->store.writeByte(0, 9);
+    theEditor->markModified();
+    // Another program holds the file open and lets nobody write it.
+    HANDLE holder = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(holder, INVALID_HANDLE_VALUE);
+    struct Caller {
+        const char* name;
+        std::function<void()> run;
+    };
+    const Caller callers[] = {
+        {"New", [&] { key('N', Ctrl); }},
+        {"Close", [&] { key('I', Ctrl); }},
+        {"Open", [&] { key('O', Ctrl); }},
+        {"Open Partially", [&] { key('P', Ctrl | Shift); }},
+        {"recent file", [&] { theEditor->reopenRecentFile(0); }},
+        {"close box", [&] { SendMessageA(frame(), WM_CLOSE, 0, 0); }},
+    };
+    for (const Caller& c : callers) {
+        SCOPED_TRACE(c.name);
+        Dialog& q = answer.next(IDYES);
+        Dialog& failed = answer.next(IDOK);
+        c.run();
+        pump();
+        EXPECT_EQ(q.text, "Do you want to save your changes?");
+        EXPECT_EQ(failed.text, "Could not save file!");
+        EXPECT_EQ(answer.pending(), 0u);  // no open dialog followed
+        EXPECT_EQ(bytes(), (Bytes{9, 2, 3, 4}));
+        EXPECT_EQ(theEditor->modified, 1u);
+        EXPECT_EQ(title(), "Velmor - [" + path + "]*");
+        EXPECT_FALSE(quitPosted);
+        ASSERT_TRUE(IsWindow(frame()));
+    }
+    CloseHandle(holder);
+    EXPECT_EQ(TempDir::read(path), old);
+}
