@@ -5,6 +5,9 @@
 
 #include <cstdint>
 
+#include "resources/resource.h"
+#include "shell/EditorState.h"
+
 namespace cmd {
 
 // Virtual-key codes used by the table (the values of winuser.h).
@@ -32,16 +35,6 @@ enum Guard : uint16_t {
     kNever = 1 << 9,
 };
 
-struct GuardState {
-    bool empty;
-    bool onByte;
-    bool selection;
-    bool readOnly;
-    unsigned bookmarkCount;
-    bool clipboardEmpty;
-    int32_t caretOffset;
-};
-
 struct CommandEntry {
     uint16_t id;        // CommandId
     uint8_t vk;         // key, 0 = none
@@ -50,30 +43,82 @@ struct CommandEntry {
     uint16_t guard;     // Guard bits
 };
 
-// Command ids with a name, for the code that handles them.
+// Command ids with a name, for the code that handles them (the numbers are
+// in resources/resource.h, shared with the accelerator table).
 enum CommandId : uint16_t {
-    kScrollUp = 40001, kScrollDown = 40002, kGotoTop = 40004, kGotoBottom = 40005,
-    kRight_ = 40007, kLeft_ = 40008, kUp_ = 40009, kDown_ = 40010,
-    kOpen = 40012, kClose = 40014, kScrollPageDown = 40016, kScrollPageUp = 40017,
-    kPageDown = 40019, kPageUp = 40020, kModifyBits = 40024, kColors = 40032,
-    kSaveAs = 40033, kDataMode = 40034, kBinaryMode = 40035, kCharacterSet = 40036,
-    kContextMenuDlg = 40037, kEnd_ = 40039, kHome_ = 40040, kTabSwitch = 40042,
-    kGotoOffset = 40044, kNew = 40048, kDecimalValue = 40052, kInsertMode = 40054,
-    kSave = 40056, kShortcuts = 40059, kProperties = 40061, kReadonly = 40063,
-    kDeleteFile = 40067, kExecute = 40068, kNothing = 40077, kBookmarkAdd = 40081,
-    kBookmarkRemove = 40082, kBookmarkRemoveAll = 40083, kFloatValue = 40085,
-    kSelectBlock = 40091, kSelectAll = 40093, kSelLeft = 40095, kSelRight = 40096,
-    kSelUp = 40097, kSelDown = 40098, kSaveSelection = 40100, kSelEnd = 40102,
-    kSelHome = 40103, kSelPageUp = 40105, kSelPageDown = 40106, kSelTop = 40108,
-    kSelBottom = 40109, kInsertFile = 40111, kReplace = 40113, kFind = 40115,
-    kFindPrevious = 40117, kFindNext = 40118, kDelete_ = 40120, kCut = 40121,
-    kCopy = 40123, kPaste = 40125, kMakeBackups = 40127, kHelp = 40133,
-    kBackspace = 40135, kMoveCopy = 40138, kExportHexdump = 40140,
-    kOpenPartially = 40142, kViewSettings = 40144, kAppendBytes = 40146,
+    kScrollUp = ID_CMD_SCROLL_UP,
+    kScrollDown = ID_CMD_SCROLL_DOWN,
+    kGotoTop = ID_CMD_GOTO_TOP,
+    kGotoBottom = ID_CMD_GOTO_BOTTOM,
+    kRight_ = ID_CMD_RIGHT,
+    kLeft_ = ID_CMD_LEFT,
+    kUp_ = ID_CMD_UP,
+    kDown_ = ID_CMD_DOWN,
+    kOpen = ID_CMD_OPEN,
+    kClose = ID_CMD_CLOSE,
+    kScrollPageDown = ID_CMD_SCROLL_PAGE_DOWN,
+    kScrollPageUp = ID_CMD_SCROLL_PAGE_UP,
+    kPageDown = ID_CMD_PAGE_DOWN,
+    kPageUp = ID_CMD_PAGE_UP,
+    kModifyBits = ID_CMD_MODIFY_BITS,
+    kColors = ID_CMD_COLORS,
+    kSaveAs = ID_CMD_SAVE_AS,
+    kDataMode = ID_CMD_DATA_MODE,
+    kBinaryMode = ID_CMD_BINARY_MODE,
+    kCharacterSet = ID_CMD_CHARACTER_SET,
+    kContextMenuDlg = ID_CMD_CONTEXT_MENU_DLG,
+    kEnd_ = ID_CMD_END,
+    kHome_ = ID_CMD_HOME,
+    kTabSwitch = ID_CMD_TAB_SWITCH,
+    kGotoOffset = ID_CMD_GOTO_OFFSET,
+    kNew = ID_CMD_NEW,
+    kDecimalValue = ID_CMD_DECIMAL_VALUE,
+    kInsertMode = ID_CMD_INSERT_MODE,
+    kSave = ID_CMD_SAVE,
+    kShortcuts = ID_CMD_SHORTCUTS,
+    kProperties = ID_CMD_PROPERTIES,
+    kReadonly = ID_CMD_READONLY,
+    kDeleteFile = ID_CMD_DELETE_FILE,
+    kExecute = ID_CMD_EXECUTE,
+    kNothing = ID_CMD_NOTHING,
+    kBookmarkAdd = ID_CMD_BOOKMARK_ADD,
+    kBookmarkRemove = ID_CMD_BOOKMARK_REMOVE,
+    kBookmarkRemoveAll = ID_CMD_BOOKMARK_REMOVE_ALL,
+    kFloatValue = ID_CMD_FLOAT_VALUE,
+    kSelectBlock = ID_CMD_SELECT_BLOCK,
+    kSelectAll = ID_CMD_SELECT_ALL,
+    kSelLeft = ID_CMD_SEL_LEFT,
+    kSelRight = ID_CMD_SEL_RIGHT,
+    kSelUp = ID_CMD_SEL_UP,
+    kSelDown = ID_CMD_SEL_DOWN,
+    kSaveSelection = ID_CMD_SAVE_SELECTION,
+    kSelEnd = ID_CMD_SEL_END,
+    kSelHome = ID_CMD_SEL_HOME,
+    kSelPageUp = ID_CMD_SEL_PAGE_UP,
+    kSelPageDown = ID_CMD_SEL_PAGE_DOWN,
+    kSelTop = ID_CMD_SEL_TOP,
+    kSelBottom = ID_CMD_SEL_BOTTOM,
+    kInsertFile = ID_CMD_INSERT_FILE,
+    kReplace = ID_CMD_REPLACE,
+    kFind = ID_CMD_FIND,
+    kFindPrevious = ID_CMD_FIND_PREVIOUS,
+    kFindNext = ID_CMD_FIND_NEXT,
+    kDelete_ = ID_CMD_DELETE,
+    kCut = ID_CMD_CUT,
+    kCopy = ID_CMD_COPY,
+    kPaste = ID_CMD_PASTE,
+    kMakeBackups = ID_CMD_MAKE_BACKUPS,
+    kHelp = ID_CMD_HELP,
+    kBackspace = ID_CMD_BACKSPACE,
+    kMoveCopy = ID_CMD_MOVE_COPY,
+    kExportHexdump = ID_CMD_EXPORT_HEXDUMP,
+    kOpenPartially = ID_CMD_OPEN_PARTIALLY,
+    kViewSettings = ID_CMD_VIEW_SETTINGS,
+    kAppendBytes = ID_CMD_APPEND_BYTES,
 };
 
-constexpr unsigned kFirstCommand = 40001;
-constexpr unsigned kLastCommand = 40146;
+constexpr unsigned kFirstCommand = ID_CMD_FIRST;
+constexpr unsigned kLastCommand = ID_CMD_LAST;
 
 // The whole table, in CommandId order.
 const CommandEntry* table(unsigned* count);
@@ -82,7 +127,7 @@ const CommandEntry* find(unsigned id);
 // The CommandId a MenuItemId translates to, or 0 when it has none.
 unsigned commandForMenuItem(unsigned menuItem);
 // Whether the guard holds in the given state.
-bool guardHolds(uint16_t guard, const GuardState& state);
+bool guardHolds(uint16_t guard, const EditorState& state);
 // The key as a menu shows it after the tab ("Ctrl+Shift+P", "Del", "TAB").
 const char* keyText(const CommandEntry& entry, char* buffer, unsigned size);
 

@@ -10,6 +10,7 @@
 #include "resources/resource.h"
 #include "shell/CommandHandlers.h"
 #include "shell/CommandTable.h"
+#include "shell/EditorState.h"
 #include "shell/ShellCommands.h"
 #include "tools/MessageBoxes.h"
 
@@ -18,19 +19,6 @@ namespace {
 // A selection with both ends set (not just the button held down in the view).
 bool hasSelectionEnds(const CHexWindow& e) {
     return e.selectionActive && e.selectionAnchor != 0xFFFFFFFFu && e.selectionEnd != -1;
-}
-
-cmd::GuardState guardState(CHexWindow& e, uint16_t guard) {
-    cmd::GuardState s = {};
-    s.empty = e.documentEmpty();
-    s.onByte = e.caretOnByte();
-    s.selection = e.selectionActive != 0;
-    s.readOnly = e.readOnly != 0;
-    s.bookmarkCount = e.bookmarkCount;
-    // Opening the clipboard is only worth it for the one guard that asks.
-    s.clipboardEmpty = (guard & cmd::kClipboardFull) ? e.isClipboardEmpty() != 0 : false;
-    s.caretOffset = e.caretOffset;
-    return s;
 }
 
 }  // namespace
@@ -73,7 +61,8 @@ void CHexWindow::executeCommand(unsigned id) {
     const CommandEntry* entry = find(id);
     if (!entry) return;
     // The guard first: a refused command changes nothing.
-    if (!guardHolds(entry->guard, guardState(*this, entry->guard))) return;
+    // Opening the clipboard is only worth it for the one guard that asks.
+    if (!guardHolds(entry->guard, snapshotOf(*this, (entry->guard & kClipboardFull) != 0))) return;
 
     // Left/Up leave a selection at its first byte, Right/Down at its last.
     if (hasSelectionEnds(*this)) {

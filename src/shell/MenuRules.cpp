@@ -4,6 +4,8 @@
 #include <cstring>
 #include <initializer_list>
 
+#include "resources/resource.h"
+
 namespace menus {
 namespace {
 
@@ -24,46 +26,57 @@ private:
 
 }  // namespace
 
-unsigned itemRules(unsigned position, const MenuState& s, ItemRule* out) {
+unsigned itemRules(unsigned position, const EditorState& s, ItemRule* out) {
     RuleList r(out);
     switch (position) {
     case kFileMenu:
-        r.set(195, !s.selection && !s.readOnly);  // Insert
-        r.set(165, !s.untitled);                  // Execute
-        r.set(194, s.selection);                  // Save Selection
-        r.set(156, !s.untitled && !s.readOnly);   // Delete
-        r.set(196, !s.empty);                     // Export as Hexdump
+        r.set(IDM_INSERT_FILE, !s.selection && !s.readOnly);
+        r.set(IDM_EXECUTE, !s.untitled);
+        r.set(IDM_SAVE_SELECTION, s.selection);
+        r.set(IDM_DELETE_FILE, !s.untitled && !s.readOnly);
+        r.set(IDM_EXPORT_HEXDUMP, !s.empty);
         break;
     case kEditMenu:
-        r.set(213, !s.empty && !s.readOnly);                 // Replace
-        r.set(240, s.onByte && !s.empty && !s.readOnly);     // Move/Copy
-        for (uint16_t item : {198, 200, 201, 191, 192, 150})  // Find.. Goto Offset
+        r.set(IDM_REPLACE, !s.empty && !s.readOnly);
+        r.set(IDM_MOVE_COPY, s.onByte && !s.empty && !s.readOnly);
+        for (uint16_t item : {IDM_FIND, IDM_FIND_NEXT, IDM_FIND_PREVIOUS, IDM_SELECT_ALL, IDM_SELECT_BLOCK, IDM_GOTO_OFFSET})
             r.set(item, !s.empty);
-        r.set(203, s.onByte && !s.readOnly);                 // Cut
-        r.set(204, s.onByte && !s.readOnly);                 // Delete
-        r.set(151, !s.selection && s.onByte);                // floating point Value
-        r.set(153, !s.readOnly && !s.selection && s.onByte); // Modify Bits
-        r.set(157, !s.readOnly && !s.selection && s.onByte); // Enter decimal Value
-        r.set(167, !s.readOnly && !s.selection);             // Append Bytes
-        r.checkIf(163, s.readOnly);                          // Readonly Mode
-        r.set(208, !s.readOnly && !s.selection && !s.clipboardEmpty);  // Paste
-        r.set(206, s.onByte);                                // Copy
+        r.set(IDM_CUT, s.onByte && !s.readOnly);
+        r.set(IDM_DELETE, s.onByte && !s.readOnly);
+        r.set(IDM_FLOAT_VALUE, !s.selection && s.onByte);
+        r.set(IDM_MODIFY_BITS, !s.readOnly && !s.selection && s.onByte);
+        r.set(IDM_DECIMAL_VALUE, !s.readOnly && !s.selection && s.onByte);
+        r.set(IDM_APPEND, !s.readOnly && !s.selection);
+        r.checkIf(IDM_READONLY, s.readOnly);
+        r.set(IDM_PASTE, !s.readOnly && !s.selection && !s.clipboardEmpty);
+        r.set(IDM_COPY, s.onByte);
         break;
     case kBookmarksMenu:
-        r.set(169, !s.selection && !s.empty && s.onByte);  // Add
-        r.set(170, s.bookmarkCount > 0);                   // Remove
-        r.set(171, s.bookmarkCount > 0);                   // Remove All
+        r.set(IDM_BOOKMARK_ADD, !s.selection && !s.empty && s.onByte);
+        r.set(IDM_BOOKMARK_REMOVE, s.bookmarkCount > 0);
+        r.set(IDM_BOOKMARK_REMOVE_ALL, s.bookmarkCount > 0);
         break;
     case kOptionsMenu:
-        r.checkIf(211, s.makeBackups);
+        r.checkIf(IDM_MAKE_BACKUPS, s.makeBackups);
         break;
     case kWindowsMenu:
-        r.checkIf(245, s.toolbarVisible);
-        r.checkIf(246, s.statusbarVisible);
+        r.checkIf(IDM_TOOLBAR, s.toolbarVisible);
+        r.checkIf(IDM_STATUSBAR, s.statusbarVisible);
         break;
     default:
         break;
     }
+    return r.count();
+}
+
+unsigned toolbarRules(const EditorState& s, ItemRule* out) {
+    RuleList r(out);
+    r.set(IDM_CUT, s.onByte && !s.readOnly);
+    r.set(IDM_DELETE, s.onByte && !s.readOnly);
+    r.set(IDM_PASTE, !s.readOnly && !s.selection && !s.clipboardEmpty);
+    r.set(IDM_COPY, s.onByte);
+    r.set(IDM_FIND, !s.empty);
+    r.set(IDM_GOTO_OFFSET, !s.empty);
     return r.count();
 }
 

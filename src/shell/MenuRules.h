@@ -1,9 +1,12 @@
-// The states of the menu items before a drop-down menu opens, and the texts
-// of the rebuilt Bookmarks and Recent Files entries. Window-free: the
-// Win32 side reads the editor into a MenuState and applies the rules.
+// The states of the menu items before a drop-down menu opens, the states of
+// the toolbar buttons, and the texts of the rebuilt Bookmarks and Recent
+// Files entries. Window-free: the Win32 side takes the editor's snapshot
+// (shell/EditorState.h) and applies the rules.
 #pragma once
 
 #include <cstdint>
+
+#include "shell/EditorState.h"
 
 namespace menus {
 
@@ -19,19 +22,6 @@ enum Position : unsigned {
 
 enum ItemState : uint8_t { kEnable, kGrey, kCheck };
 
-struct MenuState {
-    bool empty;            // store size at most 1
-    bool onByte;           // caretOffset < store size - 1
-    bool selection;        // selectionActive
-    bool readOnly;
-    bool untitled;         // fileName is "Untitled"
-    bool clipboardEmpty;
-    bool makeBackups;
-    bool toolbarVisible;
-    bool statusbarVisible;
-    unsigned bookmarkCount;
-};
-
 struct ItemRule {
     uint16_t item;  // MenuItemId
     ItemState state;
@@ -42,7 +32,10 @@ constexpr unsigned kMaxRules = 20;
 
 // Fills out with the item states for a drop-down at this position; returns
 // their number (0 for positions without item rules).
-unsigned itemRules(unsigned position, const MenuState& state, ItemRule* out);
+unsigned itemRules(unsigned position, const EditorState& state, ItemRule* out);
+// Fills out with the toolbar's button states (enable or grey; the buttons
+// carry their menu items' ids); returns their number.
+unsigned toolbarRules(const EditorState& state, ItemRule* out);
 
 // "&%d 0x%x : %s" (or "&%d 0x%x" without a name) for bookmark index i.
 // The name is read up to nameSize characters (it need not be terminated).

@@ -1,25 +1,11 @@
 // Menu item states before a drop-down opens; the Bookmarks and Recent Files
 // entries are rebuilt each time.
 #include "resources/resource.h"
+#include "shell/EditorState.h"
 #include "shell/HexWindow.h"
 #include "shell/MenuRules.h"
 
 namespace {
-
-menus::MenuState menuState(CHexWindow& e, unsigned position) {
-    menus::MenuState s = {};
-    s.empty = e.documentEmpty();
-    s.onByte = e.caretOnByte();
-    s.selection = e.selectionActive != 0;
-    s.readOnly = e.readOnly != 0;
-    s.untitled = e.untitled();
-    s.clipboardEmpty = position == menus::kEditMenu ? e.isClipboardEmpty() != 0 : true;
-    s.makeBackups = e.makeBackups != 0;
-    s.toolbarVisible = e.toolbarVisible != 0;
-    s.statusbarVisible = e.statusbarVisible != 0;
-    s.bookmarkCount = e.bookmarkCount;
-    return s;
-}
 
 void removeFrom(HMENU menu, int position) {
     while (GetMenuItemCount(menu) > position)
@@ -27,7 +13,7 @@ void removeFrom(HMENU menu, int position) {
 }
 
 void rebuildBookmarks(CHexWindow& e, CPopupMenu& popup) {
-    removeFrom(popup.menu, 3);
+    removeFrom(popup.menu, 3);  // after Add, Remove, Remove All
     unsigned count = e.bookmarkCount < kBookmarkMax ? e.bookmarkCount : kBookmarkMax;
     if (count == 0) return;
     AppendMenuA(popup.menu, MF_SEPARATOR, 0, nullptr);
@@ -64,7 +50,7 @@ void CHexWindow::onInitMenuPopup(HMENU menu, LPARAM position) {
     unsigned pos = unsigned(position);
     CPopupMenu popup(menu);
     menus::ItemRule rules[menus::kMaxRules];
-    unsigned n = menus::itemRules(pos, menuState(*this, pos), rules);
+    unsigned n = menus::itemRules(pos, snapshotOf(*this, pos == menus::kEditMenu), rules);
     for (unsigned i = 0; i < n; ++i) {
         switch (rules[i].state) {
         case menus::kEnable: popup.enable(rules[i].item); break;
@@ -74,11 +60,4 @@ void CHexWindow::onInitMenuPopup(HMENU menu, LPARAM position) {
     }
     if (pos == menus::kBookmarksMenu) rebuildBookmarks(*this, popup);
     if (pos == menus::kRecentFilesMenu) rebuildRecentFiles(*this, popup);
-}
-
-int CHexWindow::isClipboardEmpty() {
-    if (!OpenClipboard(hwnd)) return 1;
-    int formats = CountClipboardFormats();
-    CloseClipboard();
-    return formats == 0 ? 1 : 0;
 }

@@ -8,7 +8,9 @@
 
 #include "resources/resource.h"
 #include "shell/CommandTable.h"
+#include "shell/EditorState.h"
 #include "shell/HexWindow.h"
+#include "shell/MenuRules.h"
 #include "shell/StatusText.h"
 
 namespace {
@@ -35,13 +37,6 @@ std::string partText(HWND bar, int part) {
     std::vector<char> buffer(size_t(LOWORD(info)) + 1, 0);
     SendMessageA(bar, SB_GETTEXTA, WPARAM(part), reinterpret_cast<LPARAM>(buffer.data()));
     return buffer.data();
-}
-
-bool clipboardHasData(HWND owner) {
-    if (!OpenClipboard(owner)) return false;
-    bool any = CountClipboardFormats() > 0;
-    CloseClipboard();
-    return any;
 }
 
 }  // namespace
@@ -157,13 +152,9 @@ void CHexWindow::onStatusbarClick(int left) {
 void CHexWindow::updateToolbarButtons() {
     HWND bar = toolbar.hwnd;
     if (!bar) return;
-    auto enable = [bar](int id, bool on) { SendMessageA(bar, TB_ENABLEBUTTON, WPARAM(id), MAKELPARAM(on ? TRUE : FALSE, 0)); };
-    const bool onByte = caretOnByte();
-    const bool writable = readOnly != 1;
-    enable(IDM_CUT, onByte && writable);
-    enable(IDM_DELETE, onByte && writable);
-    enable(IDM_PASTE, writable && selectionActive != 1 && clipboardHasData(hwnd));
-    enable(IDM_COPY, onByte);
-    enable(IDM_FIND, !documentEmpty());
-    enable(IDM_GOTO_OFFSET, !documentEmpty());
+    menus::ItemRule rules[menus::kMaxRules];
+    const unsigned n = menus::toolbarRules(snapshotOf(*this, true), rules);
+    for (unsigned i = 0; i < n; ++i)
+        SendMessageA(bar, TB_ENABLEBUTTON, WPARAM(rules[i].item),
+                     MAKELPARAM(rules[i].state == menus::kEnable ? TRUE : FALSE, 0));
 }

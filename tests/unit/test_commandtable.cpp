@@ -7,6 +7,8 @@
 #include <string>
 
 #include "shell/CommandTable.h"
+#include "resources/resource.h"
+#include "shell/EditorState.h"
 #include "shell/MenuRules.h"
 
 namespace {
@@ -14,54 +16,76 @@ namespace {
 // Named states in which the guards differ.
 struct NamedState {
     const char* name;
-    cmd::GuardState state;
+    EditorState state;
 };
+
+EditorState guardState(bool empty, bool onByte, bool selection, bool readOnly, unsigned bookmarks,
+                       bool clipboardEmpty, int32_t caretOffset) {
+    EditorState s;
+    s.empty = empty;
+    s.onByte = onByte;
+    s.selection = selection;
+    s.readOnly = readOnly;
+    s.bookmarkCount = bookmarks;
+    s.clipboardEmpty = clipboardEmpty;
+    s.caretOffset = caretOffset;
+    return s;
+}
 
 // empty, onByte, selection, readOnly, bookmarks, clipboardEmpty, caretOffset
 const NamedState kStates[] = {
-    {"empty", {true, false, false, false, 0, true, 0}},
-    {"byte", {false, true, false, false, 0, true, 3}},
-    {"endslot", {false, false, false, false, 0, true, 8}},
-    {"selection", {false, true, true, false, 0, true, 3}},
-    {"selection-endslot", {false, false, true, false, 0, true, 8}},
-    {"readonly", {false, true, false, true, 0, true, 3}},
-    {"readonly-selection", {false, true, true, true, 0, true, 3}},
-    {"bookmarks", {false, true, false, false, 2, true, 3}},
-    {"clipboard", {false, true, false, false, 0, false, 3}},
-    {"clipboard-readonly", {false, true, false, true, 0, false, 3}},
-    {"offset0", {false, true, false, false, 0, true, 0}},
+    {"empty", guardState(true, false, false, false, 0, true, 0)},
+    {"byte", guardState(false, true, false, false, 0, true, 3)},
+    {"endslot", guardState(false, false, false, false, 0, true, 8)},
+    {"selection", guardState(false, true, true, false, 0, true, 3)},
+    {"selection-endslot", guardState(false, false, true, false, 0, true, 8)},
+    {"readonly", guardState(false, true, false, true, 0, true, 3)},
+    {"readonly-selection", guardState(false, true, true, true, 0, true, 3)},
+    {"bookmarks", guardState(false, true, false, false, 2, true, 3)},
+    {"clipboard", guardState(false, true, false, false, 0, false, 3)},
+    {"clipboard-readonly", guardState(false, true, false, true, 0, false, 3)},
+    {"offset0", guardState(false, true, false, false, 0, true, 0)},
 };
 
 // For each command, the states (by name) in which it runs; every other
 // state of kStates must refuse it. "*" = all states.
 const std::map<unsigned, std::set<std::string>> kRunsIn = {
-    {40024, {"byte", "bookmarks", "clipboard", "offset0"}},                     // Modify Bits
-    {40052, {"byte", "bookmarks", "clipboard", "offset0"}},                     // Decimal
-    {40085, {"byte", "readonly", "bookmarks", "clipboard", "clipboard-readonly", "offset0"}},  // Float
-    {40036, {"empty", "byte", "endslot", "readonly", "bookmarks", "clipboard", "clipboard-readonly", "offset0"}},
-    {40044, {"byte", "endslot", "selection", "selection-endslot", "readonly", "readonly-selection",
-             "bookmarks", "clipboard", "clipboard-readonly", "offset0"}},       // Goto: not empty
-    {40054, {"empty", "byte", "endslot", "selection", "selection-endslot", "bookmarks", "clipboard",
-             "offset0"}},                                                       // Insert: not readOnly
-    {40082, {"bookmarks"}},
-    {40083, {"bookmarks"}},
-    {40100, {"selection", "selection-endslot", "readonly-selection"}},          // Save Selection
-    {40111, {"empty", "byte", "endslot", "bookmarks", "clipboard", "offset0"}}, // Insert file
-    {40113, {"byte", "endslot", "selection", "selection-endslot", "bookmarks", "clipboard", "offset0"}},
-    {40120, {"byte", "selection", "selection-endslot", "bookmarks", "clipboard", "offset0"}},  // Delete
-    {40121, {"byte", "selection", "selection-endslot", "bookmarks", "clipboard", "offset0"}},  // Cut
-    {40123, {"byte", "selection", "selection-endslot", "readonly", "readonly-selection", "bookmarks",
-             "clipboard", "clipboard-readonly", "offset0"}},                    // Copy
-    {40125, {"clipboard"}},                                                     // Paste
-    {40135, {"byte", "endslot", "readonly", "bookmarks", "clipboard", "clipboard-readonly"}},  // Backspace
-    {40138, {"byte", "selection", "bookmarks", "clipboard", "offset0"}},        // Move/Copy
-    {40146, {"empty", "byte", "endslot", "bookmarks", "clipboard", "offset0"}}, // Append
-    {40077, {}},                                                                // nothing
+    {cmd::kModifyBits, {"byte", "bookmarks", "clipboard", "offset0"}},
+    {cmd::kDecimalValue, {"byte", "bookmarks", "clipboard", "offset0"}},
+    {cmd::kFloatValue, {"byte", "readonly", "bookmarks", "clipboard", "clipboard-readonly", "offset0"}},
+    {cmd::kCharacterSet,
+     {"empty", "byte", "endslot", "readonly", "bookmarks", "clipboard", "clipboard-readonly", "offset0"}},
+    {cmd::kGotoOffset,
+     {"byte", "endslot", "selection", "selection-endslot", "readonly", "readonly-selection", "bookmarks",
+      "clipboard", "clipboard-readonly", "offset0"}},  // Goto: not empty
+    {cmd::kInsertMode,
+     {"empty", "byte", "endslot", "selection", "selection-endslot", "bookmarks", "clipboard",
+      "offset0"}},  // Insert: not readOnly
+    {cmd::kBookmarkRemove, {"bookmarks"}},
+    {cmd::kBookmarkRemoveAll, {"bookmarks"}},
+    {cmd::kSaveSelection, {"selection", "selection-endslot", "readonly-selection"}},
+    {cmd::kInsertFile, {"empty", "byte", "endslot", "bookmarks", "clipboard", "offset0"}},
+    {cmd::kReplace,
+     {"byte", "endslot", "selection", "selection-endslot", "bookmarks", "clipboard", "offset0"}},
+    {cmd::kDelete_, {"byte", "selection", "selection-endslot", "bookmarks", "clipboard", "offset0"}},
+    {cmd::kCut, {"byte", "selection", "selection-endslot", "bookmarks", "clipboard", "offset0"}},
+    {cmd::kCopy,
+     {"byte", "selection", "selection-endslot", "readonly", "readonly-selection", "bookmarks", "clipboard",
+      "clipboard-readonly", "offset0"}},
+    {cmd::kPaste, {"clipboard"}},
+    {cmd::kBackspace, {"byte", "endslot", "readonly", "bookmarks", "clipboard", "clipboard-readonly"}},
+    {cmd::kMoveCopy, {"byte", "selection", "bookmarks", "clipboard", "offset0"}},
+    {cmd::kAppendBytes, {"empty", "byte", "endslot", "bookmarks", "clipboard", "offset0"}},
+    {cmd::kNothing, {}},
 };
 
 // Commands whose guard is "not empty".
-const std::set<unsigned> kNotEmpty = {40044, 40081, 40091, 40093, 40095, 40096, 40097, 40098, 40102,
-                                      40103, 40105, 40106, 40108, 40109, 40115, 40140};
+const std::set<unsigned> kNotEmpty = {
+    cmd::kGotoOffset, cmd::kBookmarkAdd, cmd::kSelectBlock, cmd::kSelectAll,
+    cmd::kSelLeft,    cmd::kSelRight,    cmd::kSelUp,       cmd::kSelDown,
+    cmd::kSelEnd,     cmd::kSelHome,     cmd::kSelPageUp,   cmd::kSelPageDown,
+    cmd::kSelTop,     cmd::kSelBottom,   cmd::kFind,        cmd::kExportHexdump,
+};
 
 std::set<std::string> expectedStates(unsigned id) {
     std::set<std::string> all;
@@ -83,7 +107,8 @@ TEST(CommandTable, EveryGuardRunsInExactlyTheExpectedStates) {
         std::set<std::string> expected = expectedStates(table[i].id);
         for (const NamedState& s : kStates) {
             bool runs = cmd::guardHolds(table[i].guard, s.state);
-            EXPECT_EQ(runs, expected.count(s.name) == 1) << "command " << table[i].id << " in state " << s.name;
+            EXPECT_EQ(runs, expected.count(s.name) == 1)
+                << "command " << table[i].id << " in state " << s.name;
         }
     }
 }
@@ -102,30 +127,62 @@ TEST(CommandTable, IdsAreOrderedUniqueAndInRange) {
         EXPECT_TRUE(keys.insert({table[i].vk, table[i].mods}).second) << "key twice: " << table[i].id;
         if (table[i].menuItem) {
             EXPECT_TRUE(menuItems.insert(table[i].menuItem).second) << table[i].menuItem;
-            EXPECT_GE(table[i].menuItem, 103);
-            EXPECT_LE(table[i].menuItem, 246);
+            EXPECT_GE(table[i].menuItem, IDM_OPEN);
+            EXPECT_LE(table[i].menuItem, IDM_STATUSBAR);
         }
         EXPECT_EQ(cmd::find(table[i].id), &table[i]);
     }
-    EXPECT_EQ(cmd::find(40003), nullptr);
-    EXPECT_EQ(cmd::find(40147), nullptr);
+    EXPECT_EQ(cmd::find(cmd::kScrollDown + 1), nullptr);
+    EXPECT_EQ(cmd::find(cmd::kLastCommand + 1), nullptr);
 }
 
 TEST(CommandTable, MenuItemsTranslateAndMenuOnlyItemsDoNot) {
     const std::pair<unsigned, unsigned> cases[] = {
-        {103, 40012}, {106, 40014}, {107, 40004}, {108, 40005}, {109, 40002}, {110, 40001},
-        {123, 40017}, {124, 40016}, {148, 40042}, {155, 40048}, {159, 40054}, {160, 40056},
-        {204, 40120}, {214, 40133}, {234, 40142}, {240, 40138}, {167, 40146}, {191, 40093},
-        {104, 0}, {105, 0}, {173, 0}, {182, 0}, {216, 0}, {225, 0}, {245, 0}, {246, 0}, {0, 0},
+        {IDM_OPEN, cmd::kOpen},
+        {IDM_CLOSE, cmd::kClose},
+        {IDM_GOTO_TOP, cmd::kGotoTop},
+        {IDM_GOTO_BOTTOM, cmd::kGotoBottom},
+        {IDM_SCROLL_DOWN, cmd::kScrollDown},
+        {IDM_SCROLL_UP, cmd::kScrollUp},
+        {IDM_SCROLL_PAGE_UP, cmd::kScrollPageUp},
+        {IDM_SCROLL_PAGE_DOWN, cmd::kScrollPageDown},
+        {IDM_HEX_CHAR, cmd::kTabSwitch},
+        {IDM_NEW, cmd::kNew},
+        {IDM_OVR_INS, cmd::kInsertMode},
+        {IDM_SAVE, cmd::kSave},
+        {IDM_DELETE, cmd::kDelete_},
+        {IDM_HELP, cmd::kHelp},
+        {IDM_OPEN_PARTIALLY, cmd::kOpenPartially},
+        {IDM_MOVE_COPY, cmd::kMoveCopy},
+        {IDM_APPEND, cmd::kAppendBytes},
+        {IDM_SELECT_ALL, cmd::kSelectAll},
+        {IDM_EXIT, 0},
+        {IDM_ABOUT, 0},
+        {IDM_BOOKMARK_1, 0},
+        {IDM_BOOKMARK_10, 0},
+        {IDM_RECENT_1, 0},
+        {IDM_RECENT_10, 0},
+        {IDM_TOOLBAR, 0},
+        {IDM_STATUSBAR, 0},
+        {0, 0},
     };
     for (auto& c : cases) EXPECT_EQ(cmd::commandForMenuItem(c.first), c.second) << c.first;
 }
 
 TEST(CommandTable, KeyTextsAreTheMenuSpellings) {
     const std::pair<unsigned, const char*> cases[] = {
-        {40120, "Del"}, {40042, "TAB"}, {40054, "Ins"}, {40017, "Ctrl+Page Up"},
-        {40016, "Ctrl+Page Down"}, {40142, "Ctrl+Shift+P"}, {40061, "Alt+Enter"}, {40068, "F9"},
-        {40001, "Ctrl+Up"}, {40005, "Ctrl+End"}, {40082, "Alt+K"}, {40133, "F1"},
+        {cmd::kDelete_, "Del"},
+        {cmd::kTabSwitch, "TAB"},
+        {cmd::kInsertMode, "Ins"},
+        {cmd::kScrollPageUp, "Ctrl+Page Up"},
+        {cmd::kScrollPageDown, "Ctrl+Page Down"},
+        {cmd::kOpenPartially, "Ctrl+Shift+P"},
+        {cmd::kProperties, "Alt+Enter"},
+        {cmd::kExecute, "F9"},
+        {cmd::kScrollUp, "Ctrl+Up"},
+        {cmd::kGotoBottom, "Ctrl+End"},
+        {cmd::kBookmarkRemove, "Alt+K"},
+        {cmd::kHelp, "F1"},
     };
     for (auto& c : cases) {
         char buffer[40];
@@ -146,7 +203,7 @@ TEST(CommandTable, MovementGroupsHaveTenMembersEach) {
 
 // ---- menu rules ----
 
-std::map<unsigned, menus::ItemState> rulesFor(unsigned position, const menus::MenuState& s) {
+std::map<unsigned, menus::ItemState> rulesFor(unsigned position, const EditorState& s) {
     menus::ItemRule rules[menus::kMaxRules];
     unsigned n = menus::itemRules(position, s, rules);
     std::map<unsigned, menus::ItemState> out;
@@ -155,18 +212,29 @@ std::map<unsigned, menus::ItemState> rulesFor(unsigned position, const menus::Me
 }
 
 // empty, onByte, selection, readOnly, untitled, clipboardEmpty, backups, toolbar, statusbar, bookmarks
-constexpr menus::MenuState kFreshStart = {true, false, false, false, true, true, false, true, true, 0};
-constexpr menus::MenuState kFileOnByte = {false, true, false, false, false, false, true, false, true, 3};
-constexpr menus::MenuState kReadOnlySelection = {false, false, true, true, false, true, false, true, false, 0};
+constexpr EditorState kFreshStart = {true, false, false, false, true, true, false, true, true, 0};
+constexpr EditorState kFileOnByte = {false, true, false, false, false, false, true, false, true, 3};
+constexpr EditorState kReadOnlySelection = {false, false, true, true, false, true, false, true, false, 0};
 
 TEST(MenuRules, FileMenu) {
     using menus::kEnable;
     using menus::kGrey;
     using M = std::map<unsigned, menus::ItemState>;
-    EXPECT_EQ(rulesFor(0, kFreshStart), (M{{195, kEnable}, {165, kGrey}, {194, kGrey}, {156, kGrey}, {196, kGrey}}));
-    EXPECT_EQ(rulesFor(0, kFileOnByte), (M{{195, kEnable}, {165, kEnable}, {194, kGrey}, {156, kEnable}, {196, kEnable}}));
-    EXPECT_EQ(rulesFor(0, kReadOnlySelection),
-              (M{{195, kGrey}, {165, kEnable}, {194, kEnable}, {156, kGrey}, {196, kEnable}}));
+    EXPECT_EQ(rulesFor(menus::kFileMenu, kFreshStart), (M{{IDM_INSERT_FILE, kEnable},
+                                                          {IDM_EXECUTE, kGrey},
+                                                          {IDM_SAVE_SELECTION, kGrey},
+                                                          {IDM_DELETE_FILE, kGrey},
+                                                          {IDM_EXPORT_HEXDUMP, kGrey}}));
+    EXPECT_EQ(rulesFor(menus::kFileMenu, kFileOnByte), (M{{IDM_INSERT_FILE, kEnable},
+                                                          {IDM_EXECUTE, kEnable},
+                                                          {IDM_SAVE_SELECTION, kGrey},
+                                                          {IDM_DELETE_FILE, kEnable},
+                                                          {IDM_EXPORT_HEXDUMP, kEnable}}));
+    EXPECT_EQ(rulesFor(menus::kFileMenu, kReadOnlySelection), (M{{IDM_INSERT_FILE, kGrey},
+                                                                 {IDM_EXECUTE, kEnable},
+                                                                 {IDM_SAVE_SELECTION, kEnable},
+                                                                 {IDM_DELETE_FILE, kGrey},
+                                                                 {IDM_EXPORT_HEXDUMP, kEnable}}));
 }
 
 TEST(MenuRules, EditMenu) {
@@ -174,28 +242,65 @@ TEST(MenuRules, EditMenu) {
     using menus::kEnable;
     using menus::kGrey;
     using M = std::map<unsigned, menus::ItemState>;
-    EXPECT_EQ(rulesFor(1, kFreshStart),
-              (M{{213, kGrey}, {240, kGrey}, {198, kGrey}, {200, kGrey}, {201, kGrey}, {191, kGrey},
-                 {192, kGrey}, {150, kGrey}, {203, kGrey}, {204, kGrey}, {151, kGrey}, {153, kGrey},
-                 {157, kGrey}, {167, kEnable}, {163, kEnable}, {208, kGrey}, {206, kGrey}}));
-    EXPECT_EQ(rulesFor(1, kFileOnByte),
-              (M{{213, kEnable}, {240, kEnable}, {198, kEnable}, {200, kEnable}, {201, kEnable},
-                 {191, kEnable}, {192, kEnable}, {150, kEnable}, {203, kEnable}, {204, kEnable},
-                 {151, kEnable}, {153, kEnable}, {157, kEnable}, {167, kEnable}, {163, kEnable},
-                 {208, kEnable}, {206, kEnable}}));
-    EXPECT_EQ(rulesFor(1, kReadOnlySelection),
-              (M{{213, kGrey}, {240, kGrey}, {198, kEnable}, {200, kEnable}, {201, kEnable},
-                 {191, kEnable}, {192, kEnable}, {150, kEnable}, {203, kGrey}, {204, kGrey},
-                 {151, kGrey}, {153, kGrey}, {157, kGrey}, {167, kGrey}, {163, kCheck},
-                 {208, kGrey}, {206, kGrey}}));
+    EXPECT_EQ(rulesFor(menus::kEditMenu, kFreshStart), (M{{IDM_REPLACE, kGrey},
+                                                          {IDM_MOVE_COPY, kGrey},
+                                                          {IDM_FIND, kGrey},
+                                                          {IDM_FIND_NEXT, kGrey},
+                                                          {IDM_FIND_PREVIOUS, kGrey},
+                                                          {IDM_SELECT_ALL, kGrey},
+                                                          {IDM_SELECT_BLOCK, kGrey},
+                                                          {IDM_GOTO_OFFSET, kGrey},
+                                                          {IDM_CUT, kGrey},
+                                                          {IDM_DELETE, kGrey},
+                                                          {IDM_FLOAT_VALUE, kGrey},
+                                                          {IDM_MODIFY_BITS, kGrey},
+                                                          {IDM_DECIMAL_VALUE, kGrey},
+                                                          {IDM_APPEND, kEnable},
+                                                          {IDM_READONLY, kEnable},
+                                                          {IDM_PASTE, kGrey},
+                                                          {IDM_COPY, kGrey}}));
+    EXPECT_EQ(rulesFor(menus::kEditMenu, kFileOnByte), (M{{IDM_REPLACE, kEnable},
+                                                          {IDM_MOVE_COPY, kEnable},
+                                                          {IDM_FIND, kEnable},
+                                                          {IDM_FIND_NEXT, kEnable},
+                                                          {IDM_FIND_PREVIOUS, kEnable},
+                                                          {IDM_SELECT_ALL, kEnable},
+                                                          {IDM_SELECT_BLOCK, kEnable},
+                                                          {IDM_GOTO_OFFSET, kEnable},
+                                                          {IDM_CUT, kEnable},
+                                                          {IDM_DELETE, kEnable},
+                                                          {IDM_FLOAT_VALUE, kEnable},
+                                                          {IDM_MODIFY_BITS, kEnable},
+                                                          {IDM_DECIMAL_VALUE, kEnable},
+                                                          {IDM_APPEND, kEnable},
+                                                          {IDM_READONLY, kEnable},
+                                                          {IDM_PASTE, kEnable},
+                                                          {IDM_COPY, kEnable}}));
+    EXPECT_EQ(rulesFor(menus::kEditMenu, kReadOnlySelection), (M{{IDM_REPLACE, kGrey},
+                                                                 {IDM_MOVE_COPY, kGrey},
+                                                                 {IDM_FIND, kEnable},
+                                                                 {IDM_FIND_NEXT, kEnable},
+                                                                 {IDM_FIND_PREVIOUS, kEnable},
+                                                                 {IDM_SELECT_ALL, kEnable},
+                                                                 {IDM_SELECT_BLOCK, kEnable},
+                                                                 {IDM_GOTO_OFFSET, kEnable},
+                                                                 {IDM_CUT, kGrey},
+                                                                 {IDM_DELETE, kGrey},
+                                                                 {IDM_FLOAT_VALUE, kGrey},
+                                                                 {IDM_MODIFY_BITS, kGrey},
+                                                                 {IDM_DECIMAL_VALUE, kGrey},
+                                                                 {IDM_APPEND, kGrey},
+                                                                 {IDM_READONLY, kCheck},
+                                                                 {IDM_PASTE, kGrey},
+                                                                 {IDM_COPY, kGrey}}));
     // Read-only on a byte: Copy and the float value stay, the edits go grey.
-    menus::MenuState readOnlyByte = kFileOnByte;
+    EditorState readOnlyByte = kFileOnByte;
     readOnlyByte.readOnly = true;
-    auto r = rulesFor(1, readOnlyByte);
-    EXPECT_EQ(r[206], kEnable);
-    EXPECT_EQ(r[151], kEnable);
-    EXPECT_EQ(r[203], kGrey);
-    EXPECT_EQ(r[208], kGrey);
+    auto r = rulesFor(menus::kEditMenu, readOnlyByte);
+    EXPECT_EQ(r[IDM_COPY], kEnable);
+    EXPECT_EQ(r[IDM_FLOAT_VALUE], kEnable);
+    EXPECT_EQ(r[IDM_CUT], kGrey);
+    EXPECT_EQ(r[IDM_PASTE], kGrey);
 }
 
 TEST(MenuRules, BookmarksOptionsWindowsAndOthers) {
@@ -203,14 +308,68 @@ TEST(MenuRules, BookmarksOptionsWindowsAndOthers) {
     using menus::kEnable;
     using menus::kGrey;
     using M = std::map<unsigned, menus::ItemState>;
-    EXPECT_EQ(rulesFor(2, kFreshStart), (M{{169, kGrey}, {170, kGrey}, {171, kGrey}}));
-    EXPECT_EQ(rulesFor(2, kFileOnByte), (M{{169, kEnable}, {170, kEnable}, {171, kEnable}}));
-    EXPECT_EQ(rulesFor(4, kFreshStart), (M{{211, kEnable}}));
-    EXPECT_EQ(rulesFor(4, kFileOnByte), (M{{211, kCheck}}));
-    EXPECT_EQ(rulesFor(11, kFreshStart), (M{{245, kCheck}, {246, kCheck}}));
-    EXPECT_EQ(rulesFor(11, kFileOnByte), (M{{245, kEnable}, {246, kCheck}}));
-    EXPECT_EQ(rulesFor(11, kReadOnlySelection), (M{{245, kCheck}, {246, kEnable}}));
-    for (unsigned position : {3u, 5u, 15u, 0x10000u, 0x10001u}) EXPECT_TRUE(rulesFor(position, kFileOnByte).empty());
+    EXPECT_EQ(rulesFor(menus::kBookmarksMenu, kFreshStart),
+              (M{{IDM_BOOKMARK_ADD, kGrey}, {IDM_BOOKMARK_REMOVE, kGrey}, {IDM_BOOKMARK_REMOVE_ALL, kGrey}}));
+    EXPECT_EQ(
+        rulesFor(menus::kBookmarksMenu, kFileOnByte),
+        (M{{IDM_BOOKMARK_ADD, kEnable}, {IDM_BOOKMARK_REMOVE, kEnable}, {IDM_BOOKMARK_REMOVE_ALL, kEnable}}));
+    EXPECT_EQ(rulesFor(menus::kOptionsMenu, kFreshStart), (M{{IDM_MAKE_BACKUPS, kEnable}}));
+    EXPECT_EQ(rulesFor(menus::kOptionsMenu, kFileOnByte), (M{{IDM_MAKE_BACKUPS, kCheck}}));
+    EXPECT_EQ(rulesFor(menus::kWindowsMenu, kFreshStart),
+              (M{{IDM_TOOLBAR, kCheck}, {IDM_STATUSBAR, kCheck}}));
+    EXPECT_EQ(rulesFor(menus::kWindowsMenu, kFileOnByte),
+              (M{{IDM_TOOLBAR, kEnable}, {IDM_STATUSBAR, kCheck}}));
+    EXPECT_EQ(rulesFor(menus::kWindowsMenu, kReadOnlySelection),
+              (M{{IDM_TOOLBAR, kCheck}, {IDM_STATUSBAR, kEnable}}));
+    for (unsigned position : {3u, 5u, 15u, 0x10000u, 0x10001u})
+        EXPECT_TRUE(rulesFor(position, kFileOnByte).empty());
+}
+
+TEST(MenuRules, ToolbarButtons) {
+    using menus::kEnable;
+    using menus::kGrey;
+    using M = std::map<unsigned, menus::ItemState>;
+    auto toolbar = [](const EditorState& s) {
+        menus::ItemRule rules[menus::kMaxRules];
+        unsigned n = menus::toolbarRules(s, rules);
+        M out;
+        for (unsigned i = 0; i < n; ++i) out[rules[i].item] = rules[i].state;
+        return out;
+    };
+    EXPECT_EQ(toolbar(kFreshStart), (M{{IDM_CUT, kGrey},
+                                       {IDM_DELETE, kGrey},
+                                       {IDM_PASTE, kGrey},
+                                       {IDM_COPY, kGrey},
+                                       {IDM_FIND, kGrey},
+                                       {IDM_GOTO_OFFSET, kGrey}}));
+    EXPECT_EQ(toolbar(kFileOnByte), (M{{IDM_CUT, kEnable},
+                                       {IDM_DELETE, kEnable},
+                                       {IDM_PASTE, kEnable},
+                                       {IDM_COPY, kEnable},
+                                       {IDM_FIND, kEnable},
+                                       {IDM_GOTO_OFFSET, kEnable}}));
+    EXPECT_EQ(toolbar(kReadOnlySelection), (M{{IDM_CUT, kGrey},
+                                              {IDM_DELETE, kGrey},
+                                              {IDM_PASTE, kGrey},
+                                              {IDM_COPY, kGrey},
+                                              {IDM_FIND, kEnable},
+                                              {IDM_GOTO_OFFSET, kEnable}}));
+    // Paste needs a writable document without a selection and a full clipboard.
+    EditorState s = kFileOnByte;
+    s.clipboardEmpty = true;
+    EXPECT_EQ(toolbar(s)[IDM_PASTE], kGrey);
+    s = kFileOnByte;
+    s.readOnly = true;
+    EXPECT_EQ(toolbar(s), (M{{IDM_CUT, kGrey},
+                             {IDM_DELETE, kGrey},
+                             {IDM_PASTE, kGrey},
+                             {IDM_COPY, kEnable},
+                             {IDM_FIND, kEnable},
+                             {IDM_GOTO_OFFSET, kEnable}}));
+    s = kFileOnByte;
+    s.selection = true;
+    EXPECT_EQ(toolbar(s)[IDM_PASTE], kGrey);
+    EXPECT_EQ(toolbar(s)[IDM_CUT], kEnable);
 }
 
 TEST(MenuRules, BookmarkAndRecentTexts) {

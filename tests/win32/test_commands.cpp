@@ -12,10 +12,14 @@
 #include "resources/resource.h"
 #include "shell/CommandHandlers.h"
 #include "shell/CommandTable.h"
+#include "shell/MenuRules.h"
 
 using namespace harness;
 
 namespace {
+
+// "id text", the way the tests below list menu items.
+std::string item(unsigned id, const char* text) { return std::to_string(id) + " " + text; }
 
 using Bytes = std::vector<uint8_t>;
 
@@ -238,7 +242,7 @@ TEST_F(Commands, ToolbarAndStatusbarToggles) {
     EXPECT_FALSE(IsWindowVisible(ed().statusbar.hwnd));
     EXPECT_GT(ed().visibleLines(), linesBefore);  // laid out again
     HMENU windows = dropDown(3, 11);
-    open(windows, 11);
+    open(windows, menus::kWindowsMenu);
     EXPECT_FALSE(checked(windows, IDM_TOOLBAR));
     EXPECT_FALSE(checked(windows, IDM_STATUSBAR));
     SendMessageA(frame(), WM_COMMAND, IDM_TOOLBAR, 0);
@@ -246,7 +250,7 @@ TEST_F(Commands, ToolbarAndStatusbarToggles) {
     EXPECT_TRUE(IsWindowVisible(ed().toolbar.hwnd));
     EXPECT_TRUE(IsWindowVisible(ed().statusbar.hwnd));
     EXPECT_EQ(ed().visibleLines(), linesBefore);
-    open(windows, 11);
+    open(windows, menus::kWindowsMenu);
     EXPECT_TRUE(checked(windows, IDM_TOOLBAR));
     EXPECT_TRUE(checked(windows, IDM_STATUSBAR));
 }
@@ -324,13 +328,13 @@ TEST_F(Commands, ExitClosesLikeTheFrame) {
 
 TEST_F(Commands, MenusOfAFirstStart) {
     HMENU file = dropDown(0), edit = dropDown(1), marks = dropDown(2), options = dropDown(4);
-    open(file, 0);
+    open(file, menus::kFileMenu);
     for (UINT id : {IDM_EXECUTE, IDM_SAVE_SELECTION, IDM_DELETE_FILE, IDM_EXPORT_HEXDUMP}) EXPECT_TRUE(grey(file, id)) << id;
     EXPECT_FALSE(grey(file, IDM_INSERT_FILE));
     EXPECT_FALSE(grey(file, IDM_OPEN));  // untouched items keep their state
 
     ASSERT_TRUE(emptyClipboard(frame()));
-    open(edit, 1);
+    open(edit, menus::kEditMenu);
     for (UINT id : {IDM_REPLACE, IDM_MOVE_COPY, IDM_FIND, IDM_FIND_NEXT, IDM_FIND_PREVIOUS, IDM_SELECT_ALL,
                     IDM_SELECT_BLOCK, IDM_GOTO_OFFSET, IDM_CUT, IDM_DELETE, IDM_FLOAT_VALUE, IDM_MODIFY_BITS,
                     IDM_DECIMAL_VALUE, IDM_PASTE, IDM_COPY})
@@ -338,17 +342,17 @@ TEST_F(Commands, MenusOfAFirstStart) {
     EXPECT_FALSE(grey(edit, IDM_APPEND));
     EXPECT_FALSE(checked(edit, IDM_READONLY));
 
-    open(marks, 2);
-    EXPECT_EQ(texts(marks), (std::vector<std::string>{"169 grey &Add\tCtrl+K", "170 grey &Remove\tAlt+K",
-                                                      "171 grey Remo&ve All\tCtrl+Shift+K"}));
-    open(options, 4);
+    open(marks, menus::kBookmarksMenu);
+    EXPECT_EQ(texts(marks), (std::vector<std::string>{item(IDM_BOOKMARK_ADD, "grey &Add\tCtrl+K"), item(IDM_BOOKMARK_REMOVE, "grey &Remove\tAlt+K"),
+                                                      item(IDM_BOOKMARK_REMOVE_ALL, "grey Remo&ve All\tCtrl+Shift+K")}));
+    open(options, menus::kOptionsMenu);
     EXPECT_FALSE(checked(options, IDM_MAKE_BACKUPS));
 
     HMENU recent = dropDown(0, 15);
-    open(recent, 15);
-    EXPECT_EQ(texts(recent), std::vector<std::string>{"216 grey Empty"});
-    open(recent, 15);  // rebuilt, not added to
-    EXPECT_EQ(texts(recent), std::vector<std::string>{"216 grey Empty"});
+    open(recent, menus::kRecentFilesMenu);
+    EXPECT_EQ(texts(recent), std::vector<std::string>{item(IDM_RECENT_1, "grey Empty")});
+    open(recent, menus::kRecentFilesMenu);  // rebuilt, not added to
+    EXPECT_EQ(texts(recent), std::vector<std::string>{item(IDM_RECENT_1, "grey Empty")});
 }
 
 TEST_F(Commands, EditMenuFollowsCaretSelectionReadOnlyAndClipboard) {
@@ -356,14 +360,14 @@ TEST_F(Commands, EditMenuFollowsCaretSelectionReadOnlyAndClipboard) {
     setBytes(pattern(32));
     ed().caretOffset = 5;
     ASSERT_TRUE(setClipboardText(frame(), "abc"));
-    open(edit, 1);
+    open(edit, menus::kEditMenu);
     for (UINT id : {IDM_REPLACE, IDM_MOVE_COPY, IDM_FIND, IDM_CUT, IDM_DELETE, IDM_FLOAT_VALUE, IDM_MODIFY_BITS,
                     IDM_DECIMAL_VALUE, IDM_APPEND, IDM_PASTE, IDM_COPY, IDM_GOTO_OFFSET})
         EXPECT_FALSE(grey(edit, id)) << id;
 
     // The end slot: no byte under the caret.
     ed().caretOffset = 32;
-    open(edit, 1);
+    open(edit, menus::kEditMenu);
     for (UINT id : {IDM_MOVE_COPY, IDM_CUT, IDM_DELETE, IDM_FLOAT_VALUE, IDM_MODIFY_BITS, IDM_COPY})
         EXPECT_TRUE(grey(edit, id)) << id;
     EXPECT_FALSE(grey(edit, IDM_PASTE));
@@ -372,7 +376,7 @@ TEST_F(Commands, EditMenuFollowsCaretSelectionReadOnlyAndClipboard) {
     // Read-only on a byte: checked item, Copy stays.
     ed().caretOffset = 5;
     key('R', Alt);
-    open(edit, 1);
+    open(edit, menus::kEditMenu);
     EXPECT_TRUE(checked(edit, IDM_READONLY));
     for (UINT id : {IDM_REPLACE, IDM_MOVE_COPY, IDM_CUT, IDM_DELETE, IDM_MODIFY_BITS, IDM_APPEND, IDM_PASTE})
         EXPECT_TRUE(grey(edit, id)) << id;
@@ -382,7 +386,7 @@ TEST_F(Commands, EditMenuFollowsCaretSelectionReadOnlyAndClipboard) {
 
     // A selection: the single-byte tools and Paste go grey.
     ed().setSelection(2, 6);
-    open(edit, 1);
+    open(edit, menus::kEditMenu);
     for (UINT id : {IDM_FLOAT_VALUE, IDM_MODIFY_BITS, IDM_DECIMAL_VALUE, IDM_APPEND, IDM_PASTE})
         EXPECT_TRUE(grey(edit, id)) << id;
     EXPECT_FALSE(grey(edit, IDM_CUT));
@@ -391,7 +395,7 @@ TEST_F(Commands, EditMenuFollowsCaretSelectionReadOnlyAndClipboard) {
     // The system menu's high word matches no rule: nothing changes.
     ed().clearSelection();
     setBytes({});
-    open(edit, MAKELPARAM(1, 1));
+    open(edit, MAKELPARAM(menus::kEditMenu, 1));
     EXPECT_TRUE(grey(edit, IDM_PASTE));  // still the state of the last opening
     EXPECT_FALSE(grey(edit, IDM_FIND));
     ASSERT_TRUE(emptyClipboard(frame()));
@@ -401,12 +405,12 @@ TEST_F(Commands, FileMenuForANamedFileAndASelection) {
     HMENU file = dropDown(0);
     std::strcpy(ed().fileName, "C:\\data\\a.bin");
     setBytes(pattern(8));
-    open(file, 0);
+    open(file, menus::kFileMenu);
     for (UINT id : {IDM_EXECUTE, IDM_DELETE_FILE, IDM_EXPORT_HEXDUMP, IDM_INSERT_FILE}) EXPECT_FALSE(grey(file, id)) << id;
     EXPECT_TRUE(grey(file, IDM_SAVE_SELECTION));
     ed().setSelection(1, 3);
     ed().readOnly = 1;
-    open(file, 0);
+    open(file, menus::kFileMenu);
     EXPECT_FALSE(grey(file, IDM_SAVE_SELECTION));
     EXPECT_TRUE(grey(file, IDM_INSERT_FILE));
     EXPECT_TRUE(grey(file, IDM_DELETE_FILE));
@@ -420,27 +424,27 @@ TEST_F(Commands, BookmarksMenuListsEveryBookmark) {
     addBookmark(0x400, "");     // the end slot: still reachable
     addBookmark(0x2000, "far"); // beyond the end: grey
     ed().caretOffset = 3;
-    open(marks, 2);
+    open(marks, menus::kBookmarksMenu);
     const std::vector<std::string> expected = {
-        "169 &Add\tCtrl+K", "170 &Remove\tAlt+K", "171 Remo&ve All\tCtrl+Shift+K", "-",
-        "173 &1 0x1f0 : name", "174 &2 0x400", "175 grey &3 0x2000 : far"};
+        item(IDM_BOOKMARK_ADD, "&Add\tCtrl+K"), item(IDM_BOOKMARK_REMOVE, "&Remove\tAlt+K"), item(IDM_BOOKMARK_REMOVE_ALL, "Remo&ve All\tCtrl+Shift+K"), "-",
+        item(IDM_BOOKMARK_1, "&1 0x1f0 : name"), item(IDM_BOOKMARK_2, "&2 0x400"), item(IDM_BOOKMARK_3, "grey &3 0x2000 : far")};
     EXPECT_EQ(texts(marks), expected);
-    open(marks, 2);  // rebuilt each time
+    open(marks, menus::kBookmarksMenu);  // rebuilt each time
     EXPECT_EQ(texts(marks), expected);
 
     // A shorter document greys what lies beyond it; a selection greys Add.
     setBytes(pattern(0x100));
     ed().setSelection(0, 1);
-    open(marks, 2);
+    open(marks, menus::kBookmarksMenu);
     EXPECT_EQ(texts(marks), (std::vector<std::string>{
-                                "169 grey &Add\tCtrl+K", "170 &Remove\tAlt+K", "171 Remo&ve All\tCtrl+Shift+K", "-",
-                                "173 grey &1 0x1f0 : name", "174 grey &2 0x400", "175 grey &3 0x2000 : far"}));
+                                item(IDM_BOOKMARK_ADD, "grey &Add\tCtrl+K"), item(IDM_BOOKMARK_REMOVE, "&Remove\tAlt+K"), item(IDM_BOOKMARK_REMOVE_ALL, "Remo&ve All\tCtrl+Shift+K"), "-",
+                                item(IDM_BOOKMARK_1, "grey &1 0x1f0 : name"), item(IDM_BOOKMARK_2, "grey &2 0x400"), item(IDM_BOOKMARK_3, "grey &3 0x2000 : far")}));
     ed().clearSelection();
 
     // Removing them all leaves the three commands and no separator.
     answer.next(IDYES);
     key('K', Ctrl | Shift);
-    open(marks, 2);
+    open(marks, menus::kBookmarksMenu);
     EXPECT_EQ(GetMenuItemCount(marks), 3);
 }
 
@@ -449,20 +453,20 @@ TEST_F(Commands, RecentFilesMenuListsTheEntries) {
     std::strcpy(ed().recentFiles[0], "C:\\data\\first.bin");
     std::strcpy(ed().recentFiles[1], "Z:\\tmp\\second file.dat");
     ed().recentCount = 2;
-    open(recent, 15);
-    EXPECT_EQ(texts(recent), (std::vector<std::string>{"216 &1 C:\\data\\first.bin", "217 &2 Z:\\tmp\\second file.dat"}));
+    open(recent, menus::kRecentFilesMenu);
+    EXPECT_EQ(texts(recent), (std::vector<std::string>{item(IDM_RECENT_1, "&1 C:\\data\\first.bin"), item(IDM_RECENT_2, "&2 Z:\\tmp\\second file.dat")}));
     ed().recentCount = 0;
-    open(recent, 15);
-    EXPECT_EQ(texts(recent), std::vector<std::string>{"216 grey Empty"});
+    open(recent, menus::kRecentFilesMenu);
+    EXPECT_EQ(texts(recent), std::vector<std::string>{item(IDM_RECENT_1, "grey Empty")});
 }
 
 TEST_F(Commands, OptionsMenuShowsMakeBackups) {
     HMENU options = dropDown(4);
     ed().makeBackups = 1;
-    open(options, 4);
+    open(options, menus::kOptionsMenu);
     EXPECT_TRUE(checked(options, IDM_MAKE_BACKUPS));
     ed().makeBackups = 0;
-    open(options, 4);
+    open(options, menus::kOptionsMenu);
     EXPECT_FALSE(checked(options, IDM_MAKE_BACKUPS));
     EXPECT_FALSE(grey(options, IDM_MAKE_BACKUPS));
 }

@@ -15,6 +15,9 @@
 
 namespace {
 
+// "id text", the way the tests below list menu items.
+std::string item(unsigned id, const char* text) { return std::to_string(id) + " " + text; }
+
 // Velmor.exe of the build as a data file; the test exe (which links the
 // same resources) when the build folder is not known.
 class ProgramResources : public ::testing::Test {
@@ -104,7 +107,8 @@ void commandItems(HMODULE module, UINT id, std::vector<Item>& out) {
 }
 
 bool menuOnly(UINT id) {
-    return id == IDM_EXIT || id == IDM_ABOUT || (id >= 173 && id <= 182) || (id >= 216 && id <= 225) ||
+    return id == IDM_EXIT || id == IDM_ABOUT || (id >= IDM_BOOKMARK_FIRST && id <= IDM_BOOKMARK_LAST) ||
+           (id >= IDM_RECENT_FIRST && id <= IDM_RECENT_LAST) ||
            id == IDM_TOOLBAR || id == IDM_STATUSBAR;
 }
 
@@ -166,32 +170,33 @@ TEST_F(ProgramResources, MainMenuItemsShowTheirCommandsKeys) {
         if (entries[i].menuItem) {
             EXPECT_EQ(occurrences[entries[i].menuItem], 1) << "menu item " << entries[i].menuItem;
         }
-    for (UINT id : {104u, 105u, 173u, 182u, 216u, 225u, 245u, 246u}) EXPECT_EQ(occurrences[id], 1) << id;
+    for (UINT id : {IDM_EXIT, IDM_ABOUT, IDM_BOOKMARK_1, IDM_BOOKMARK_10, IDM_RECENT_1, IDM_RECENT_10, IDM_TOOLBAR,
+                    IDM_STATUSBAR}) EXPECT_EQ(occurrences[id], 1) << id;
 }
 
 TEST_F(ProgramResources, MainMenuTextsAndOrder) {
     // Top-level drop-downs in order, each as "id text" lines; "-" a separator,
     // "> name" a submenu.
     const std::vector<std::vector<std::string>> expected = {
-        {"155 &New\tCtrl+N", "103 &Open\tCtrl+O", "234 &Open Partially\tCtrl+Shift+P", "106 &Close\tCtrl+I", "-",
-         "160 &Save\tCtrl+S", "161 S&ave as\tCtrl+Shift+S", "-", "194 Sa&ve Selection as\tCtrl+J",
-         "196 Export as &Hexdump\tCtrl+Shift+H", "-", "195 &Insert\tCtrl+Shift+I", "156 &Delete\tCtrl+Shift+L",
-         "165 &Execute\tF9", "-", "> &Recent Files", "162 &Properties\tAlt+Enter", "104 E&xit\tAlt+F4"},
-        {"203 &Cut\tCtrl+X", "206 C&opy\tCtrl+C", "208 &Paste\tCtrl+V", "204 &Delete\tDel", "240 &Move/Copy\tCtrl+M",
-         "-", "198 &Find\tCtrl+F", "213 Repl&ace\tCtrl+H", "200 Find &Next\tF3", "201 Find &Previous\tF4", "-",
-         "191 &Select All\tCtrl+A", "192 Select &Block\tCtrl+E", "150 &Goto Offset\tCtrl+G",
-         "167 &Append Bytes\tCtrl+Q", "-", "153 &Modify Bits\tCtrl+B", "157 &Enter decimal Value\tCtrl+D",
-         "151 Get &floating point Value\tCtrl+P", "-", "163 &Readonly Mode\tAlt+R"},
-        {"169 &Add\tCtrl+K", "170 &Remove\tAlt+K", "171 Remo&ve All\tCtrl+Shift+K", "-", "173 Bookmark1",
-         "174 Bookmark2", "175 Bookmark3", "176 Bookmark4", "177 Bookmark5", "178 Bookmark6", "179 Bookmark7",
-         "180 Bookmark8", "181 Bookmark9", "182 Bookmark10"},
-        {"107 Goto &Top\tCtrl+Home", "108 Goto &Bottom\tCtrl+End", "-", "110 Scroll &Up\tCtrl+Up",
-         "109 Scroll &Down\tCtrl+Down", "123 Scroll Page u&p\tCtrl+Page Up", "124 Scroll Page d&own\tCtrl+Page Down",
-         "-", "148 &Hex/Character editing\tTAB", "159 O&verwrite/Insert mode\tIns", "-", "> &Windows"},
-        {"146 C&olors\tCtrl+Shift+O", "137 &Data Mode\tCtrl+Shift+D", "138 &Binary Mode\tCtrl+Shift+B",
-         "135 &Character Set\tCtrl+Shift+C", "-", "143 &Shortcuts\tCtrl+Shift+T", "141 Context &Menu\tCtrl+Shift+M",
-         "-", "238 &View Settings\tCtrl+Shift+V", "211 Ma&ke Backups\tAlt+M"},
-        {"214 &Help Topcis\tF1", "-", "105 &About"},
+        {item(IDM_NEW, "&New\tCtrl+N"), item(IDM_OPEN, "&Open\tCtrl+O"), item(IDM_OPEN_PARTIALLY, "&Open Partially\tCtrl+Shift+P"), item(IDM_CLOSE, "&Close\tCtrl+I"), "-",
+         item(IDM_SAVE, "&Save\tCtrl+S"), item(IDM_SAVE_AS, "S&ave as\tCtrl+Shift+S"), "-", item(IDM_SAVE_SELECTION, "Sa&ve Selection as\tCtrl+J"),
+         item(IDM_EXPORT_HEXDUMP, "Export as &Hexdump\tCtrl+Shift+H"), "-", item(IDM_INSERT_FILE, "&Insert\tCtrl+Shift+I"), item(IDM_DELETE_FILE, "&Delete\tCtrl+Shift+L"),
+         item(IDM_EXECUTE, "&Execute\tF9"), "-", "> &Recent Files", item(IDM_PROPERTIES, "&Properties\tAlt+Enter"), item(IDM_EXIT, "E&xit\tAlt+F4")},
+        {item(IDM_CUT, "&Cut\tCtrl+X"), item(IDM_COPY, "C&opy\tCtrl+C"), item(IDM_PASTE, "&Paste\tCtrl+V"), item(IDM_DELETE, "&Delete\tDel"), item(IDM_MOVE_COPY, "&Move/Copy\tCtrl+M"),
+         "-", item(IDM_FIND, "&Find\tCtrl+F"), item(IDM_REPLACE, "Repl&ace\tCtrl+H"), item(IDM_FIND_NEXT, "Find &Next\tF3"), item(IDM_FIND_PREVIOUS, "Find &Previous\tF4"), "-",
+         item(IDM_SELECT_ALL, "&Select All\tCtrl+A"), item(IDM_SELECT_BLOCK, "Select &Block\tCtrl+E"), item(IDM_GOTO_OFFSET, "&Goto Offset\tCtrl+G"),
+         item(IDM_APPEND, "&Append Bytes\tCtrl+Q"), "-", item(IDM_MODIFY_BITS, "&Modify Bits\tCtrl+B"), item(IDM_DECIMAL_VALUE, "&Enter decimal Value\tCtrl+D"),
+         item(IDM_FLOAT_VALUE, "Get &floating point Value\tCtrl+P"), "-", item(IDM_READONLY, "&Readonly Mode\tAlt+R")},
+        {item(IDM_BOOKMARK_ADD, "&Add\tCtrl+K"), item(IDM_BOOKMARK_REMOVE, "&Remove\tAlt+K"), item(IDM_BOOKMARK_REMOVE_ALL, "Remo&ve All\tCtrl+Shift+K"), "-", item(IDM_BOOKMARK_1, "Bookmark1"),
+         item(IDM_BOOKMARK_2, "Bookmark2"), item(IDM_BOOKMARK_3, "Bookmark3"), item(IDM_BOOKMARK_4, "Bookmark4"), item(IDM_BOOKMARK_5, "Bookmark5"), item(IDM_BOOKMARK_6, "Bookmark6"), item(IDM_BOOKMARK_7, "Bookmark7"),
+         item(IDM_BOOKMARK_8, "Bookmark8"), item(IDM_BOOKMARK_9, "Bookmark9"), item(IDM_BOOKMARK_10, "Bookmark10")},
+        {item(IDM_GOTO_TOP, "Goto &Top\tCtrl+Home"), item(IDM_GOTO_BOTTOM, "Goto &Bottom\tCtrl+End"), "-", item(IDM_SCROLL_UP, "Scroll &Up\tCtrl+Up"),
+         item(IDM_SCROLL_DOWN, "Scroll &Down\tCtrl+Down"), item(IDM_SCROLL_PAGE_UP, "Scroll Page u&p\tCtrl+Page Up"), item(IDM_SCROLL_PAGE_DOWN, "Scroll Page d&own\tCtrl+Page Down"),
+         "-", item(IDM_HEX_CHAR, "&Hex/Character editing\tTAB"), item(IDM_OVR_INS, "O&verwrite/Insert mode\tIns"), "-", "> &Windows"},
+        {item(IDM_COLORS, "C&olors\tCtrl+Shift+O"), item(IDM_DATA_MODE, "&Data Mode\tCtrl+Shift+D"), item(IDM_BINARY_MODE, "&Binary Mode\tCtrl+Shift+B"),
+         item(IDM_CHARACTER_SET, "&Character Set\tCtrl+Shift+C"), "-", item(IDM_SHORTCUTS, "&Shortcuts\tCtrl+Shift+T"), item(IDM_CONTEXT_MENU, "Context &Menu\tCtrl+Shift+M"),
+         "-", item(IDM_VIEW_SETTINGS, "&View Settings\tCtrl+Shift+V"), item(IDM_MAKE_BACKUPS, "Ma&ke Backups\tAlt+M")},
+        {item(IDM_HELP, "&Help Topcis\tF1"), "-", item(IDM_ABOUT, "&About")},
     };
     const char* titles[] = {"&File", "&Edit", "&Bookmarks", "&View", "&Options", "&?"};
     HMENU menu = LoadMenuA(module, MAKEINTRESOURCEA(IDR_MAINMENU));
@@ -219,7 +224,7 @@ TEST_F(ProgramResources, MainMenuTextsAndOrder) {
     for (UINT i = 0; i < 10; ++i) {
         char text[32] = {};
         GetMenuStringA(recent, i, text, sizeof(text), MF_BYPOSITION);
-        EXPECT_EQ(GetMenuItemID(recent, int(i)), 216 + i);
+        EXPECT_EQ(GetMenuItemID(recent, int(i)), IDM_RECENT_FIRST + i);
         EXPECT_EQ(std::string(text), "File " + std::to_string(i + 1));
     }
     HMENU windows = GetSubMenu(GetSubMenu(menu, 3), 11);

@@ -5,6 +5,7 @@
 #include "harness/Clipboard.h"
 #include "harness/Harness.h"
 #include "harness/ViewInput.h"
+#include "resources/resource.h"
 
 #include <commctrl.h>
 
@@ -192,24 +193,24 @@ TEST_F(Statusbar, ToolbarButtonsFollowTheDocument) {
     auto enabled = [bar](int id) { return SendMessageA(bar, TB_ISBUTTONENABLED, WPARAM(id), 0) != 0; };
     setBytes({});
     theEditor->updateToolbarButtons();
-    for (int id : {203, 204, 206, 198, 150}) EXPECT_FALSE(enabled(id)) << id;
-    for (int id : {155, 103, 160, 214}) EXPECT_TRUE(enabled(id)) << id;
+    for (int id : {IDM_CUT, IDM_DELETE, IDM_COPY, IDM_FIND, IDM_GOTO_OFFSET}) EXPECT_FALSE(enabled(id)) << id;
+    for (int id : {IDM_NEW, IDM_OPEN, IDM_SAVE, IDM_HELP}) EXPECT_TRUE(enabled(id)) << id;
     setBytes({1, 2});
     theEditor->updateToolbarButtons();
-    for (int id : {203, 204, 206, 198, 150}) EXPECT_TRUE(enabled(id)) << id;
+    for (int id : {IDM_CUT, IDM_DELETE, IDM_COPY, IDM_FIND, IDM_GOTO_OFFSET}) EXPECT_TRUE(enabled(id)) << id;
     theEditor->readOnly = 1;
     theEditor->updateToolbarButtons();
-    EXPECT_FALSE(enabled(203));
-    EXPECT_FALSE(enabled(204));
-    EXPECT_FALSE(enabled(208));
-    EXPECT_TRUE(enabled(206));
+    EXPECT_FALSE(enabled(IDM_CUT));
+    EXPECT_FALSE(enabled(IDM_DELETE));
+    EXPECT_FALSE(enabled(IDM_PASTE));
+    EXPECT_TRUE(enabled(IDM_COPY));
     theEditor->readOnly = 0;
     ASSERT_TRUE(setClipboardText(frame(), "x"));
     theEditor->updateToolbarButtons();
-    EXPECT_TRUE(enabled(208));
+    EXPECT_TRUE(enabled(IDM_PASTE));
     theEditor->setSelection(0, 1);
     theEditor->updateToolbarButtons();
-    EXPECT_FALSE(enabled(208));
+    EXPECT_FALSE(enabled(IDM_PASTE));
 }
 
 TEST_F(Statusbar, TitleMarkIsAddedOnceAndRemoved) {

@@ -5,7 +5,7 @@
 //       setBytes({0x41, 0x42});
 //       key('G', harness::Ctrl);                // through the accelerator table
 //       auto& box = answer.next(IDOK);          // the next modal dialog or box
-//       theEditor->executeCommand(40044);
+//       theEditor->executeCommand(cmd::kGotoOffset);
 //       EXPECT_EQ(box.text, "...");
 //   }
 #pragma once
