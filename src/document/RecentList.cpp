@@ -5,21 +5,21 @@
 namespace {
 void copyEntry(char* to, const char* from) {
     size_t length = std::strlen(from);
-    if (length > kRecentPathSize - 1) length = kRecentPathSize - 1;
+    if (length > kPathSize - 1) length = kPathSize - 1;
     std::memmove(to, from, length);
     to[length] = 0;
 }
 
 // Entries first .. last - 1 move one place down (towards the end).
 void shiftDown(RecentEntries& entries, int first, int last) {
-    for (int i = last; i > first; --i) std::memcpy(entries[i], entries[i - 1], kRecentPathSize);
+    for (int i = last; i > first; --i) std::memcpy(entries[i], entries[i - 1], kPathSize);
 }
 }  // namespace
 
 void recentAdd(RecentEntries& entries, uint16_t& count, const char* name) {
     if (!name) return;
-    if (count > kRecentEntries) count = kRecentEntries;
-    char copy[kRecentPathSize];
+    if (count > kRecentMax) count = kRecentMax;
+    char copy[kPathSize];
     copyEntry(copy, name);  // name may be one of the entries
     int found = -1;
     for (int i = 0; i < count; ++i) {
@@ -30,26 +30,26 @@ void recentAdd(RecentEntries& entries, uint16_t& count, const char* name) {
     }
     if (found >= 0) {
         shiftDown(entries, 0, found);
-    } else if (count < kRecentEntries) {
+    } else if (count < kRecentMax) {
         shiftDown(entries, 0, count);
         ++count;
     } else {
-        shiftDown(entries, 0, kRecentEntries - 1);
+        shiftDown(entries, 0, kRecentMax - 1);
     }
     copyEntry(entries[0], copy);
 }
 
 void recentRemove(RecentEntries& entries, uint16_t& count, unsigned index) {
-    if (count > kRecentEntries) count = kRecentEntries;
+    if (count > kRecentMax) count = kRecentMax;
     if (index >= count) return;
-    for (unsigned i = index; i + 1 < count; ++i) std::memcpy(entries[i], entries[i + 1], kRecentPathSize);
+    for (unsigned i = index; i + 1 < count; ++i) std::memcpy(entries[i], entries[i + 1], kPathSize);
     --count;
 }
 
 void recentDropUnusable(RecentEntries& entries, uint16_t& count) {
-    if (count > kRecentEntries) count = kRecentEntries;
+    if (count > kRecentMax) count = kRecentMax;
     for (int i = int(count) - 1; i >= 0; --i) {
-        entries[i][kRecentPathSize - 1] = 0;
+        entries[i][kPathSize - 1] = 0;
         if (entries[i][0] == 0 || std::strcmp(entries[i], "None") == 0) recentRemove(entries, count, unsigned(i));
     }
 }

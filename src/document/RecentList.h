@@ -4,10 +4,9 @@
 
 #include <cstdint>
 
-constexpr int kRecentEntries = 10;
-constexpr int kRecentPathSize = 1024;
+#include "shell/Constants.h"
 
-using RecentEntries = char[kRecentEntries][kRecentPathSize];
+using RecentEntries = char[kRecentMax][kPathSize];
 
 // Puts name in front. An entry equal to it (exact, case-sensitive) moves to
 // the front; otherwise the list grows by one, dropping the oldest at ten.

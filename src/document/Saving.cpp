@@ -187,8 +187,8 @@ void CHexWindow::clearDocument() {
     partialOpen = partialLength = partialOffset = partialFileSize = 0;
     showFileOffsets = 0;
     if (selectionActive == 1) {
-        selectionAnchor = 0xFFFFFFFFu;
-        selectionEnd = -1;
+        selectionAnchor = kNoAnchor;
+        selectionEnd = kNoOffset;
         selectionActive = 0;
         if (hwnd) restoreCaret();
     }

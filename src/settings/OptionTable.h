@@ -6,8 +6,10 @@
 #include <cstddef>
 #include <cstdint>
 
-constexpr int kRecentEntryValues = 10;  // "Reopen Entry 1" .. "Reopen Entry 10"
-constexpr int kOptionValueCount = 33;   // the ten entries and 23 numbers
+#include "shell/Constants.h"
+
+// "Reopen Entry 1" .. "Reopen Entry 10" (kRecentMax), then the 23 numbers.
+constexpr int kOptionValueCount = 33;
 
 // The number values, in the order they are read and written (after the ten
 // "Reopen Entry" values).
@@ -21,14 +23,62 @@ enum class NumberOption {
 };
 constexpr int kNumberOptionCount = int(NumberOption::Count);
 
-struct NumberOptionSpec {
+// The editor's persisted numbers. CHexWindow derives from this, so that each
+// row of the option table can name its field by a member pointer.
+struct OptionFields {
+    uint32_t toolbarVisible;
+    uint32_t statusbarVisible;
+    uint16_t bytesPerLine;
+    uint32_t autoAdjustBpl;
+    uint16_t scrollLines;
+    uint32_t scrollOnePage;
+    uint16_t recentCount;
+    uint32_t makeBackups;
+    uint32_t dataMode;
+    uint32_t binaryMode;
+    uint32_t characterSet;
+    uint16_t fontPointSize;
+    uint32_t fontColor;  // colours as COLORREF values (0x00BBGGRR)
+    uint32_t bookmarkColor;
+    uint32_t selectionColor;
+    uint32_t separatorColor;
+    uint32_t backgroundColor;
+    uint32_t selectionFontColor;
+    uint32_t windowState;
+    int32_t windowX;
+    int32_t windowY;
+    int32_t windowWidth;
+    int32_t windowHeight;
+};
+
+// One option: its value name, its field (the member pointer's type says how
+// wide it is in memory: a 16-bit field is 32 bits in the registry too) and
+// its default.
+struct OptionEntry {
+    constexpr OptionEntry(NumberOption i, const char* n, uint32_t OptionFields::*f, uint32_t d)
+        : id(i), name(n), dword(f), defaultValue(d) {}
+    constexpr OptionEntry(NumberOption i, const char* n, uint16_t OptionFields::*f, uint32_t d)
+        : id(i), name(n), word(f), defaultValue(d) {}
+    constexpr OptionEntry(NumberOption i, const char* n, int32_t OptionFields::*f, uint32_t d)
+        : id(i), name(n), signedDword(f), defaultValue(d) {}
+
+    // The field's value as the registry holds it, and back (a word field
+    // keeps the low 16 bits).
+    uint32_t get(const OptionFields& fields) const;
+    void set(OptionFields& fields, uint32_t value) const;
+
     NumberOption id;
     const char* name;
-    bool word;              // 16 bits wide in memory, 32 in the registry
+    uint32_t OptionFields::*dword = nullptr;
+    uint16_t OptionFields::*word = nullptr;
+    int32_t OptionFields::*signedDword = nullptr;
     uint32_t defaultValue;
 };
 
-extern const NumberOptionSpec kNumberOptions[kNumberOptionCount];
+extern const OptionEntry kNumberOptions[kNumberOptionCount];
+
+// Every field takes its default.
+void applyOptionDefaults(OptionFields& fields);
 
 // "Reopen Entry %d" for n = 1 .. 10.
 void recentEntryValueName(int n, char* out, size_t size);

@@ -11,43 +11,6 @@
 
 namespace {
 
-// The field behind a number option: exactly one of the two is set.
-struct FieldRef {
-    uint32_t* wide;
-    uint16_t* word;
-};
-
-FieldRef fieldOf(CHexWindow& e, NumberOption id) {
-    switch (id) {
-    case NumberOption::ToolbarVisibility: return {&e.toolbarVisible, nullptr};
-    case NumberOption::StatusbarVisibility: return {&e.statusbarVisible, nullptr};
-    case NumberOption::BytesPerLine: return {nullptr, &e.bytesPerLine};
-    case NumberOption::AutoAdjustBpl: return {&e.autoAdjustBpl, nullptr};
-    case NumberOption::ScrollLines: return {nullptr, &e.scrollLines};
-    case NumberOption::ScrollOnePage: return {&e.scrollOnePage, nullptr};
-    case NumberOption::ReopenCount: return {nullptr, &e.recentCount};
-    case NumberOption::MakeBackups: return {&e.makeBackups, nullptr};
-    case NumberOption::DataMode: return {&e.dataMode, nullptr};
-    case NumberOption::BinaryMode: return {&e.binaryMode, nullptr};
-    case NumberOption::CharacterSet: return {&e.characterSet, nullptr};
-    case NumberOption::FontPointSize: return {nullptr, &e.fontPointSize};
-    case NumberOption::FontColor: return {reinterpret_cast<uint32_t*>(&e.fontColor), nullptr};
-    case NumberOption::BookmarkColor: return {reinterpret_cast<uint32_t*>(&e.bookmarkColor), nullptr};
-    case NumberOption::SelectionColor: return {reinterpret_cast<uint32_t*>(&e.selectionColor), nullptr};
-    case NumberOption::SeparatorColor: return {reinterpret_cast<uint32_t*>(&e.separatorColor), nullptr};
-    case NumberOption::BackgroundColor: return {reinterpret_cast<uint32_t*>(&e.backgroundColor), nullptr};
-    case NumberOption::SelectionFontColor:
-        return {reinterpret_cast<uint32_t*>(&e.selectionFontColor), nullptr};
-    case NumberOption::WindowState: return {&e.windowState, nullptr};
-    case NumberOption::WindowX: return {reinterpret_cast<uint32_t*>(&e.windowX), nullptr};
-    case NumberOption::WindowY: return {reinterpret_cast<uint32_t*>(&e.windowY), nullptr};
-    case NumberOption::WindowWidth: return {reinterpret_cast<uint32_t*>(&e.windowWidth), nullptr};
-    case NumberOption::WindowHeight: return {reinterpret_cast<uint32_t*>(&e.windowHeight), nullptr};
-    case NumberOption::Count: break;
-    }
-    return {nullptr, nullptr};
-}
-
 void readRecentEntry(HKEY key, int n, char* entry) {
     char name[32];
     recentEntryValueName(n, name, sizeof(name));
@@ -75,18 +38,15 @@ void CHexWindow::loadOptions() {
         saveOptions();
         return;
     }
-    for (int n = 1; n <= kRecentEntryValues; ++n) readRecentEntry(key.key, n, recentFiles[n - 1]);
-    for (const NumberOptionSpec& spec : kNumberOptions) {
+    for (int n = 1; n <= kRecentMax; ++n) readRecentEntry(key.key, n, recentFiles[n - 1]);
+    for (const OptionEntry& entry : kNumberOptions) {
         DWORD value = 0;
         DWORD length = sizeof(value);
-        if (RegQueryValueExA(key.key, spec.name, nullptr, nullptr, reinterpret_cast<BYTE*>(&value),
+        if (RegQueryValueExA(key.key, entry.name, nullptr, nullptr, reinterpret_cast<BYTE*>(&value),
                              &length) != ERROR_SUCCESS ||
             length != sizeof(value))
             continue;
-        uint32_t sane = sanitizeOption(spec.id, value);
-        FieldRef field = fieldOf(*this, spec.id);
-        if (field.wide) *field.wide = sane;
-        if (field.word) *field.word = uint16_t(sane);
+        entry.set(*this, sanitizeOption(entry.id, value));
     }
     recentDropUnusable(recentFiles, recentCount);
 }
@@ -104,7 +64,7 @@ void CHexWindow::saveOptions() {
             return;
         }
     }
-    for (int n = 1; n <= kRecentEntryValues; ++n) {
+    for (int n = 1; n <= kRecentMax; ++n) {
         char name[32];
         recentEntryValueName(n, name, sizeof(name));
         char* entry = recentFiles[n - 1];
@@ -112,10 +72,9 @@ void CHexWindow::saveOptions() {
         RegSetValueExA(key.key, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(entry),
                        DWORD(std::strlen(entry) + 1));
     }
-    for (const NumberOptionSpec& spec : kNumberOptions) {
-        FieldRef field = fieldOf(*this, spec.id);
-        DWORD value = field.wide ? *field.wide : field.word ? *field.word : 0;
-        RegSetValueExA(key.key, spec.name, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value),
+    for (const OptionEntry& entry : kNumberOptions) {
+        DWORD value = entry.get(*this);
+        RegSetValueExA(key.key, entry.name, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value),
                        sizeof(value));
     }
 }

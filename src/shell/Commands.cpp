@@ -18,7 +18,7 @@ namespace {
 
 // A selection with both ends set (not just the button held down in the view).
 bool hasSelectionEnds(const CHexWindow& e) {
-    return e.selectionActive && e.selectionAnchor != 0xFFFFFFFFu && e.selectionEnd != -1;
+    return e.selectionActive && e.selectionAnchor != kNoAnchor && e.selectionEnd != kNoOffset;
 }
 
 }  // namespace

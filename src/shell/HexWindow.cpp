@@ -12,23 +12,20 @@ CWindow* theFrame = nullptr;
 HINSTANCE theInstance = nullptr;
 
 CHexWindow::CHexWindow() {
+    applyOptionDefaults(*this);
     // 1. Drawing resources, handles and the simple flags.
     backBufferStale = 1;
     backBitmap = nullptr;
     backDC = nullptr;
     hwnd = nullptr;
     fontStale = 1;
-    toolbarVisible = 1;
-    statusbarVisible = 1;
     caretInCharColumn = 0;
     charWidth = lineHeight = hexColumnX = hexCellWidth = charColumnX = 0;
     topOffset = 0;
     partialOpen = partialLength = partialFileSize = 0;
     autoScrollY = 0;
     autoScrollTimerOn = 0;
-    makeBackups = 0;
     readOnly = 0;
-    recentCount = 0;
     // 2. The recent-file list.
     std::memset(recentFiles, 0, sizeof(recentFiles));
     for (auto& entry : recentFiles) std::strcpy(entry, "None");
@@ -47,29 +44,10 @@ CHexWindow::CHexWindow() {
     // 4. An empty document: one end slot.
     store.release();
     store.create(1);
-    // 5. Defaults of the options.
-    windowState = SW_SHOW;
-    windowX = 100;
-    windowY = 100;
-    windowWidth = 640;
-    windowHeight = 480;
-    selectionAnchor = 0xFFFFFFFFu;
-    selectionEnd = -1;
+    // 5. No selection, typing overwrites, no bookmarks.
+    selectionAnchor = kNoAnchor;
+    selectionEnd = kNoOffset;
     overwriteMode = 1;
-    fontPointSize = 10;
-    characterSet = ANSI_CHARSET;
-    dataMode = 1;
-    binaryMode = 1;
-    separatorColor = 0xC8D0D4;
-    backgroundColor = 0xFFFFFF;
-    selectionColor = 0x00FFFF;
-    bookmarkColor = 0x0000FF;
-    selectionFontColor = 0x000000;
-    fontColor = 0x000000;
-    bytesPerLine = 16;
-    autoAdjustBpl = 1;
-    scrollLines = 3;
-    scrollOnePage = 1;
     std::memset(bookmarks, 0, sizeof(bookmarks));
     bookmarkCount = 0;
     // 6. The persisted options.

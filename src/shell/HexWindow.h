@@ -8,12 +8,10 @@
 #include <cstdint>
 
 #include "document/ByteStore.h"
+#include "shell/Constants.h"
+#include "settings/OptionTable.h"
 #include "shell/Owners.h"
 
-constexpr int kPathSize = 1024;
-constexpr int kRecentMax = 10;
-constexpr int kBookmarkMax = 10;
-constexpr unsigned kMaxBytesPerLine = 85;  // a row's text buffers hold 85 cells
 
 struct Bookmark {
     uint32_t offset;
@@ -35,7 +33,7 @@ public:
     HWND hwnd = nullptr;
 };
 
-class CHexWindow {
+class CHexWindow : public OptionFields {
 public:
     CHexWindow();
     ~CHexWindow();
@@ -126,7 +124,7 @@ public:
     bool caretOnByte() const { return uint32_t(caretOffset) < store.getSize() - 1; }
     bool untitled() const;
 
-    // ---- fields, in declaration order ----
+    // ---- fields (the persisted options are in OptionFields) ----
     uint32_t backBufferStale;
     HBITMAP backBitmap;
     HDC backDC;
@@ -135,8 +133,6 @@ public:
     CToolbar toolbar;
     CScrollbar scrollbar;
     CStatusbar statusbar;
-    uint32_t toolbarVisible;
-    uint32_t statusbarVisible;
     uint8_t caretInCharColumn;
     uint16_t charWidth;
     uint16_t lineHeight;
@@ -149,10 +145,8 @@ public:
     uint32_t partialFileSize;
     uint16_t autoScrollY;
     uint32_t autoScrollTimerOn;
-    uint32_t makeBackups;
     uint32_t readOnly;
     char recentFiles[kRecentMax][kPathSize];
-    uint16_t recentCount;
     uint32_t fontStale;
     uint32_t caretLowNibble;
     uint32_t selectionActive;
@@ -165,28 +159,9 @@ public:
     char fileName[kPathSize];
     int32_t caretOffset;
     CByteStore store;
-    uint32_t windowState;
-    int32_t windowX;
-    int32_t windowY;
-    int32_t windowWidth;
-    int32_t windowHeight;
     uint32_t selectionAnchor;
     int32_t selectionEnd;
     uint32_t overwriteMode;
-    uint16_t fontPointSize;
-    uint32_t characterSet;
-    uint32_t dataMode;
-    uint32_t binaryMode;
-    COLORREF separatorColor;
-    COLORREF backgroundColor;
-    COLORREF selectionColor;
-    COLORREF bookmarkColor;
-    COLORREF selectionFontColor;
-    COLORREF fontColor;
-    uint16_t bytesPerLine;
-    uint32_t autoAdjustBpl;
-    uint16_t scrollLines;
-    uint32_t scrollOnePage;
     Bookmark bookmarks[kBookmarkMax];
     uint16_t bookmarkCount;
 

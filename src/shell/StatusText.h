@@ -7,6 +7,8 @@
 #include <functional>
 #include <string>
 
+#include "shell/Constants.h"
+
 namespace status {
 
 // Decimal text with a full stop between groups of three digits (1.048.576).
@@ -23,8 +25,8 @@ struct State {
     uint32_t size = 1;               // store size: document length + 1
     uint32_t caretOffset = 0;
     bool selectionActive = false;
-    uint32_t selectionAnchor = 0xFFFFFFFFu;
-    uint32_t selectionEnd = 0xFFFFFFFFu;
+    uint32_t selectionAnchor = kNoAnchor;
+    uint32_t selectionEnd = uint32_t(kNoOffset);
     bool unsignedMode = true;        // dataMode 1
     bool littleEndian = true;        // binaryMode 1
     bool oemCharset = false;         // characterSet != 0

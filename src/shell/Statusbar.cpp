@@ -18,7 +18,7 @@ namespace {
 status::State statusStateOf(const CHexWindow& e) {
     status::State s;
     s.bytes = e.store.data();
-    s.size = e.store.getSize() == 0xFFFFFFFFu ? 1 : e.store.getSize();
+    s.size = e.store.slotCount();
     s.caretOffset = uint32_t(e.caretOffset);
     s.selectionActive = e.selectionActive == 1;
     s.selectionAnchor = e.selectionAnchor;

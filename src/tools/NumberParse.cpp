@@ -1,13 +1,11 @@
 #include "tools/NumberParse.h"
 
-namespace {
 int hexDigit(char c) {
     if (c >= '0' && c <= '9') return c - '0';
     if (c >= 'A' && c <= 'F') c = char(c - 'A' + 'a');
     if (c >= 'a' && c <= 'f') return c - 'a' + 10;
     return -1;
 }
-}  // namespace
 
 int parseHexDigits(const char* text, uint32_t* value) {
     if (!text) return 0;

@@ -17,6 +17,9 @@ constexpr uint32_t kInvalidNumber = 0xFFFFFFFFu;
 // Values wrap modulo 2^32.
 ParsedNumber parseNumberText(const char* text);
 
+// The value of a hexadecimal digit of either case, or -1.
+int hexDigit(char c);
+
 // A bare run of hexadecimal digits: 1 and the value (only the last eight
 // digits survive), or 0 with value untouched when a character is no digit.
 int parseHexDigits(const char* text, uint32_t* value);

@@ -10,14 +10,9 @@ namespace {
 constexpr UINT_PTR kAutoScrollTimer = 1;
 constexpr UINT kAutoScrollPeriod = 10;  // ms
 
-uint32_t storeSizeOf(const CHexWindow& e) {
-    uint32_t size = e.store.getSize();
-    return size == 0xFFFFFFFFu ? 1 : size;
-}
-
 void dropSelection(CHexWindow& e) {
-    e.selectionAnchor = 0xFFFFFFFFu;
-    e.selectionEnd = -1;
+    e.selectionAnchor = kNoAnchor;
+    e.selectionEnd = kNoOffset;
     e.selectionActive = 0;
     e.restoreCaret();
 }
@@ -43,7 +38,7 @@ void CHexWindow::restoreCaret() {
 }
 
 void CHexWindow::placeCaret(int scrollIntoView) {
-    const uint32_t size = storeSizeOf(*this);
+    const uint32_t size = store.slotCount();
     if (caretOffset < 0) {
         caretOffset = 0;
         caretLowNibble = 0;
@@ -108,7 +103,7 @@ void CHexWindow::onLButtonDown(unsigned x, unsigned y) {
 }
 
 void CHexWindow::onMouseMove(WPARAM keys, unsigned x, unsigned y) {
-    const uint32_t size = storeSizeOf(*this);
+    const uint32_t size = store.slotCount();
     if (keys != MK_LBUTTON || selectionActive != 1 || size - 1 == 0) return;
     const int toolbarH = toolbar.toolbarHeight();
     const uint16_t vy = uint16_t(y - toolbarH);
@@ -133,7 +128,7 @@ void CHexWindow::onMouseMove(WPARAM keys, unsigned x, unsigned y) {
 }
 
 void CHexWindow::onLButtonUp() {
-    if (selectionAnchor == 0xFFFFFFFFu || selectionEnd == -1) {
+    if (selectionAnchor == kNoAnchor || selectionEnd == kNoOffset) {
         selectionActive = 0;
         restoreCaret();
     }

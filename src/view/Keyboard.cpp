@@ -3,17 +3,11 @@
 #include "shell/CommandTable.h"
 #include "shell/HexWindow.h"
 #include "tools/MessageBoxes.h"
+#include "tools/NumberParse.h"
 
 namespace {
 
 const char kNoMemory[] = "Not enough free memory avaible!";
-
-// Value of a lowercase hex digit, or -1.
-int hexDigit(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    return -1;
-}
 
 uint8_t withNibble(uint8_t b, int digit, bool low) {
     return low ? uint8_t((b & 0xF0) | digit) : uint8_t((b & 0x0F) | (digit << 4));
@@ -141,8 +135,8 @@ void CHexWindow::moveCaret(unsigned id) {
 }
 
 void CHexWindow::moveSelection(unsigned id) {
-    const uint32_t size = store.getSize();
-    if (size <= 1 || size == 0xFFFFFFFFu) return;
+    const uint32_t size = store.slotCount();
+    if (size <= 1) return;
     const int32_t last = int32_t(size - 2);
     const int32_t rowBytes = bytesPerLine ? bytesPerLine : 1;
     const unsigned short lines = visibleLines();

@@ -78,7 +78,7 @@ void CHexWindow::onSize(unsigned width, unsigned height) {
     if (scrollbar.hwnd) {
         SCROLLINFO now = {sizeof(now), SIF_RANGE | SIF_PAGE};
         GetScrollInfo(scrollbar.hwnd, SB_CTL, &now);
-        int nMax = int(view::totalLines(store.getSize() == 0xFFFFFFFFu ? 1 : store.getSize(), bytesPerLine));
+        int nMax = int(view::totalLines(store.slotCount(), bytesPerLine));
         UINT nPage = UINT(view::scrollPageFor(int(height), toolbarH, statusH, lineHeight));
         if (now.nMin != 0 || now.nMax != nMax) {
             SCROLLINFO si = {sizeof(si), SIF_RANGE | SIF_DISABLENOSCROLL};

@@ -51,7 +51,7 @@ void CHexWindow::onPaint() {
             CGdiObject<HBRUSH> background(CreateSolidBrush(backgroundColor));
             FillRect(backDC, &viewRect, background);
         }
-        const uint32_t size = store.getSize() == 0xFFFFFFFFu ? 1 : store.getSize();
+        const uint32_t size = store.slotCount();
         const uint32_t count = std::min<uint32_t>(visibleLines(), view::totalLines(size, bytesPerLine));
         for (uint32_t row = 0; row < count; ++row)
             if (!drawRow(backDC, row)) break;
@@ -87,7 +87,7 @@ void CHexWindow::onPaint() {
 }
 
 int CHexWindow::drawRow(HDC dc, unsigned row) {
-    const uint32_t size = store.getSize() == 0xFFFFFFFFu ? 1 : store.getSize();
+    const uint32_t size = store.slotCount();
     const view::Geometry g = geometryOf(*this);
     const unsigned bpl = g.bytesPerLine;
     const int y = view::kTopMargin + int(row) * g.lineHeight;

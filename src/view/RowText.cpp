@@ -22,7 +22,7 @@ const HexTable& hexTable() {
     return table;
 }
 
-size_t limit(size_t count) { return count > kMaxBytesPerRow ? kMaxBytesPerRow : count; }
+size_t limit(size_t count) { return count > kMaxBytesPerLine ? kMaxBytesPerLine : count; }
 
 }  // namespace
 

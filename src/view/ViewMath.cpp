@@ -6,7 +6,7 @@ namespace view {
 
 uint16_t clampBytesPerLine(unsigned value) {
     if (value < 1) return 1;
-    if (value > kMaxBytesPerRow) return kMaxBytesPerRow;
+    if (value > kMaxBytesPerLine) return kMaxBytesPerLine;
     return uint16_t(value);
 }
 

@@ -6,9 +6,10 @@
 #include <cstdint>
 #include <vector>
 
+#include "shell/Constants.h"
+
 namespace view {
 
-constexpr unsigned kMaxBytesPerRow = 85;  // a row's text buffers hold 85 cells
 constexpr int kTopMargin = 4;             // pixels above row 0
 
 // The measures painting and hit testing read (all in view pixels).

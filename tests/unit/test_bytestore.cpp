@@ -139,7 +139,7 @@ TEST(ByteStore, FailedAllocationsLeaveTheStoreAsItWas) {
     EXPECT_EQ(s.getSize(), 0xFFFFFFFFu);
 }
 
-TEST(ByteStore, AStoreWithoutBufferBehavesAsDocumented) {
+TEST(ByteStore, AStoreWithoutBufferReadsNothingAndRefusesInserts) {
     CByteStore s;  // no buffer yet
     uint8_t dest = 5;
     s.read(0, 1, &dest);

@@ -1,6 +1,7 @@
 // The registry form of the options and how hostile stored values are tamed.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <set>
 #include <string>
 #include <vector>
@@ -18,15 +19,15 @@ TEST(OptionTable, NamesOrderAndDefaults) {
         {"Window Width", 640}, {"Window Height", 480},
     };
     ASSERT_EQ(size_t(kNumberOptionCount), expected.size());
-    ASSERT_EQ(kRecentEntryValues + kNumberOptionCount, kOptionValueCount);
+    ASSERT_EQ(kRecentMax + kNumberOptionCount, kOptionValueCount);
     for (int i = 0; i < kNumberOptionCount; ++i) {
         EXPECT_EQ(int(kNumberOptions[i].id), i);
         EXPECT_EQ(kNumberOptions[i].name, expected[i].first);
         EXPECT_EQ(kNumberOptions[i].defaultValue, expected[i].second) << expected[i].first;
     }
     std::set<std::string> words;
-    for (const auto& spec : kNumberOptions)
-        if (spec.word) words.insert(spec.name);
+    for (const auto& entry : kNumberOptions)
+        if (entry.word) words.insert(entry.name);
     EXPECT_EQ(words, (std::set<std::string>{"Bytes Per Line", "Scroll Lines", "Reopen Count", "Font Point Size"}));
     char name[32];
     recentEntryValueName(1, name, sizeof(name));
@@ -88,4 +89,31 @@ TEST(OptionTable, RecentEntriesFromStoredData) {
     EXPECT_EQ(recentEntryFromData("", 1, false, out, sizeof(out)), 0);
     EXPECT_STREQ(out, "None");
     EXPECT_EQ(recentEntryFromData(nullptr, 0, false, out, sizeof(out)), 0);
+}
+
+TEST(OptionTable, EachRowReachesItsOwnFieldAndTheDefaultsApplyToAll) {
+    OptionFields fields;
+    std::memset(&fields, 0xAB, sizeof(fields));
+    applyOptionDefaults(fields);
+    for (const OptionEntry& entry : kNumberOptions) EXPECT_EQ(entry.get(fields), entry.defaultValue) << entry.name;
+    EXPECT_EQ(fields.bytesPerLine, 16);
+    EXPECT_EQ(fields.windowHeight, 480);
+    EXPECT_EQ(fields.separatorColor, 0xC8D0D4u);
+
+    // Each row writes its field and no other.
+    for (const OptionEntry& entry : kNumberOptions) {
+        applyOptionDefaults(fields);
+        entry.set(fields, 0x12345u);
+        for (const OptionEntry& other : kNumberOptions) {
+            if (&other == &entry)
+                EXPECT_EQ(other.get(fields), other.word ? 0x2345u : 0x12345u) << entry.name;
+            else
+                EXPECT_EQ(other.get(fields), other.defaultValue) << entry.name << " changed " << other.name;
+        }
+    }
+    // A window position left of the screen goes to the registry as its bits and comes back.
+    const OptionEntry& x = kNumberOptions[int(NumberOption::WindowX)];
+    x.set(fields, uint32_t(-8));
+    EXPECT_EQ(fields.windowX, -8);
+    EXPECT_EQ(x.get(fields), 0xFFFFFFF8u);
 }

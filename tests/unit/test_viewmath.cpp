@@ -25,7 +25,7 @@ TEST(ViewLayout, ColumnsForWidthFontAndBar) {
         uint16_t setBpl;
         uint16_t bpl, charX;
     } cases[] = {
-        {640, 8, 16, true, 16, 16, 472},     // worked example
+        {640, 8, 16, true, 16, 16, 472},     // the usual window: 16 bytes, the character column at 472
         {1024, 8, 16, true, 16, 28, 768},
         {640, 8, 17, true, 16, 16, 471},     // Wine's 17-pixel bar
         {1024, 8, 17, true, 16, 28, 767},

@@ -97,10 +97,10 @@ TEST_F(Options, FirstRunShowsTheNoticeAndWritesAll33Defaults) {
         EXPECT_EQ(v.type, DWORD(REG_SZ)) << name;
         EXPECT_EQ(v.data, std::string("None", 5)) << name;
     }
-    for (const NumberOptionSpec& spec : kNumberOptions) {
-        Value v = readValue(spec.name);
-        EXPECT_EQ(v.type, DWORD(REG_DWORD)) << spec.name;
-        EXPECT_EQ(dword(v), spec.defaultValue) << spec.name;
+    for (const OptionEntry& entry : kNumberOptions) {
+        Value v = readValue(entry.name);
+        EXPECT_EQ(v.type, DWORD(REG_DWORD)) << entry.name;
+        EXPECT_EQ(dword(v), entry.defaultValue) << entry.name;
     }
     // The next start finds the key: no notice.
     auto second = makeEditor();

@@ -1,0 +1,14 @@
+// Sizes and sentinels shared by the editor, its window-free units and the
+// tools. Window-free.
+#pragma once
+
+#include <cstdint>
+
+constexpr int kPathSize = 1024;              // a file name with its terminating zero
+constexpr int kRecentMax = 10;               // entries of the recent-file list
+constexpr int kBookmarkMax = 10;
+constexpr unsigned kMaxBytesPerLine = 85;    // a row's text buffers hold 85 cells
+
+// selectionAnchor and selectionEnd while no selection is set.
+constexpr uint32_t kNoAnchor = 0xFFFFFFFFu;
+constexpr int32_t kNoOffset = -1;
