@@ -16,6 +16,7 @@ target_link_options(velmor_core PUBLIC ${SAN_FLAGS})
 file(GLOB UNIT_TEST_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/unit/*.cpp)
 add_executable(velmor_unit_tests ${UNIT_TEST_SOURCES})
 target_compile_options(velmor_unit_tests PRIVATE -Wall ${SAN_FLAGS})
+target_include_directories(velmor_unit_tests PRIVATE ${CMAKE_SOURCE_DIR}/tests)
 target_link_libraries(velmor_unit_tests PRIVATE velmor_core GTest::gtest GTest::gtest_main)
 add_test(NAME unit COMMAND velmor_unit_tests)
 
@@ -32,4 +33,22 @@ if(benchmark_FOUND)
     target_compile_options(${name} PRIVATE -O2)
     target_link_libraries(${name} PRIVATE velmor_core_fast benchmark::benchmark)
   endforeach()
+endif()
+
+# Fuzz targets (tests/fuzz/fuzz_*.cpp) need clang's libFuzzer: a build of
+# their own with clang, beside this one in <build>/fuzz.
+find_program(VELMOR_CLANGXX NAMES clang++-14 clang++)
+if(VELMOR_CLANGXX)
+  include(ExternalProject)
+  # The window-free sources as this build derived them, handed over as one
+  # argument.
+  string(REPLACE ";" "|" _velmor_fuzz_core "${VELMOR_CORE_SOURCES}")
+  ExternalProject_Add(velmor_fuzz
+    SOURCE_DIR ${CMAKE_SOURCE_DIR}/tests/fuzz
+    BINARY_DIR ${CMAKE_BINARY_DIR}/fuzz
+    LIST_SEPARATOR |
+    CMAKE_ARGS -DCMAKE_CXX_COMPILER=${VELMOR_CLANGXX} -DCMAKE_BUILD_TYPE=RelWithDebInfo
+               -DVELMOR_ROOT=${CMAKE_SOURCE_DIR} "-DVELMOR_CORE_SOURCES=${_velmor_fuzz_core}"
+    INSTALL_COMMAND ""
+    BUILD_ALWAYS 1)
 endif()

@@ -103,6 +103,18 @@ endforeach()
 set(VELMOR_NATIVE_DIR "" CACHE PATH "Build folder of the native unit tests")
 if(VELMOR_NATIVE_DIR)
   add_test(NAME unit.native COMMAND ${VELMOR_NATIVE_DIR}/velmor_unit_tests)
+  # The fuzz targets, each for a bounded run (tests/fuzz/run.sh), when the
+  # native build could make them with clang.
+  find_program(VELMOR_CLANGXX NAMES clang++-14 clang++)
+  if(VELMOR_CLANGXX)
+    file(GLOB FUZZ_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/fuzz/fuzz_*.cpp)
+    foreach(src ${FUZZ_SOURCES})
+      get_filename_component(name ${src} NAME_WE)
+      string(REGEX REPLACE "^fuzz_" "" short ${name})
+      add_test(NAME fuzz.${short} COMMAND bash ${CMAKE_SOURCE_DIR}/tests/fuzz/run.sh ${VELMOR_NATIVE_DIR}/fuzz/${name})
+      set_tests_properties(fuzz.${short} PROPERTIES TIMEOUT 120)
+    endforeach()
+  endif()
 endif()
 
 if(NOT CMAKE_CROSSCOMPILING)

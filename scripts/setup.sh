@@ -21,6 +21,9 @@ have xwd || need+=(x11-apps)
 [ -d /usr/src/googletest/googletest ] || need+=(googletest)
 [ -f /usr/include/benchmark/benchmark.h ] || need+=(libbenchmark-dev)
 [ -f /usr/include/gtest/gtest.h ] || need+=(libgtest-dev)
+# clang and libFuzzer for the fuzz targets (tests/fuzz/)
+have clang++-14 || need+=(clang-14)
+compgen -G '/usr/lib/llvm-14/lib/clang/*/lib/linux/libclang_rt.fuzzer-x86_64.a' >/dev/null || need+=(libclang-rt-14-dev)
 
 if [ ${#need[@]} -eq 0 ]; then
   exit 0
