@@ -53,11 +53,13 @@ bool isTagged(uint8_t b) { return table.width[b] != 1; }
 #if VELMOR_HAVE_SSE2_CODE
 // 0xFF in every lane whose byte needs a tag: below 0x20, 0x7F..0x90,
 // 0x93..0x9F, '.' and '<'.
-VELMOR_SSE2 inline __m128i taggedLanes(__m128i v) {
-    auto inRange = [](__m128i x, int lo, int hi) {
-        __m128i t = _mm_sub_epi8(x, _mm_set1_epi8(char(lo)));
-        return _mm_cmpeq_epi8(_mm_min_epu8(t, _mm_set1_epi8(char(hi - lo))), t);
-    };
+// 0xFF in the lanes whose byte lies in lo..hi.
+VELMOR_SSE2_INLINE __m128i inRange(__m128i x, int lo, int hi) {
+    __m128i t = _mm_sub_epi8(x, _mm_set1_epi8(char(lo)));
+    return _mm_cmpeq_epi8(_mm_min_epu8(t, _mm_set1_epi8(char(hi - lo))), t);
+}
+
+VELMOR_SSE2_INLINE __m128i taggedLanes(__m128i v) {
     __m128i m = inRange(v, 0x00, 0x1F);
     m = _mm_or_si128(m, inRange(v, 0x7F, 0x90));
     m = _mm_or_si128(m, inRange(v, 0x93, 0x9F));

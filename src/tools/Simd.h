@@ -7,9 +7,12 @@
 #define VELMOR_HAVE_SSE2_CODE 1
 #include <emmintrin.h>
 #define VELMOR_SSE2 __attribute__((target("sse2")))
+// Small vector helpers, always inlined into VELMOR_SSE2 functions.
+#define VELMOR_SSE2_INLINE __attribute__((target("sse2"), always_inline)) inline
 #else
 #define VELMOR_HAVE_SSE2_CODE 0
 #define VELMOR_SSE2
+#define VELMOR_SSE2_INLINE inline
 #endif
 
 // True when the vector paths may run: the processor has SSE2 and no test
