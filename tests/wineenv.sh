@@ -36,7 +36,7 @@ start)
   else
     rm -rf "$state"
   fi
-  mkdir -p "$state"
+  mkdir -p "$state" "$state/home"
   # A display number nobody uses.
   d=$((100 + RANDOM % 800))
   while [ -e "/tmp/.X11-unix/X$d" ] || [ -e "/tmp/.X$d-lock" ]; do d=$((d + 1)); done
@@ -49,6 +49,11 @@ export WINEPREFIX=$state/prefix
 export WINEDEBUG=-all
 export WINEDLLOVERRIDES="mscoree=;mshtml=;winemenubuilder.exe=d"
 export VELMOR_TESTENV=$state
+# The prefix's shell folders (Desktop, Documents, ...) are made from HOME and
+# the XDG folders: point them into this state, never at the user's own.
+export HOME=$state/home
+export XDG_CONFIG_HOME=$state/home/.config
+export XDG_DATA_HOME=$state/home/.local/share
 ENV
   . "$state/env"
   if [ $keep = 0 ]; then

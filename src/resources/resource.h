@@ -41,6 +41,18 @@
 // Option dialogs and the file commands' dialogs
 
 // Shortcuts, Explorer entries
+#define IDD_SHORTCUTS         144
+#define IDC_SC_DESKTOP        1024
+#define IDC_SC_STARTMENU      1026
+#define IDC_SC_PROGRAMS       1027
+#define IDC_SC_SENDTO         1028
+#define IDC_SC_WINDOWS        1029
+#define IDC_SC_LIST           1030
+#define IDC_SC_ADD            1031
+#define IDC_SC_REMOVE         1032
+#define IDD_CONTEXT_ENTRIES   171
+#define IDC_CE_UNKNOWN        1022
+#define IDC_CE_ALL            1023
 
 // Undo and redo
 

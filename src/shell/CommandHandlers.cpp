@@ -3,6 +3,8 @@
 // command tests list them, so a missing tool is never silent.
 #include "shell/CommandHandlers.h"
 
+#include "integration/ContextEntries.h"
+#include "integration/ShortcutsDialog.h"
 #include "shell/CommandTable.h"
 #include "shell/HexWindow.h"
 #include "shell/ShellCommands.h"
@@ -32,7 +34,7 @@ HandlerEntry kHandlers[] = {
     {kDataMode, nullptr},
     {kBinaryMode, nullptr},
     {kCharacterSet, nullptr},
-    {kContextMenuDlg, nullptr},
+    {kContextMenuDlg, contextMenuDlgCommand},
     {kEnd_, moveCaretCommand},
     {kHome_, moveCaretCommand},
     {kTabSwitch, tabSwitchCommand},
@@ -41,7 +43,7 @@ HandlerEntry kHandlers[] = {
     {kDecimalValue, nullptr},
     {kInsertMode, insertModeCommand},
     {kSave, saveCommand},
-    {kShortcuts, nullptr},
+    {kShortcuts, shortcutsCommand},
     {kProperties, nullptr},
     {kReadonly, readonlyCommand},
     {kDeleteFile, nullptr},

@@ -2,8 +2,63 @@
 #include <windows.h>
 #include <shellapi.h>
 
+#include "resources/resource.h"
+#include "shell/ComOwners.h"
+#include "shell/ContextMenuRules.h"
+#include "shell/DroppedFilesDialog.h"
+#include "shell/EditorState.h"
 #include "shell/HexWindow.h"
+#include "tools/MessageBoxes.h"
 
-void CHexWindow::onContextMenu(unsigned, unsigned) {}
+void CHexWindow::onContextMenu(int x, int y, bool fromKeyboard) {
+    // A request from the keyboard has no point to show the menu at.
+    if (fromKeyboard || !hwnd) return;
+    POINT p = {x, y};
+    ScreenToClient(hwnd, &p);
+    RECT client = {0, 0, 0, 0};
+    GetClientRect(hwnd, &client);
+    menus::DataAreaBounds bounds = {hexColumnX,
+                                    uint16_t(client.right),
+                                    uint16_t(client.bottom),
+                                    scrollbar.scrollBarWidth(),
+                                    toolbar.toolbarHeight(),
+                                    statusbar.statusBarHeight()};
+    if (!menus::inDataArea(p.x, p.y, bounds)) return;
 
-void CHexWindow::onDropFiles(HDROP drop) { DragFinish(drop); }
+    // Destroyed (with its pop-up) once tracking ends.
+    CLoadedMenu loaded(LoadMenuA(theInstance, MAKEINTRESOURCEA(IDR_CONTEXTMENU)));
+    CPopupMenu popup;
+    if (!loaded.get() || !popup.attachSubmenu(loaded.get(), 0)) return;
+    menus::ItemRule rules[menus::kContextItemCount];
+    unsigned n = menus::contextMenuRules(snapshotOf(*this, true), rules);
+    for (unsigned i = 0; i < n; ++i) popup.set(rules[i].item, rules[i].state != menus::kGrey);
+    // The choice comes back as WM_COMMAND, like one from the main menu.
+    popup.track(x, y, TPM_RIGHTBUTTON, hwnd);
+}
+
+void CHexWindow::onDropFiles(HDROP drop) {
+    CDropHandle handle(drop);  // released on every way out
+    UINT count = DragQueryFileA(drop, 0xFFFFFFFFu, nullptr, 0);
+    if (count == 0) return;
+    UINT chosen = 0;
+    if (count >= 2) {
+        // Cancel gives the count, no selection -1: both are not below count.
+        INT_PTR result = chooseDroppedFile(hwnd, drop);
+        if (UINT_PTR(result) >= count) return;
+        chosen = UINT(result);
+    }
+    // A longer path would be cut to a name that may be another file.
+    UINT length = DragQueryFileA(drop, chosen, nullptr, 0);
+    if (length == 0 || length >= UINT(kPathSize)) {
+        handle.finish();
+        showErrorBox(hwnd, "Could not open file!");
+        return;
+    }
+    char path[kPathSize] = {};
+    DragQueryFileA(drop, chosen, path, kPathSize);
+    handle.finish();
+    SetForegroundWindow(hwnd);
+    if (askSaveChanges() == IDCANCEL) return;
+    loadFile(path, 0, 0, 0);
+    updateToolbarButtons();
+}

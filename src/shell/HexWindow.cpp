@@ -99,7 +99,9 @@ LRESULT CHexWindow::handleMessage(HWND wnd, UINT msg, WPARAM wParam, LPARAM lPar
     case WM_PAINT: onPaint(); break;
     case WM_CLOSE: onClose(); return 0;
     case WM_NOTIFY: onNotify(reinterpret_cast<NMHDR*>(lParam)); break;
-    case WM_CONTEXTMENU: onContextMenu(LOWORD(lParam), HIWORD(lParam)); break;
+    case WM_CONTEXTMENU:
+        onContextMenu(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam), DWORD(lParam) == 0xFFFFFFFFu);
+        break;
     case WM_CHAR: onChar(unsigned(wParam) & 0xFF); break;
     case WM_COMMAND: onCommand(wParam); break;
     case WM_TIMER: onAutoScrollTimer(); break;

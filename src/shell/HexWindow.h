@@ -66,7 +66,8 @@ public:
     void updateToolbarButtons();
 
     // Context menu and dropped files (shell/ContextMenu.cpp).
-    void onContextMenu(unsigned x, unsigned y);
+    // The screen point of WM_CONTEXTMENU; fromKeyboard for its position -1.
+    void onContextMenu(int x, int y, bool fromKeyboard);
     void onDropFiles(HDROP drop);
 
     // Loading (document/Loading.cpp).

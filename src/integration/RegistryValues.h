@@ -1,0 +1,20 @@
+// Registry steps shared by the shortcut list and the Explorer entries.
+#pragma once
+
+#include <windows.h>
+
+#include <vector>
+
+#include "integration/ShellText.h"
+#include "shell/Owners.h"
+
+// Opens root\path with this access; false (and no key) when it fails.
+bool openKey(HKEY root, const char* path, REGSAM access, CRegKey* key);
+// Opens root\path with full access, or creates it (with its missing parents)
+// for reading and writing. False when neither works.
+bool openOrCreateKey(HKEY root, const char* path, CRegKey* key);
+
+// Every value of the key, in enumeration order; the data only of string
+// values short enough to hold a folder (others come with empty data).
+// An index whose enumeration fails is skipped.
+std::vector<shell::RegistryValue> readValues(HKEY key);

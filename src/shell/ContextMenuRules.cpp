@@ -1,0 +1,27 @@
+#include "shell/ContextMenuRules.h"
+
+namespace menus {
+
+const uint16_t kContextItems[kContextItemCount] = {203, 206, 208, 204, 198, 213};
+
+bool inDataArea(int x, int y, const DataAreaBounds& b) {
+    uint16_t right = uint16_t(b.clientWidth - b.scrollBarWidth);
+    uint16_t bottom = uint16_t(b.clientHeight - b.statusBarHeight);
+    return x >= b.hexColumnX && x <= right && y >= b.toolbarHeight && y <= bottom;
+}
+
+unsigned contextMenuRules(const EditorState& state, ItemRule* out) {
+    ItemRule edit[kMaxRules];
+    unsigned n = itemRules(kEditMenu, state, edit);
+    unsigned count = 0;
+    for (uint16_t id : kContextItems) {
+        for (unsigned i = 0; i < n; ++i) {
+            if (edit[i].item != id) continue;
+            out[count++] = edit[i];
+            break;
+        }
+    }
+    return count;
+}
+
+}  // namespace menus
