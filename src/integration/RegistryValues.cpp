@@ -26,6 +26,17 @@ bool openOrCreateKey(HKEY root, const char* path, CRegKey* key) {
     return false;
 }
 
+void deleteKeyIfEmpty(HKEY root, const char* path) {
+    CRegKey key;
+    if (!openKey(root, path, KEY_READ, &key)) return;
+    DWORD keys = 0, values = 0;
+    if (RegQueryInfoKeyA(key.key, nullptr, nullptr, nullptr, &keys, nullptr, nullptr, &values, nullptr, nullptr,
+                         nullptr, nullptr) != ERROR_SUCCESS)
+        return;
+    key.close();
+    if (keys == 0 && values == 0) RegDeleteKeyA(root, path);
+}
+
 std::vector<shell::RegistryValue> readValues(HKEY key) {
     std::vector<shell::RegistryValue> values;
     std::vector<char> name(kNameRoom);

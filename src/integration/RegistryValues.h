@@ -14,6 +14,10 @@ bool openKey(HKEY root, const char* path, REGSAM access, CRegKey* key);
 // for reading and writing. False when neither works.
 bool openOrCreateKey(HKEY root, const char* path, CRegKey* key);
 
+// Deletes root\path when it holds neither values nor keys. (Wine's
+// SHDeleteEmptyKey looks at the keys only and would delete the values too.)
+void deleteKeyIfEmpty(HKEY root, const char* path);
+
 // Every value of the key, in enumeration order; the data only of string
 // values short enough to hold a folder (others come with empty data).
 // An index whose enumeration fails is skipped.

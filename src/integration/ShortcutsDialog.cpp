@@ -51,6 +51,9 @@ bool readFolderValue(HKEY key, const char* name, std::string* folder) {
 
 void setBrowserState(HWND browser, bool canAdd, const char* status) {
     SendMessageA(browser, BFFM_ENABLEOK, 0, canAdd ? TRUE : FALSE);
+    // Some browsers (Wine's) set OK themselves after asking this handler;
+    // the same state once more from the queue comes after that.
+    PostMessageA(browser, BFFM_ENABLEOK, 0, canAdd ? TRUE : FALSE);
     SendMessageA(browser, BFFM_SETSTATUSTEXTA, 0, reinterpret_cast<LPARAM>(status));
 }
 
@@ -252,7 +255,7 @@ void writeShortcutLinks(const std::vector<std::string>& folders) {
             if (!link.empty()) createShellLink(program, link.c_str());
         }
     }
-    SHDeleteEmptyKeyA(shortcutsLocation.root, shortcutsLocation.path);
+    deleteKeyIfEmpty(shortcutsLocation.root, shortcutsLocation.path);
 }
 
 void shortcutsCommand(CHexWindow& editor, unsigned) {
