@@ -136,6 +136,35 @@ TEST_F(Drops, TheSaveQuestionComesFirstCancelKeepsNoOpensWithoutSaving) {
     EXPECT_EQ(TempDir::read(dir.path("current.bin")), (std::vector<uint8_t>{1, 2, 3, 4})) << "not saved";
 }
 
+TEST_F(Drops, YesWithAFailingSaveKeepsTheDocument) {
+    std::string dropped = dir.write("dropped.bin", {7, 8});
+    modifiedDocument();
+    // A folder now stands where the document's file was: saving fails.
+    DeleteFileA(dir.path("current.bin").c_str());
+    CreateDirectoryA(dir.path("current.bin").c_str(), nullptr);
+    Dialog& question = answer.next(IDYES);
+    Dialog& failure = answer.next(IDOK);
+    HGLOBAL drop = dropFiles(frame(), {dropped}, false);
+    pump();
+    EXPECT_TRUE(released(drop));
+    EXPECT_EQ(question.text, "Do you want to save your changes?");
+    EXPECT_EQ(failure.title, "Error");
+    EXPECT_TRUE(keptModifiedDocument()) << title();
+}
+
+TEST_F(Drops, ADropWhileLoadingIsIgnoredAndReleased) {
+    std::string other = dir.write("other.bin", {9});
+    std::vector<uint8_t> big = pattern(1 << 20);
+    std::string loaded = dir.write("big.bin", big);
+    // Posted now, taken by the loader's message pump.
+    HGLOBAL drop = makeDrop({other}, false);
+    PostMessageA(frame(), WM_DROPFILES, reinterpret_cast<WPARAM>(drop), 0);
+    load(loaded);
+    EXPECT_TRUE(released(drop));
+    EXPECT_EQ(bytes(), big);
+    EXPECT_NE(title().find("big.bin"), std::string::npos) << title();
+}
+
 TEST_F(Drops, PathsOfTheBufferSizeOrLongerAreRefusedBeforeAnything) {
     modifiedDocument();
     for (bool wide : {false, true}) {
