@@ -1,10 +1,30 @@
 #include "document/FileWriting.h"
 
 #include <cstring>
+#include <memory>
+#include <new>
+#include <vector>
 
 namespace {
 constexpr uint32_t kWriteChunk = 16u << 20;
+constexpr uint32_t kZeroChunk = 1u << 20;
+TempFileGate tempFileGate = nullptr;
+
+// The security descriptor's access list of the file at path; empty when it
+// cannot be read.
+std::vector<char> accessList(const char* path) {
+    DWORD need = 0;
+    GetFileSecurityA(path, DACL_SECURITY_INFORMATION, nullptr, 0, &need);
+    std::vector<char> sd(need);
+    if (need == 0 || !GetFileSecurityA(path, DACL_SECURITY_INFORMATION, sd.data(), need, &need))
+        sd.clear();
+    return sd;
 }
+
+int cutTo(HANDLE file, uint64_t size) { return seekTo(file, size) && SetEndOfFile(file) ? 1 : 0; }
+}  // namespace
+
+void setTempFileGate(TempFileGate gate) { tempFileGate = gate; }
 
 int seekTo(HANDLE file, uint64_t offset) {
     LARGE_INTEGER to;
@@ -54,14 +74,92 @@ int moveFileRange(HANDLE file, uint64_t from, uint64_t to, uint64_t length, uint
     return 1;
 }
 
+int folderOf(const char* path, char* out, size_t size) {
+    char* namePart = nullptr;
+    DWORD n = GetFullPathNameA(path, DWORD(size), out, &namePart);
+    if (n == 0 || n >= size || !namePart) return 0;
+    *namePart = 0;
+    return 1;
+}
+
+int finalFilePath(const char* name, char* out, size_t size) {
+    CFileHandle file(CreateFileA(name, 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                 OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    if (file.valid()) {
+        char final[MAX_PATH + 8];
+        DWORD n = GetFinalPathNameByHandleA(file.get(), final, sizeof(final), FILE_NAME_NORMALIZED);
+        if (n > 0 && n < sizeof(final)) {
+            // "\\?\C:\..." or "\\?\UNC\server\...": back to the plain forms.
+            const char* plain = final;
+            char unc[MAX_PATH + 8];
+            if (std::strncmp(final, "\\\\?\\UNC\\", 8) == 0) {
+                unc[0] = unc[1] = '\\';
+                std::strcpy(unc + 2, final + 8);
+                plain = unc;
+            } else if (std::strncmp(final, "\\\\?\\", 4) == 0) {
+                plain = final + 4;
+            }
+            if (std::strlen(plain) < size && std::strlen(plain) < MAX_PATH) {
+                std::strcpy(out, plain);
+                return 1;
+            }
+        }
+    }
+    DWORD n = GetFullPathNameA(name, DWORD(size), out, nullptr);
+    return n > 0 && n < size ? 1 : 0;
+}
+
+int growFile(HANDLE file, uint64_t oldSize, uint64_t newSize, const char* folder) {
+    if (newSize <= oldSize) return 1;
+    ULARGE_INTEGER available = {};
+    if (GetDiskFreeSpaceExA(folder, &available, nullptr, nullptr) && available.QuadPart < newSize - oldSize)
+        return 0;
+    std::unique_ptr<uint8_t[]> zeros(new (std::nothrow) uint8_t[kZeroChunk]());
+    bool grown = zeros && seekTo(file, oldSize);
+    for (uint64_t left = newSize - oldSize; grown && left > 0;) {
+        uint32_t chunk = left < kZeroChunk ? uint32_t(left) : kZeroChunk;
+        grown = writeAllBytes(file, zeros.get(), chunk) != 0;
+        left -= chunk;
+    }
+    if (grown) return 1;
+    cutTo(file, oldSize);
+    return 0;
+}
+
+int overwriteInPlace(const char* path, const uint8_t* data, uint64_t length) {
+    CFileHandle file;
+    LARGE_INTEGER size = {};
+    if (!file.open(path, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, OPEN_EXISTING) ||
+        !GetFileSizeEx(file.get(), &size))
+        return 0;
+    uint64_t oldSize = uint64_t(size.QuadPart);
+    if (length > oldSize) {
+        // The new part first: a disk too full for it fails here, before any
+        // old byte is overwritten, and the file is cut back to its old size.
+        if (!seekTo(file.get(), oldSize) || !writeAllBytes(file.get(), data + oldSize, length - oldSize)) {
+            cutTo(file.get(), oldSize);
+            return 0;
+        }
+    }
+    uint64_t kept = length < oldSize ? length : oldSize;
+    if (!seekTo(file.get(), 0) || !writeAllBytes(file.get(), data, kept)) return 0;
+    return length < oldSize ? cutTo(file.get(), length) : 1;
+}
+
+bool replacementKeepsIdentity(const char* target, const char* fresh) {
+    CFileHandle file(CreateFileA(target, 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                 OPEN_EXISTING, 0, nullptr));
+    BY_HANDLE_FILE_INFORMATION info = {};
+    if (!file.valid() || !GetFileInformationByHandle(file.get(), &info) || info.nNumberOfLinks != 1) return false;
+    return accessList(target) == accessList(fresh);
+}
+
 int CTempFile::create(const char* target) {
     discard();
-    char full[MAX_PATH];
-    char* namePart = nullptr;
-    DWORD n = GetFullPathNameA(target, sizeof(full), full, &namePart);
-    if (n == 0 || n >= sizeof(full) || !namePart) return 0;
-    *namePart = 0;  // the folder, with its trailing backslash
-    if (!GetTempFileNameA(full, "vlm", 0, path)) {
+    if (tempFileGate && !tempFileGate()) return 0;
+    char folder[MAX_PATH];
+    if (!folderOf(target, folder, sizeof(folder))) return 0;
+    if (!GetTempFileNameA(folder, "vlm", 0, path)) {
         path[0] = 0;
         return 0;
     }
@@ -92,6 +190,11 @@ int CTempFile::replace(const char* target) {
     }
     discard();
     return 0;
+}
+
+void CTempFile::keep() {
+    file.close();
+    path[0] = 0;
 }
 
 void CTempFile::discard() {

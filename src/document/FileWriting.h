@@ -1,9 +1,11 @@
 // Writing files safely: a temporary file beside the target that replaces it
-// only once every byte is written, and chunked copies between files.
+// only once every byte is written, writes in place that make their room
+// before they overwrite anything, and chunked copies between files.
 #pragma once
 
 #include <windows.h>
 
+#include <cstddef>
 #include <cstdint>
 
 #include "shell/Owners.h"
@@ -23,8 +25,36 @@ int moveFileRange(HANDLE file, uint64_t from, uint64_t to, uint64_t length, uint
 
 int seekTo(HANDLE file, uint64_t offset);
 
+// The path the name finally leads to, symbolic links followed, into out
+// (size bytes); the full form of the name itself when it names no file.
+// 1 on success.
+int finalFilePath(const char* name, char* out, size_t size);
+
+// The folder part of path, with its trailing backslash, into out.
+int folderOf(const char* path, char* out, size_t size);
+
+// Grows the open file from oldSize to newSize by writing zeros, after
+// checking the free space of folder; a growth that fails is cut off again,
+// so the file is then as it was. 1 when the room is made.
+int growFile(HANDLE file, uint64_t oldSize, uint64_t newSize, const char* folder);
+
+// Overwrites the file at path with length bytes of data, keeping it the same
+// file (its links, access rights and id). The part beyond the old end is
+// written first, so a full disk stops it before an old byte changed.
+int overwriteInPlace(const char* path, const uint8_t* data, uint64_t length);
+
+// Whether a new file put in the place of target would be the same to its
+// users as target: target has one link and the same access rights as the
+// new file fresh.
+bool replacementKeepsIdentity(const char* target, const char* fresh);
+
+// Test seam: while the gate returns false, no temporary file can be made
+// (as in a folder of a full disk).
+using TempFileGate = bool (*)();
+void setTempFileGate(TempFileGate gate);
+
 // A temporary file in the folder of a target. It is deleted unless it has
-// replaced the target.
+// replaced the target or was kept.
 class CTempFile {
 public:
     CTempFile() = default;
@@ -33,9 +63,12 @@ public:
     // 1 when a temporary file could be made beside target and opened.
     int create(const char* target);
     HANDLE get() const { return file.get(); }
+    const char* name() const { return path; }
     // Closes the temporary and puts it in place of target, keeping the
     // target's attributes; 1 on success. The temporary is gone either way.
     int replace(const char* target);
+    // Closes the temporary and leaves it on disk.
+    void keep();
     void discard();
 
 private:

@@ -2,6 +2,7 @@
 // question and resetting the document.
 #include <windows.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <new>
@@ -16,14 +17,27 @@ namespace {
 
 constexpr uint32_t kCopyChunk = 1u << 20;
 
+// The older backup is replaced only by a complete copy: the copy is made
+// under a temporary name beside it first.
 void makeBackup(HWND owner, const char* name) {
     char backup[kPathSize + 8];
     if (!backupName(name, backup, sizeof(backup))) {
         showErrorBox(owner, "Could not allocate enough memory!");
         return;
     }
-    DeleteFileA(backup);
-    if (!CopyFileA(name, backup, FALSE)) showErrorBox(owner, "Could not backup file!");
+    CTempFile copy;
+    if (!copy.create(backup)) {
+        showErrorBox(owner, "Could not backup file!");
+        return;
+    }
+    char copyName[MAX_PATH];
+    copyPath(copyName, copy.name());
+    copy.keep();
+    if (!CopyFileA(name, copyName, FALSE) ||
+        !MoveFileExA(copyName, backup, MOVEFILE_REPLACE_EXISTING | MOVEFILE_COPY_ALLOWED)) {
+        DeleteFileA(copyName);
+        showErrorBox(owner, "Could not backup file!");
+    }
 }
 
 // Whether the file at name could be written in place: it does not exist yet,
@@ -37,13 +51,22 @@ bool writableTarget(const char* name, bool* exists) {
     return probe.open(name, GENERIC_WRITE, FILE_SHARE_READ, OPEN_EXISTING) != 0;
 }
 
+void reportKeptCopy(HWND owner, const char* copy) {
+    char text[MAX_PATH + 96];
+    std::snprintf(text, sizeof(text), "Could not write to file!\nThe new contents are kept in %s.", copy);
+    showErrorBox(owner, text);
+}
+
 }  // namespace
 
 void CHexWindow::saveFile(const char* name) {
     char target[kPathSize];
     copyPath(target, name);  // name may be fileName itself
     if (makeBackups == 1) makeBackup(hwnd, target);
-    int written = partialOpen == 1 ? writeBlockBack(target) : writeWholeFile(target);
+    // Through a symbolic link the file it leads to is the one written.
+    char path[kPathSize];
+    if (!finalFilePath(target, path, sizeof(path))) copyPath(path, target);
+    int written = partialOpen == 1 ? writeBlockBack(path) : writeWholeFile(path);
     if (!written) return;
     setTitle(target);
     clearModified();
@@ -65,19 +88,41 @@ int CHexWindow::writeWholeFile(const char* target) {
             showErrorBox(hwnd, "Could not write to file!");
             return 0;
         }
-        if (!temp.replace(target)) {
-            showErrorBox(hwnd, "Could not save file!");
+        if (!exists || replacementKeepsIdentity(target, temp.name())) {
+            if (!temp.replace(target)) {
+                showErrorBox(hwnd, "Could not save file!");
+                return 0;
+            }
+            return 1;
+        }
+        // A new file would lose the target's links or access rights: with
+        // the complete contents safe beside it, the target is overwritten.
+        if (!overwriteInPlace(target, bytes, length)) {
+            char copy[MAX_PATH];
+            copyPath(copy, temp.name());
+            temp.keep();
+            reportKeptCopy(hwnd, copy);
             return 0;
         }
         return 1;
     }
-    // No temporary file can be made in that folder: write in place.
+    // No temporary file can be made in that folder: write in place, where a
+    // growth that does not fit fails before the old contents change.
+    if (exists) {
+        if (!overwriteInPlace(target, bytes, length)) {
+            showErrorBox(hwnd, "Could not write to file!");
+            return 0;
+        }
+        return 1;
+    }
     CFileHandle file;
-    if (!file.open(target, GENERIC_WRITE, FILE_SHARE_READ, CREATE_ALWAYS)) {
+    if (!file.open(target, GENERIC_WRITE, FILE_SHARE_READ, CREATE_NEW)) {
         showErrorBox(hwnd, "Could not save file!");
         return 0;
     }
     if (!writeAllBytes(file.get(), bytes, length)) {
+        file.close();
+        DeleteFileA(target);
         showErrorBox(hwnd, "Could not write to file!");
         return 0;
     }
@@ -112,7 +157,7 @@ int CHexWindow::writeBlockBack(const char* target) {
             return 0;
         }
         CTempFile temp;
-        if (temp.create(target)) {
+        if (temp.create(target) && replacementKeepsIdentity(target, temp.name())) {
             // Head, block and tail into a new file that then takes the
             // target's place: a failure leaves the target untouched.
             bool copied = copyFileRange(file.get(), 0, plan.headLength, temp.get(), buffer.get(), kCopyChunk) &&
@@ -126,13 +171,27 @@ int CHexWindow::writeBlockBack(const char* target) {
                 return 0;
             }
         } else {
-            // No room for a temporary file beside it: move the tail in place.
+            // The file must stay the same file, or no temporary fits beside
+            // it: the tail moves in place. A growth is made first, so a full
+            // disk fails before anything moved; the tail then moves within
+            // the file's own room.
+            temp.discard();
+            char folder[kPathSize];
+            uint64_t oldSize = uint64_t(size.QuadPart);
+            if (!folderOf(target, folder, sizeof(folder)) ||
+                !growFile(file.get(), oldSize, plan.newSize, folder)) {
+                showErrorBox(hwnd, "Could not move data in file!");
+                return 0;
+            }
             uint64_t newTail = uint64_t(partialOffset) + length;
             if (!moveFileRange(file.get(), plan.tailOffset, newTail, plan.tailLength, buffer.get(), kCopyChunk)) {
                 showErrorBox(hwnd, "Could not move data in file!");
                 return 0;
             }
-            if (seekTo(file.get(), plan.newSize)) SetEndOfFile(file.get());
+            if (plan.newSize < oldSize && !(seekTo(file.get(), plan.newSize) && SetEndOfFile(file.get()))) {
+                showErrorBox(hwnd, "Could not move data in file!");
+                return 0;
+            }
             if (!seekTo(file.get(), partialOffset) || !writeAllBytes(file.get(), bytes, length)) {
                 showErrorBox(hwnd, "Could not write to file!");
                 return 0;

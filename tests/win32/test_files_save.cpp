@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "document/FileWriting.h"
 #include "harness/FileTest.h"
 #include "harness/Harness.h"
 #include "resources/resource.h"
@@ -47,6 +48,14 @@ protected:
         CloseHandle(h);
         return (uint64_t(info.nFileIndexHigh) << 32) | info.nFileIndexLow;
     }
+};
+
+// While it lives no temporary file can be made, as in a folder of a disk
+// with no free inode.
+struct NoTemporaryFiles {
+    static bool refuse() { return false; }
+    NoTemporaryFiles() { setTempFileGate(refuse); }
+    ~NoTemporaryFiles() { setTempFileGate(nullptr); }
 };
 
 }  // namespace
@@ -407,4 +416,103 @@ TEST_F(Saving, YesWithAFailedSaveKeepsTheEditsForEveryCaller) {
     }
     CloseHandle(holder);
     EXPECT_EQ(TempDir::read(path), old);
+}
+
+TEST_F(Saving, WithoutATemporaryFileTheWholeFileIsWrittenInPlace) {
+    NoTemporaryFiles gate;
+    Bytes old = pattern(3u << 20, 7);
+    std::string path = dir.write("inplace.bin", old);
+    load(path);
+    uint64_t id = fileId(path);
+    theEditor->store.insert(5, 3, "abc");  // grown
+    save();
+    EXPECT_EQ(TempDir::read(path), bytes());
+    EXPECT_EQ(theEditor->modified, 0u);
+    theEditor->store.remove(0, 1u << 20);  // shrunk
+    save();
+    EXPECT_EQ(TempDir::read(path), bytes());
+    EXPECT_EQ(fileId(path), id);
+    EXPECT_EQ(files(), (std::vector<std::string>{"inplace.bin"}));
+
+    // A new name is created and written directly.
+    std::string fresh = dir.path("fresh.bin");
+    theEditor->saveFile(fresh.c_str());
+    EXPECT_EQ(TempDir::read(fresh), bytes());
+}
+
+TEST_F(Saving, WithoutATemporaryFileABlockMovesTheTailInPlace) {
+    NoTemporaryFiles gate;
+    // A tail of several copy chunks, so the move runs chunk by chunk.
+    Bytes file = pattern((3u << 20) + 123, 8);
+    std::string path = dir.write("tail.bin", file);
+    uint64_t id = fileId(path);
+    load(path, 100, 10, 1);
+    theEditor->store.insert(4, 5, "\x01\x02\x03\x04\x05");  // grown by 5
+    save();
+    Bytes grown = cat({part(file, 0, 100), bytes(), part(file, 110, file.size())});
+    EXPECT_EQ(TempDir::read(path), grown);
+    EXPECT_EQ(theEditor->partialFileSize, file.size() + 5);
+    theEditor->store.remove(0, 13);  // 15 bytes, then 2: shrunk by 8 from the grown file
+    save();
+    Bytes shrunk = cat({part(file, 0, 100), bytes(), part(file, 110, file.size())});
+    ASSERT_EQ(shrunk.size(), file.size() - 8);
+    EXPECT_EQ(TempDir::read(path), shrunk);
+    EXPECT_EQ(theEditor->modified, 0u);
+    EXPECT_EQ(fileId(path), id);
+    EXPECT_EQ(files(), (std::vector<std::string>{"tail.bin"}));
+}
+
+TEST_F(Saving, ABackupThatCannotBeMadeKeepsTheOlderOne) {
+    std::string path = dir.write("b.bin", {1, 2, 3});
+    dir.write("b.bin.bak", {7, 7});
+    theEditor->makeBackups = 1;
+    load(path);
+    theEditor->store.writeByte(0, 4);
+    {
+        NoTemporaryFiles gate;
+        Dialog& box = answer.next(IDOK);
+        save();
+        EXPECT_EQ(box.text, "Could not backup file!");
+    }
+    EXPECT_EQ(TempDir::read(path + ".bak"), (Bytes{7, 7}));
+    EXPECT_EQ(TempDir::read(path), (Bytes{4, 2, 3}));  // saving went on
+    // A copy that fails (its source is held by another program) leaves no
+    // partial backup and no temporary behind.
+    HANDLE holder = CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(holder, INVALID_HANDLE_VALUE);
+    answer.next(IDOK);
+    answer.next(IDOK);  // and the save itself then fails
+    save();
+    CloseHandle(holder);
+    EXPECT_EQ(answer.seen().size(), 3u);
+    EXPECT_EQ(answer.seen()[1]->text, "Could not backup file!");
+    EXPECT_EQ(TempDir::read(path + ".bak"), (Bytes{7, 7}));
+    EXPECT_EQ(files(), (std::vector<std::string>{"b.bin", "b.bin.bak"}));
+    theEditor->makeBackups = 0;
+}
+
+TEST(FileMoves, RangesMoveBothWaysThroughAnOverlapLargerThanTheChunk) {
+    TempDir dir;
+    Bytes data = pattern(1000, 9);
+    std::string path = dir.write("moves.bin", data);
+    HANDLE file = CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(file, INVALID_HANDLE_VALUE);
+    uint8_t buffer[64];
+    auto expectMoved = [&](uint64_t from, uint64_t to, uint64_t length) {
+        Bytes expected = data;
+        std::copy(data.begin() + from, data.begin() + from + length, expected.begin() + to);
+        EXPECT_EQ(moveFileRange(file, from, to, length, buffer, sizeof(buffer)), 1);
+        FlushFileBuffers(file);
+        Bytes now(expected.size());
+        DWORD got = 0;
+        seekTo(file, 0);
+        ReadFile(file, now.data(), DWORD(now.size()), &got, nullptr);
+        EXPECT_EQ(now, expected) << from << " -> " << to;
+        data = expected;
+    };
+    expectMoved(100, 300, 500);  // up: 300 bytes of overlap, chunks of 64
+    expectMoved(300, 37, 601);   // down: 338 bytes of overlap
+    expectMoved(0, 1, 999);      // by one byte, both ends of the file
+    expectMoved(1, 0, 999);
+    CloseHandle(file);
 }
