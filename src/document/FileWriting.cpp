@@ -178,8 +178,11 @@ int CTempFile::replace(const char* target) {
     DWORD attributes = GetFileAttributesA(target);
     bool replaced = false;
     if (attributes != INVALID_FILE_ATTRIBUTES) {
-        replaced = ReplaceFileA(target, path, nullptr, REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr);
-        if (!replaced) replaced = MoveFileExA(path, target, MOVEFILE_REPLACE_EXISTING | MOVEFILE_COPY_ALLOWED);
+        // A rename over the target first: it never leaves the name without a
+        // file, while ReplaceFile under Wine does for a moment.
+        replaced = MoveFileExA(path, target, MOVEFILE_REPLACE_EXISTING);
+        if (!replaced)
+            replaced = ReplaceFileA(target, path, nullptr, REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr);
         if (replaced) SetFileAttributesA(target, attributes);
     } else {
         replaced = MoveFileExA(path, target, MOVEFILE_REPLACE_EXISTING | MOVEFILE_COPY_ALLOWED);
