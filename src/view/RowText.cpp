@@ -7,24 +7,23 @@ namespace {
 
 const char kDigits[] = "0123456789abcdef";
 
-struct HexTable {
-    char pair[256][2];
-    HexTable() {
-        for (int b = 0; b < 256; ++b) {
-            pair[b][0] = kDigits[b >> 4];
-            pair[b][1] = kDigits[b & 15];
-        }
+HexPairs makeHexPairs() {
+    HexPairs table;
+    for (int b = 0; b < 256; ++b) {
+        table.pair[b][0] = kDigits[b >> 4];
+        table.pair[b][1] = kDigits[b & 15];
     }
-};
-
-const HexTable& hexTable() {
-    static const HexTable table;
     return table;
 }
 
 size_t limit(size_t count) { return count > kMaxBytesPerLine ? kMaxBytesPerLine : count; }
 
 }  // namespace
+
+const HexPairs& hexPairs() {
+    static const HexPairs table = makeHexPairs();
+    return table;
+}
 
 size_t formatOffset(char* out, uint32_t value) {
     int digits = 8;
@@ -35,7 +34,7 @@ size_t formatOffset(char* out, uint32_t value) {
 }
 
 size_t formatRowHex(char* out, const uint8_t* bytes, size_t count) {
-    const HexTable& table = hexTable();
+    const HexPairs& table = hexPairs();
     count = bytes ? limit(count) : 0;
     char* p = out;
     for (size_t i = 0; i < count; ++i) {

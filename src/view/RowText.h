@@ -14,6 +14,12 @@ inline bool showsAsItself(uint8_t b) {
     return (b >= 0x20 && b <= 0x7E) || b == 0x91 || b == 0x92 || b >= 0xA0;
 }
 
+// The two lowercase hex digits of every byte, for the table-driven formatters.
+struct HexPairs {
+    char pair[256][2];
+};
+const HexPairs& hexPairs();
+
 // "%07lx": at least seven lowercase hex digits. Returns the length; out needs 9 bytes.
 size_t formatOffset(char* out, uint32_t value);
 

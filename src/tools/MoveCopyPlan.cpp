@@ -1,0 +1,49 @@
+#include "tools/MoveCopyPlan.h"
+
+namespace movecopy {
+
+Plan planMoveCopy(uint32_t a, uint32_t len, uint32_t d, Mode mode, uint32_t documentLength) {
+    if (len == 0) return {Error::NoLength, 0};
+    const uint64_t end = documentLength;
+    if (uint64_t(a) + len > end) return {Error::BlockOutside, 0};
+    int64_t target;
+    switch (mode) {
+    case Mode::Add: target = int64_t(a) + int64_t(d); break;
+    case Mode::Sub: target = int64_t(a) - int64_t(d); break;
+    default: target = int32_t(d); break;  // an absolute offset of 2 GiB or more reads as negative
+    }
+    if (target < 0) return {Error::Negative, 0};
+    if (uint64_t(target) + len > end) return {Error::OutOfRange, 0};
+    return {Error::None, uint32_t(target)};
+}
+
+const char* errorText(Error error) {
+    switch (error) {
+    case Error::NoLength: return "Number of bytes must be greater than 0!";
+    case Error::BlockOutside: return "Too much data to copy!";
+    case Error::Negative: return "The new offset must be greater than 0!";
+    case Error::OutOfRange: return "The new offset is out of range!";
+    default: return nullptr;
+    }
+}
+
+Rotation moveRotation(uint32_t a, uint32_t len, uint32_t target) {
+    // Downwards: the bytes after the block move up in front of it; upwards:
+    // the bytes before it move behind it.
+    if (target >= a) return {a, a + len, target + len};
+    return {target, a, a + len};
+}
+
+CopySource copySource(uint32_t a, uint32_t len, uint32_t target) {
+    // Bytes before target stay where they were; the others move up by len.
+    if (a + len <= target) return {a, len, a + len};
+    if (a >= target) return {a + len, len, a + 2 * len};
+    uint32_t head = target - a;
+    return {a, head, target + len};
+}
+
+bool appendFits(uint32_t storeSize, uint32_t n, uint32_t maxStoreSize) {
+    return storeSize <= maxStoreSize && n <= maxStoreSize - storeSize;
+}
+
+}  // namespace movecopy

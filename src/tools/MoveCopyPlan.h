@@ -1,0 +1,51 @@
+// Window-free rules of Append Bytes and Move/Copy: which block goes where,
+// checked in 64 bits, and how the store carries it out in one operation.
+#pragma once
+
+#include <cstdint>
+
+namespace movecopy {
+
+enum class Mode { Absolute, Add, Sub };
+
+enum class Error {
+    None,
+    NoLength,       // "Number of bytes must be greater than 0!" (count field)
+    BlockOutside,   // "Too much data to copy!" (count field)
+    Negative,       // "The new offset must be greater than 0!" (distance field)
+    OutOfRange,     // "The new offset is out of range!" (distance field)
+};
+
+struct Plan {
+    Error error;
+    uint32_t target;  // the block's new offset, valid when error is None
+};
+
+// The block of len bytes at a, moved or copied by d in mode, in a document
+// of documentLength bytes. For a move the target counts in the document
+// without the block.
+Plan planMoveCopy(uint32_t a, uint32_t len, uint32_t d, Mode mode, uint32_t documentLength);
+
+// The message of an error, or null for None.
+const char* errorText(Error error);
+
+// A move as one rotation of the store: [first, middle) and [middle, last)
+// change places.
+struct Rotation {
+    uint32_t first, middle, last;
+};
+Rotation moveRotation(uint32_t a, uint32_t len, uint32_t target);
+
+// For a copy inserted at target: after the gap of len bytes is opened at
+// target, the source block lies in two runs of the grown store (the second
+// may be empty): copy headLength bytes from headAt, then the rest from tailAt.
+struct CopySource {
+    uint32_t headAt, headLength, tailAt;
+};
+CopySource copySource(uint32_t a, uint32_t len, uint32_t target);
+
+// Whether n bytes can be appended to a store of storeSize bytes (document +
+// end slot) without passing maxStoreSize.
+bool appendFits(uint32_t storeSize, uint32_t n, uint32_t maxStoreSize);
+
+}  // namespace movecopy

@@ -1,0 +1,116 @@
+#include "tools/ValueText.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "tools/NumberParse.h"
+
+namespace values {
+namespace {
+
+constexpr uint64_t kBeyondDword = 0x100000000ull;
+
+std::string format(const char* pattern, double value) {
+    // %f of the largest float has 39 integer digits; %f of a double could
+    // need more than 300, so size the text by asking first.
+    int length = std::snprintf(nullptr, 0, pattern, value);
+    if (length < 0) return std::string();
+    std::string text(size_t(length) + 1, '\0');
+    std::snprintf(&text[0], text.size(), pattern, value);
+    text.resize(size_t(length));
+    return text;
+}
+
+// The n bytes at bytes as stored (little) or reversed, so that copying them
+// into a number of the host's (little-endian) order gives the value.
+void ordered(const uint8_t* bytes, unsigned n, bool little, uint8_t* out) {
+    for (unsigned i = 0; i < n; ++i) out[i] = little ? bytes[i] : bytes[n - 1 - i];
+}
+
+}  // namespace
+
+std::string bitsValueText(uint8_t b) {
+    char text[64];
+    std::snprintf(text, sizeof(text), "0x%x,  Signed %d,  Unsigned %u", unsigned(b), int(int8_t(b)), unsigned(b));
+    return text;
+}
+
+std::string offsetText(uint32_t offset) {
+    char text[32];
+    std::snprintf(text, sizeof(text), "%d=0x%x", int(int32_t(offset)), unsigned(offset));
+    return text;
+}
+
+WideNumber parseWideNumber(const char* text) {
+    if (!text) text = "";
+    if (parseNumberText(text).error != NumberError::None) return {0, false, false};
+    const bool hex = text[0] == 'x' || text[0] == 'X';
+    uint64_t value = 0;
+    for (const char* c = hex ? text + 1 : text; *c; ++c) {
+        unsigned digit;
+        if (*c >= '0' && *c <= '9') digit = unsigned(*c - '0');
+        else if (*c >= 'a' && *c <= 'f') digit = unsigned(*c - 'a' + 10);
+        else digit = unsigned(*c - 'A' + 10);
+        value = value * (hex ? 16u : 10u) + digit;
+        if (value >= kBeyondDword) return {kBeyondDword, true, true};
+    }
+    return {value, false, true};
+}
+
+bool saturateValue(uint64_t value, unsigned size, uint32_t* out) {
+    uint64_t top = size == 1 ? 0xFFu : size == 2 ? 0xFFFFu : 0xFFFFFFFFu;
+    if (size == 4 && value > top) return false;
+    *out = uint32_t(value > top ? top : value);
+    return true;
+}
+
+bool decimalRangeFits(uint32_t offset, unsigned size, int64_t times, uint32_t documentLength) {
+    if (times <= 0 || size == 0) return false;
+    if (offset > documentLength) return false;
+    // times * size <= room, without multiplying past 64 bits.
+    return uint64_t(times) <= (uint64_t(documentLength) - offset) / size;
+}
+
+void encodeValue(uint32_t value, unsigned size, bool little, uint8_t out[4]) {
+    for (unsigned i = 0; i < size; ++i) {
+        uint8_t b = uint8_t(value >> (8 * i));
+        out[little ? i : size - 1 - i] = b;
+    }
+}
+
+uint32_t decodeValue(const uint8_t* bytes, uint32_t avail, unsigned size, bool little) {
+    uint8_t full[4] = {0, 0, 0, 0};
+    for (unsigned i = 0; i < size && i < avail; ++i) full[i] = bytes[i];
+    uint32_t value = 0;
+    for (unsigned i = 0; i < size; ++i) value |= uint32_t(full[little ? i : size - 1 - i]) << (8 * i);
+    return value;
+}
+
+FloatReport floatReportText(const uint8_t* bytes, uint32_t avail, bool little) {
+    std::string first, second;
+    if (avail < 4) {
+        first = "Float Value: Not enough space to read!\n";
+    } else {
+        uint8_t raw[4];
+        ordered(bytes, 4, little, raw);
+        float f;
+        std::memcpy(&f, raw, 4);
+        first = format("Float Value:\n%f\n", double(f));
+    }
+    if (avail < 8) {
+        second = "\nDouble Value: Not enough space to read!\n";
+    } else {
+        uint8_t raw[8];
+        ordered(bytes, 8, little, raw);
+        double d;
+        std::memcpy(&d, raw, 8);
+        second = format("\nDouble Value:\n%g\n", d);
+    }
+    FloatReport report;
+    report.message = first + second + "\nDo you want to copy the above text to clipboard?\n";
+    report.clipboardText = first + second;
+    report.clipboardText.pop_back();
+    return report;
+}
+
+}  // namespace values
