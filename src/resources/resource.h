@@ -37,6 +37,37 @@
 
 // Modify Bits, Enter Decimal, floating-point value, Append Bytes, Move/Copy,
 // hexdump export
+#define IDD_MODIFY_BITS       152
+#define IDC_MB_BIT1           1055  // "&Bit 1" (0x80) .. "&Bit 8" (0x01): 1055 .. 1062
+#define IDC_MB_BIT8           1062
+#define IDC_MB_VALUE          1067
+#define IDC_MB_OFFSET         1068
+#define IDD_ENTER_DECIMAL     158
+#define IDC_ED_TIMES          1016
+#define IDC_ED_VALUE          1017
+#define IDC_ED_OFFSET         1048
+#define IDC_ED_BYTE           1071
+#define IDC_ED_WORD           1072
+#define IDC_ED_DWORD          1073
+#define IDD_APPEND_BYTES      166
+#define IDC_AB_COUNT          1074
+#define IDC_AB_VALUE          1075
+#define IDD_MOVE_COPY         241
+#define IDC_MC_OFFSET         1048
+#define IDC_MC_COUNT          1074
+#define IDC_MC_DISTANCE       1075
+#define IDC_MC_COPY           1141
+#define IDC_MC_MOVE           1142
+#define IDC_MC_ADD            1049
+#define IDC_MC_SUB            1050
+#define IDC_MC_ABSOLUTE       1051
+#define IDD_EXPORT_HEXDUMP    197
+#define IDC_EH_START          1090
+#define IDC_EH_END            1091
+#define IDC_EH_HEXLINE        1092
+#define IDC_EH_DEFAULT        1093
+#define IDC_EH_CLIPBOARD      1094
+#define IDC_EH_FILE           1095
 
 // Option dialogs and the file commands' dialogs
 

@@ -8,6 +8,12 @@
 #include "shell/CommandTable.h"
 #include "shell/HexWindow.h"
 #include "shell/ShellCommands.h"
+#include "tools/AppendBytes.h"
+#include "tools/EnterDecimal.h"
+#include "tools/FloatValue.h"
+#include "tools/HexdumpExport.h"
+#include "tools/ModifyBits.h"
+#include "tools/MoveCopy.h"
 
 namespace {
 
@@ -28,7 +34,7 @@ HandlerEntry kHandlers[] = {
     {kScrollPageUp, scrollPageUpCommand},
     {kPageDown, moveCaretCommand},
     {kPageUp, moveCaretCommand},
-    {kModifyBits, nullptr},
+    {kModifyBits, modifyBitsCommand},
     {kColors, nullptr},
     {kSaveAs, saveAsCommand},
     {kDataMode, nullptr},
@@ -40,7 +46,7 @@ HandlerEntry kHandlers[] = {
     {kTabSwitch, tabSwitchCommand},
     {kGotoOffset, nullptr},
     {kNew, newCommand},
-    {kDecimalValue, nullptr},
+    {kDecimalValue, decimalValueCommand},
     {kInsertMode, insertModeCommand},
     {kSave, saveCommand},
     {kShortcuts, shortcutsCommand},
@@ -52,7 +58,7 @@ HandlerEntry kHandlers[] = {
     {kBookmarkAdd, nullptr},
     {kBookmarkRemove, nullptr},
     {kBookmarkRemoveAll, removeAllBookmarksCommand},
-    {kFloatValue, nullptr},
+    {kFloatValue, floatValueCommand},
     {kSelectBlock, nullptr},
     {kSelectAll, selectAllCommand},
     {kSelLeft, moveSelectionCommand},
@@ -78,11 +84,11 @@ HandlerEntry kHandlers[] = {
     {kMakeBackups, makeBackupsCommand},
     {kHelp, helpCommand},
     {kBackspace, backspaceCommand},
-    {kMoveCopy, nullptr},
-    {kExportHexdump, nullptr},
+    {kMoveCopy, moveCopyCommand},
+    {kExportHexdump, exportHexdumpCommand},
     {kOpenPartially, openPartiallyCommand},
     {kViewSettings, nullptr},
-    {kAppendBytes, nullptr},
+    {kAppendBytes, appendBytesCommand},
 };
 
 }  // namespace

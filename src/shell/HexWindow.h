@@ -172,8 +172,8 @@ public:
     bool loadCancelled = false;
 };
 
-// Set by the Enter Decimal dialog's unit: opens it with the value size (1, 2
-// or 4) that a click on the status bar's values chose (shell/Statusbar.cpp).
+// A seam for tests: when set, a click on the status bar's values calls it
+// with the value size (1, 2 or 4) instead of opening Enter Decimal.
 extern void (*openEnterDecimalDialog)(unsigned valueSize);
 
 extern CHexWindow* theEditor;

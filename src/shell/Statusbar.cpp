@@ -12,6 +12,7 @@
 #include "shell/HexWindow.h"
 #include "shell/MenuRules.h"
 #include "shell/StatusText.h"
+#include "tools/EnterDecimal.h"
 
 namespace {
 
@@ -130,10 +131,9 @@ void CHexWindow::onStatusbarClick(int left) {
     case Action::ToggleDataMode: dataMode = dataMode == 1 ? 0 : 1; break;
     case Action::ToggleByteOrder: binaryMode = binaryMode == 1 ? 0 : 1; break;
     case Action::EnterDecimal:
-        // The Enter Decimal dialog registers itself here to be opened with a
-        // preselected value size; until then the command opens it for a byte.
+        // Tests may take the click over through the hook.
         if (openEnterDecimalDialog) openEnterDecimalDialog(unsigned(target.arg));
-        else executeCommand(cmd::kDecimalValue);
+        else showEnterDecimal(*this, unsigned(target.arg));
         break;
     case Action::ToggleCharset:
         caretOffset = 0;

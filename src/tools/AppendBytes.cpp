@@ -1,0 +1,62 @@
+#include "tools/AppendBytes.h"
+
+#include <cstring>
+
+#include "resources/resource.h"
+#include "shell/HexWindow.h"
+#include "tools/Dialog.h"
+#include "tools/MessageBoxes.h"
+#include "tools/MoveCopyPlan.h"
+#include "tools/NumberParse.h"
+
+namespace {
+
+class CAppendBytesDialog : public CDialog {
+public:
+    explicit CAppendBytesDialog(CHexWindow& e) : editor(e) {}
+
+private:
+    BOOL onInit() override {
+        limitText(IDC_AB_VALUE, 3);
+        setText(IDC_AB_VALUE, "x0");
+        limitText(IDC_AB_COUNT, 10);
+        setText(IDC_AB_COUNT, "1");
+        return TRUE;
+    }
+
+    void onOk() override {
+        const uint32_t n = GetDlgItemInt(dlg, IDC_AB_COUNT, nullptr, FALSE);
+        const uint32_t value = number(IDC_AB_VALUE);
+        if (value == kInvalidNumber) return;
+        const uint8_t fill = uint8_t(value);
+        CByteStore& store = editor.store;
+        const uint32_t at = store.getSize() - 1;  // the end slot moves behind the new bytes
+        int done = 0;
+        {
+            CWaitCursor wait;
+            done = movecopy::appendFits(store.getSize(), n, CByteStore::kMaxStoreSize) &&
+                   store.insertFilled(at, n, [fill, n](uint8_t* gap) {
+                       std::memset(gap, fill, n);
+                       return true;
+                   });
+        }
+        if (!done) {
+            showErrorBox(dlg, "Not enough free memory avaible!");
+            return end(-1);
+        }
+        editor.markModified();
+        editor.updateLayout();
+        editor.placeCaret(1);
+        editor.redraw();
+        end(0);
+    }
+
+    CHexWindow& editor;
+};
+
+}  // namespace
+
+void appendBytesCommand(CHexWindow& editor, unsigned) {
+    CAppendBytesDialog dialog(editor);
+    dialog.run(editor.hwnd, IDD_APPEND_BYTES);
+}

@@ -1,0 +1,123 @@
+#include "tools/EnterDecimal.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+#include "resources/resource.h"
+#include "shell/HexWindow.h"
+#include "tools/Dialog.h"
+#include "tools/NumberEntry.h"
+#include "tools/ValueText.h"
+
+namespace {
+
+unsigned fieldLimit(unsigned size) { return size == 1 ? 3 : size == 2 ? 5 : 10; }
+
+// Writes times copies of the size-byte pattern from offset in one store
+// operation: a memset for bytes, else the pattern doubled by memcpy in
+// cache-sized steps.
+int writeRepeated(CByteStore& store, uint32_t offset, const uint8_t* pattern, unsigned size, uint32_t times) {
+    const uint32_t total = times * size;  // checked against the document before
+    return store.overwriteFilled(offset, total, [&](uint8_t* at) {
+        if (size == 1) {
+            std::memset(at, pattern[0], total);
+            return true;
+        }
+        std::memcpy(at, pattern, size);
+        uint32_t done = size;
+        const uint32_t step = 1u << 20;  // a multiple of 4: the pattern stays aligned
+        while (done < total) {
+            uint32_t n = std::min(total - done, std::min(done, step) / size * size);
+            std::memcpy(at + done, at, n);
+            done += n;
+        }
+        return true;
+    });
+}
+
+class CEnterDecimalDialog : public CDialog {
+public:
+    CEnterDecimalDialog(CHexWindow& e, unsigned size) : editor(e), initialSize(size) {}
+
+private:
+    BOOL onInit() override {
+        const uint32_t at = uint32_t(editor.caretOffset);
+        char text[32];
+        std::snprintf(text, sizeof(text), "x%x", unsigned(at));
+        limitText(IDC_ED_OFFSET, 10);
+        setText(IDC_ED_OFFSET, text);
+        // The unsigned value of the preselected size, in the binary mode's
+        // order, so that OK without an edit writes the same bytes back.
+        const uint32_t length = editor.store.getSize() - 1;
+        const uint32_t avail = at < length ? length - at : 0;
+        const uint8_t* data = editor.store.data();
+        uint32_t value = values::decodeValue(data ? data + at : nullptr, data ? avail : 0, initialSize,
+                                             editor.binaryMode == 1);
+        std::snprintf(text, sizeof(text), "%u", unsigned(value));
+        setText(IDC_ED_VALUE, text);
+        limitText(IDC_ED_VALUE, fieldLimit(1));
+        limitText(IDC_ED_TIMES, 10);
+        setText(IDC_ED_TIMES, "1");
+        const int button = initialSize == 2 ? IDC_ED_WORD : initialSize == 4 ? IDC_ED_DWORD : IDC_ED_BYTE;
+        CheckRadioButton(dlg, IDC_ED_BYTE, IDC_ED_DWORD, button);
+        return TRUE;
+    }
+
+    unsigned size() const { return checked(IDC_ED_DWORD) ? 4 : checked(IDC_ED_WORD) ? 2 : 1; }
+
+    bool onCommand(unsigned id, unsigned code) override {
+        if (id < IDC_ED_BYTE || id > IDC_ED_DWORD || code != BN_CLICKED) return false;
+        const unsigned clicked = id == IDC_ED_WORD ? 2 : id == IDC_ED_DWORD ? 4 : 1;
+        limitText(IDC_ED_VALUE, fieldLimit(clicked));
+        return true;
+    }
+
+    void onOk() override {
+        const unsigned width = size();
+        const std::string valueText = text(IDC_ED_VALUE);
+        const values::WideNumber wide = values::parseWideNumber(valueText.c_str());
+        if (!wide.valid) {
+            parseNumber(valueText.c_str(), dlg);  // its message
+            return focus(IDC_ED_VALUE);
+        }
+        uint32_t value = 0;
+        if (!values::saturateValue(wide.value, width, &value)) return focus(IDC_ED_VALUE);
+
+        BOOL read = FALSE;
+        const int times = int(GetDlgItemInt(dlg, IDC_ED_TIMES, &read, TRUE));
+        if (!read || times <= 0) return refuse(IDC_ED_TIMES, "Number of times must be greater then 0!");
+        if (text(IDC_ED_OFFSET).empty()) return refuse(IDC_ED_OFFSET, "You have to enter an offset first!");
+        const uint32_t offset = number(IDC_ED_OFFSET);
+        if (offset == kInvalidNumber) return;
+
+        const uint32_t length = editor.store.getSize() - 1;
+        if (!values::decimalRangeFits(offset, width, times, length)) {
+            refuse(IDC_ED_OFFSET, times == 1 ? "There is not enough place to write decimal!"
+                                             : "There is not enough place to write decimals!");
+            return end(-1);
+        }
+        uint8_t pattern[4];
+        values::encodeValue(value, width, editor.binaryMode == 1, pattern);
+        {
+            CWaitCursor wait;
+            if (!writeRepeated(editor.store, offset, pattern, width, uint32_t(times))) return end(-1);
+        }
+        editor.markModified();
+        editor.redraw();
+        end(0);
+    }
+
+    CHexWindow& editor;
+    unsigned initialSize;
+};
+
+}  // namespace
+
+void showEnterDecimal(CHexWindow& editor, unsigned valueSize) {
+    if (valueSize != 2 && valueSize != 4) valueSize = 1;
+    CEnterDecimalDialog dialog(editor, valueSize);
+    dialog.run(editor.hwnd, IDD_ENTER_DECIMAL);
+}
+
+void decimalValueCommand(CHexWindow& editor, unsigned) { showEnterDecimal(editor, 1); }

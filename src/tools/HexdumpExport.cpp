@@ -1,0 +1,115 @@
+#include "tools/HexdumpExport.h"
+
+#include <commdlg.h>
+
+#include <cstdio>
+
+#include "document/FileDialogs.h"
+#include "resources/resource.h"
+#include "shell/HexWindow.h"
+#include "tools/ClipboardText.h"
+#include "tools/Dialog.h"
+#include "tools/HexdumpFile.h"
+#include "tools/MessageBoxes.h"
+#include "tools/NumberParse.h"
+#include "tools/Progress.h"
+
+namespace {
+
+// The largest text given to the clipboard in one block.
+constexpr uint64_t kClipboardLimit = 1ull << 30;
+
+class CExportDialog : public CDialog {
+public:
+    explicit CExportDialog(CHexWindow& e) : editor(e) {}
+
+private:
+    BOOL onInit() override {
+        limitText(IDC_EH_START, 10);
+        limitText(IDC_EH_END, 10);
+        uint32_t from, to;
+        if (editor.selectionActive && editor.selectionAnchor != 0xFFFFFFFFu && editor.selectionEnd != -1) {
+            from = editor.selectionAnchor;
+            to = uint32_t(editor.selectionEnd);
+        } else {
+            from = to = uint32_t(editor.caretOffset) - (editor.caretOnByte() || editor.caretOffset == 0 ? 0 : 1);
+        }
+        char text[32];
+        std::snprintf(text, sizeof(text), "x%x", unsigned(from));
+        setText(IDC_EH_START, text);
+        std::snprintf(text, sizeof(text), "x%x", unsigned(to));
+        setText(IDC_EH_END, text);
+        CheckRadioButton(dlg, IDC_EH_CLIPBOARD, IDC_EH_FILE, IDC_EH_CLIPBOARD);
+        CheckRadioButton(dlg, IDC_EH_HEXLINE, IDC_EH_DEFAULT, IDC_EH_DEFAULT);
+        return TRUE;
+    }
+
+    void onOk() override {
+        const uint32_t start = number(IDC_EH_START);
+        if (start == kInvalidNumber) return;
+        const uint32_t stop = number(IDC_EH_END);
+        if (stop == kInvalidNumber) return;
+        // Both ends must name document bytes.
+        const uint32_t length = editor.store.getSize() - 1;
+        if (start >= length) return refuse(IDC_EH_START, "The start offset is out of range!");
+        if (stop >= length) return refuse(IDC_EH_END, "The end offset is out of range!");
+        hexdump::Range range;
+        range.data = editor.store.data();
+        range.first = start < stop ? start : stop;
+        range.last = start < stop ? stop : start;
+        range.bytesPerLine = editor.bytesPerLine;
+        range.base = editor.showFileOffsets == 1 ? editor.partialOffset : 0;
+        range.layout = checked(IDC_EH_DEFAULT) ? hexdump::Layout::Default : hexdump::Layout::HexLine;
+        if (checked(IDC_EH_FILE)) return toFile(range);
+        toClipboard(range);
+    }
+
+    void toClipboard(const hexdump::Range& range) {
+        const uint64_t size = hexdump::textSize(range);
+        if (size > kClipboardLimit) {
+            showErrorBox(dlg, "Could not export hexdump!");
+            return end(-1);
+        }
+        if (putClipboardText(dlg, size_t(size), [&](char* block) { formatHexdumpInto(block, size, range); }))
+            showInfoBox(dlg, "Hexdump copied to clipboard!");
+        end(0);
+    }
+
+    void toFile(const hexdump::Range& range) {
+        char name[kPathSize] = "Hexdump.txt";
+        OPENFILENAMEA ofn;
+        fillFileDialog(ofn, dlg, name,
+                       OFN_OVERWRITEPROMPT | OFN_HIDEREADONLY | OFN_PATHMUSTEXIST | OFN_NOREADONLYRETURN);
+        if (!GetSaveFileNameA(&ofn)) return end(0);
+        ExportResult result;
+        {
+            // The dialog takes no clicks while the progress dialog pumps.
+            EnableWindow(dlg, FALSE);
+            CWaitCursor wait;
+            CBusyScope busy(editor);
+            CProgressDialog progress(editor.hwnd);
+            progress.status("Exporting hexdump ...");
+            result = writeHexdumpFile(name, range, [&](uint64_t done, uint64_t total) {
+                // In 32-bit steps for the dialog: both below 2^32.
+                return progress.step(uint32_t(done), uint32_t(total));
+            });
+            EnableWindow(dlg, TRUE);
+        }
+        if (result == ExportResult::NoMemory) {
+            showErrorBox(dlg, "Could not export hexdump!");
+            return end(-1);
+        }
+        if (result == ExportResult::Written) showInfoBox(dlg, "Hexdump saved to file!");
+        else if (result == ExportResult::Failed) showErrorBox(dlg, "Could not save data to file!");
+        end(0);
+    }
+
+    CHexWindow& editor;
+};
+
+}  // namespace
+
+void exportHexdumpCommand(CHexWindow& editor, unsigned) {
+    CExportDialog dialog(editor);
+    dialog.run(editor.hwnd, IDD_EXPORT_HEXDUMP);
+}

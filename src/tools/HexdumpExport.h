@@ -1,0 +1,7 @@
+// Export as Hexdump (dialog 197): a range of the document as hexdump text,
+// to the clipboard or into a file.
+#pragma once
+
+class CHexWindow;
+
+void exportHexdumpCommand(CHexWindow& editor, unsigned id);

@@ -1,0 +1,100 @@
+#include "tools/MoveCopy.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "resources/resource.h"
+#include "shell/HexWindow.h"
+#include "tools/Dialog.h"
+#include "tools/MessageBoxes.h"
+#include "tools/MoveCopyPlan.h"
+#include "tools/NumberParse.h"
+
+namespace {
+
+using movecopy::Error;
+
+class CMoveCopyDialog : public CDialog {
+public:
+    explicit CMoveCopyDialog(CHexWindow& e) : editor(e) {}
+
+private:
+    BOOL onInit() override {
+        limitText(IDC_MC_OFFSET, 10);
+        limitText(IDC_MC_COUNT, 10);
+        limitText(IDC_MC_DISTANCE, 10);
+        CheckRadioButton(dlg, IDC_MC_COPY, IDC_MC_MOVE, IDC_MC_COPY);
+        CheckRadioButton(dlg, IDC_MC_ADD, IDC_MC_ABSOLUTE, IDC_MC_ADD);
+        uint32_t start = uint32_t(editor.caretOffset), length = 1;
+        if (editor.selectionActive && editor.selectionAnchor != 0xFFFFFFFFu && editor.selectionEnd != -1) {
+            const uint32_t a = editor.selectionAnchor, b = uint32_t(editor.selectionEnd);
+            start = a < b ? a : b;
+            length = (a < b ? b : a) - start + 1;
+        }
+        char text[32];
+        std::snprintf(text, sizeof(text), "x%x", unsigned(start));
+        setText(IDC_MC_OFFSET, text);
+        std::snprintf(text, sizeof(text), "%u", unsigned(length));
+        setText(IDC_MC_COUNT, text);
+        setText(IDC_MC_DISTANCE, "x0");
+        return TRUE;
+    }
+
+    movecopy::Mode mode() const {
+        if (checked(IDC_MC_ABSOLUTE)) return movecopy::Mode::Absolute;
+        return checked(IDC_MC_SUB) ? movecopy::Mode::Sub : movecopy::Mode::Add;
+    }
+
+    void onOk() override {
+        const uint32_t len = GetDlgItemInt(dlg, IDC_MC_COUNT, nullptr, FALSE);
+        if (len == 0) return refuse(IDC_MC_COUNT, movecopy::errorText(Error::NoLength));
+        const uint32_t a = number(IDC_MC_OFFSET);
+        if (a == kInvalidNumber) return;
+        const uint32_t d = number(IDC_MC_DISTANCE);
+        if (d == kInvalidNumber) return;
+        CByteStore& store = editor.store;
+        const movecopy::Plan plan = movecopy::planMoveCopy(a, len, d, mode(), store.getSize() - 1);
+        if (plan.error != Error::None) {
+            const int field = plan.error == Error::BlockOutside ? IDC_MC_COUNT : IDC_MC_DISTANCE;
+            return refuse(field, movecopy::errorText(plan.error));
+        }
+        const uint32_t t = plan.target;
+        {
+            CWaitCursor wait;
+            if (checked(IDC_MC_MOVE)) {
+                // In place: the store keeps its size, so nothing can fail
+                // half-way and lose the block.
+                const movecopy::Rotation r = movecopy::moveRotation(a, len, t);
+                if (!store.rotate(r.first, r.middle, r.last)) return end(-1);
+            } else {
+                // One insert, filled from the source where the opened gap left it.
+                const movecopy::CopySource s = movecopy::copySource(a, len, t);
+                const int copied = store.insertFilled(t, len, [&](uint8_t* gap) {
+                    const uint8_t* grown = gap - t;
+                    std::memcpy(gap, grown + s.headAt, s.headLength);
+                    std::memcpy(gap + s.headLength, grown + s.tailAt, len - s.headLength);
+                    return true;
+                });
+                if (!copied) {
+                    showErrorBox(dlg, "Could not insert new data!");
+                    return end(-1);
+                }
+            }
+        }
+        editor.caretOffset = int32_t(t);
+        editor.markModified();
+        editor.clearSelection();
+        editor.placeCaret(1);
+        editor.updateLayout();
+        end(0);
+    }
+
+    CHexWindow& editor;
+};
+
+}  // namespace
+
+void moveCopyCommand(CHexWindow& editor, unsigned) {
+    CMoveCopyDialog dialog(editor);
+    dialog.run(editor.hwnd, IDD_MOVE_COPY);
+}

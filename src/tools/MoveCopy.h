@@ -1,0 +1,7 @@
+// Move/Copy (dialog 241): a block copied or moved by an absolute or relative
+// distance.
+#pragma once
+
+class CHexWindow;
+
+void moveCopyCommand(CHexWindow& editor, unsigned id);
