@@ -25,7 +25,7 @@ private:
     }
 
     void onOk() override {
-        const uint32_t n = GetDlgItemInt(dlg, IDC_AB_COUNT, nullptr, FALSE);
+        const uint64_t n = movecopy::countFieldValue(text(IDC_AB_COUNT).c_str());
         const uint32_t value = number(IDC_AB_VALUE);
         if (value == kInvalidNumber) return;
         const uint8_t fill = uint8_t(value);
@@ -35,8 +35,8 @@ private:
         {
             CWaitCursor wait;
             done = movecopy::appendFits(store.getSize(), n, CByteStore::kMaxStoreSize) &&
-                   store.insertFilled(at, n, [fill, n](uint8_t* gap) {
-                       std::memset(gap, fill, n);
+                   store.insertFilled(at, uint32_t(n), [fill, n](uint8_t* gap) {
+                       std::memset(gap, fill, size_t(n));
                        return true;
                    });
         }

@@ -1,5 +1,6 @@
 #include "tools/HexdumpExport.h"
 
+#include <windows.h>
 #include <commdlg.h>
 
 #include <cstdio>
@@ -18,6 +19,8 @@ namespace {
 
 // The largest text given to the clipboard in one block.
 constexpr uint64_t kClipboardLimit = 1ull << 30;
+// Ranges up to this many bytes are written before a progress dialog could be read.
+constexpr uint64_t kQuickExport = 1u << 20;
 
 class CExportDialog : public CDialog {
 public:
@@ -82,7 +85,10 @@ private:
                        OFN_OVERWRITEPROMPT | OFN_HIDEREADONLY | OFN_PATHMUSTEXIST | OFN_NOREADONLYRETURN);
         if (!GetSaveFileNameA(&ofn)) return end(0);
         ExportResult result;
-        {
+        if (uint64_t(range.last) - range.first < kQuickExport) {
+            CWaitCursor wait;
+            result = writeHexdumpFile(name, range, nullptr);
+        } else {
             // The dialog takes no clicks while the progress dialog pumps.
             EnableWindow(dlg, FALSE);
             CWaitCursor wait;
@@ -90,7 +96,7 @@ private:
             CProgressDialog progress(editor.hwnd);
             progress.status("Exporting hexdump ...");
             result = writeHexdumpFile(name, range, [&](uint64_t done, uint64_t total) {
-                // In 32-bit steps for the dialog: both below 2^32.
+                // Both below 2^31: a document is smaller.
                 return progress.step(uint32_t(done), uint32_t(total));
             });
             EnableWindow(dlg, TRUE);

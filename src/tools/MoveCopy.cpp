@@ -46,19 +46,20 @@ private:
     }
 
     void onOk() override {
-        const uint32_t len = GetDlgItemInt(dlg, IDC_MC_COUNT, nullptr, FALSE);
-        if (len == 0) return refuse(IDC_MC_COUNT, movecopy::errorText(Error::NoLength));
+        const uint64_t count = movecopy::countFieldValue(text(IDC_MC_COUNT).c_str());
+        if (count == 0) return refuse(IDC_MC_COUNT, movecopy::errorText(Error::NoLength));
         const uint32_t a = number(IDC_MC_OFFSET);
         if (a == kInvalidNumber) return;
         const uint32_t d = number(IDC_MC_DISTANCE);
         if (d == kInvalidNumber) return;
         CByteStore& store = editor.store;
-        const movecopy::Plan plan = movecopy::planMoveCopy(a, len, d, mode(), store.getSize() - 1);
+        const movecopy::Plan plan = movecopy::planMoveCopy(a, count, d, mode(), store.getSize() - 1);
         if (plan.error != Error::None) {
             const int field = plan.error == Error::BlockOutside ? IDC_MC_COUNT : IDC_MC_DISTANCE;
             return refuse(field, movecopy::errorText(plan.error));
         }
         const uint32_t t = plan.target;
+        const uint32_t len = uint32_t(count);  // inside the document now
         {
             CWaitCursor wait;
             if (checked(IDC_MC_MOVE)) {

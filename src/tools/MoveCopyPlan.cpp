@@ -2,7 +2,7 @@
 
 namespace movecopy {
 
-Plan planMoveCopy(uint32_t a, uint32_t len, uint32_t d, Mode mode, uint32_t documentLength) {
+Plan planMoveCopy(uint32_t a, uint64_t len, uint32_t d, Mode mode, uint32_t documentLength) {
     if (len == 0) return {Error::NoLength, 0};
     const uint64_t end = documentLength;
     if (uint64_t(a) + len > end) return {Error::BlockOutside, 0};
@@ -42,8 +42,21 @@ CopySource copySource(uint32_t a, uint32_t len, uint32_t target) {
     return {a, head, target + len};
 }
 
-bool appendFits(uint32_t storeSize, uint32_t n, uint32_t maxStoreSize) {
+bool appendFits(uint32_t storeSize, uint64_t n, uint32_t maxStoreSize) {
     return storeSize <= maxStoreSize && n <= maxStoreSize - storeSize;
+}
+
+uint64_t countFieldValue(const char* text) {
+    if (!text) return 0;
+    while (*text == ' ') ++text;
+    if (!*text) return 0;
+    uint64_t value = 0;
+    for (; *text; ++text) {
+        if (*text < '0' || *text > '9') return 0;
+        value = value * 10 + unsigned(*text - '0');
+        if (value > 0xFFFFFFFFull) value = 0x100000000ull;
+    }
+    return value;
 }
 
 }  // namespace movecopy

@@ -24,7 +24,7 @@ struct Plan {
 // The block of len bytes at a, moved or copied by d in mode, in a document
 // of documentLength bytes. For a move the target counts in the document
 // without the block.
-Plan planMoveCopy(uint32_t a, uint32_t len, uint32_t d, Mode mode, uint32_t documentLength);
+Plan planMoveCopy(uint32_t a, uint64_t len, uint32_t d, Mode mode, uint32_t documentLength);
 
 // The message of an error, or null for None.
 const char* errorText(Error error);
@@ -46,6 +46,11 @@ CopySource copySource(uint32_t a, uint32_t len, uint32_t target);
 
 // Whether n bytes can be appended to a store of storeSize bytes (document +
 // end slot) without passing maxStoreSize.
-bool appendFits(uint32_t storeSize, uint32_t n, uint32_t maxStoreSize);
+bool appendFits(uint32_t storeSize, uint64_t n, uint32_t maxStoreSize);
+
+// A count field ("Number of Bytes:"): blanks, then decimal digits and nothing
+// else. Its value in 64 bits (held at 2^32 when larger, so that no count
+// wraps), or 0 when the text is no number.
+uint64_t countFieldValue(const char* text);
 
 }  // namespace movecopy

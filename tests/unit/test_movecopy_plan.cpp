@@ -60,6 +60,23 @@ TEST(MoveCopyPlan, AppendLimit) {
     EXPECT_FALSE(appendFits(2, 0xFFFFFFFFu, max));  // would wrap the size and shrink the store
     EXPECT_FALSE(appendFits(2, 0xFFFFFFFEu, max));
     EXPECT_TRUE(appendFits(1, 0, max));
+    EXPECT_FALSE(appendFits(1, 0x100000000ull, max));
+}
+
+TEST(MoveCopyPlan, CountFields) {
+    struct Case {
+        const char* text;
+        uint64_t value;
+    };
+    const Case cases[] = {
+        {"", 0},           {"0", 0},         {"3", 3},
+        {"  12", 12},      {"12 ", 0},       {"-5", 0},
+        {"x10", 0},        {"1e3", 0},       {"4294967295", 0xFFFFFFFFull},
+        {"4294967296", 0x100000000ull},      {"99999999999999999999999", 0x100000000ull},
+    };
+    for (const Case& c : cases) EXPECT_EQ(countFieldValue(c.text), c.value) << c.text;
+    // A count beyond 32 bits is a block beyond the document, never a wrapped one.
+    EXPECT_EQ(int(planMoveCopy(0, 0x100000001ull, 0, Mode::Add, 6).error), int(Error::BlockOutside));
 }
 
 namespace {

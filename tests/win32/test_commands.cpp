@@ -73,19 +73,16 @@ TEST(Handlers, EveryCommandHasOneEntryAndTheUnbuiltOnesAreListed) {
     // tools landing side by side do not collide); in the end it is empty.
     using namespace cmd;
     const std::vector<unsigned> expected = {
-        kModifyBits,
         kColors,
         kDataMode,
         kBinaryMode,
         kCharacterSet,
         kGotoOffset,
-        kDecimalValue,
         kProperties,
         kDeleteFile,
         kExecute,
         kBookmarkAdd,
         kBookmarkRemove,
-        kFloatValue,
         kSelectBlock,
         kSaveSelection,
         kInsertFile,
@@ -95,10 +92,7 @@ TEST(Handlers, EveryCommandHasOneEntryAndTheUnbuiltOnesAreListed) {
         kCut,
         kCopy,
         kPaste,
-        kMoveCopy,
-        kExportHexdump,
         kViewSettings,
-        kAppendBytes,
     };
     std::vector<unsigned> missing;
     for (unsigned i = 0; i < handlers; ++i)

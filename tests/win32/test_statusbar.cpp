@@ -9,6 +9,8 @@
 
 #include <commctrl.h>
 
+#include <tuple>
+
 using namespace harness;
 
 namespace {
@@ -238,4 +240,27 @@ TEST_F(Statusbar, TitleMarkIsAddedOnceAndRemoved) {
     e.setTitle(nullptr);
     EXPECT_EQ(title(), "Velmor - [Untitled]");
     EXPECT_STREQ(e.fileName, "Untitled");
+}
+
+TEST_F(Statusbar, ValueClickOpensEnterDecimalWithItsSize) {
+    setBytes({0x00, 0x01, 0x00, 0x00, 0x05});
+    const std::string right = "Unsigned  B:0, W:256, L:256";
+    ASSERT_EQ(statusText(0).substr(statusText(0).find("\t\t") + 2), right);
+    for (auto pick : {std::tuple<char, int, const char*>{'W', 1072, "256"}, {'L', 1073, "256"}, {'B', 1071, "0"}}) {
+        bool word = false, dword = false, byte = false;
+        std::string value;
+        answer.next([&](Dialog& d) {
+            byte = d.checked(1071);
+            word = d.checked(1072);
+            dword = d.checked(1073);
+            value = d.get(1017);
+            d.press(IDCANCEL);
+        });
+        clickRightText(right.find(std::get<0>(pick)) + 2);
+        EXPECT_EQ(answer.pending(), 0u) << std::get<0>(pick);
+        EXPECT_EQ(byte, std::get<1>(pick) == 1071) << std::get<0>(pick);
+        EXPECT_EQ(word, std::get<1>(pick) == 1072) << std::get<0>(pick);
+        EXPECT_EQ(dword, std::get<1>(pick) == 1073) << std::get<0>(pick);
+        EXPECT_EQ(value, std::get<2>(pick)) << std::get<0>(pick);
+    }
 }
