@@ -53,6 +53,9 @@ void CHexWindow::onCreate(HWND frame) {
         ShowWindow(statusbar.hwnd, statusbarVisible == 1 ? SW_SHOW : SW_HIDE);
         statusbar.parent = frame;
         statusbar.setParts();
+        statusTexts[0] = "Ready!";
+        statusTexts[1].clear();
+        statusTexts[2].clear();
     } else {
         fatalError("Could not create statusbar!");
     }
@@ -73,7 +76,7 @@ void CHexWindow::onCreate(HWND frame) {
     }
 
     updateToolbarButtons();
-    computeMetrics();
+    measureFont();
     updateLayout();
 }
 

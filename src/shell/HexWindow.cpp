@@ -93,7 +93,7 @@ LRESULT CHexWindow::handleMessage(HWND wnd, UINT msg, WPARAM wParam, LPARAM lPar
     }
     switch (msg) {
     case WM_CREATE: onCreate(wnd); break;
-    case WM_SIZE: onSize(LOWORD(lParam), HIWORD(lParam)); break;
+    case WM_SIZE: updateLayout(); break;
     case WM_SETFOCUS: restoreCaret(); break;
     case WM_KILLFOCUS: DestroyCaret(); break;
     case WM_PAINT: onPaint(); break;

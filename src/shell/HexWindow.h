@@ -6,6 +6,7 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <string>
 
 #include "document/ByteStore.h"
 #include "shell/Constants.h"
@@ -57,6 +58,7 @@ public:
     void showHelp();
 
     // Status bar, title, toolbar (shell/Statusbar.cpp, shell/Title.cpp).
+    // Composes the three parts and gives the bar those that changed.
     void updateStatusbar();
     void onNotify(NMHDR* header);
     void onStatusbarClick(int left);
@@ -88,9 +90,23 @@ public:
     int writeBlockBack(const char* target);
 
     // Layout and scrolling (view/Layout.cpp).
-    void computeMetrics();
-    void onSize(unsigned width, unsigned height);
+    // Measures the view font: after the font size or the character set changed.
+    void measureFont();
+    // Bytes per line, the character column and the bars for the client size:
+    // after the frame's size or the bars' visibility changed.
+    void layoutColumns();
+    // The scroll bar's range and page, and the top row: after the document's
+    // length changed.
+    void updateScrollRange();
+    // Columns and scroll range, then the caret and the status bar (no font
+    // measuring): after loading, clearing or resizing.
     void updateLayout();
+    // Call after changing any view option (fontPointSize, characterSet,
+    // colours, bytesPerLine, autoAdjustBpl, toolbarVisible, statusbarVisible,
+    // ...): shows or hides the bars, measures the font, lays the view out,
+    // makes the caret again and repaints. The option dialogs call this once
+    // after storing their values.
+    void applyViewOptions();
     unsigned short visibleLines();
     void scrollView(unsigned code);
     void onMouseWheel(WPARAM wParam);
@@ -165,6 +181,10 @@ public:
     uint32_t overwriteMode;
     Bookmark bookmarks[kBookmarkMax];
     uint16_t bookmarkCount;
+
+    // What the status bar's parts show now (set only by updateStatusbar and
+    // at the bar's creation), so that unchanged parts are not given again.
+    std::string statusTexts[3];
 
     // Set while loadFile runs: the frame takes no commands then.
     bool loading = false;

@@ -33,13 +33,6 @@ status::State statusStateOf(const CHexWindow& e) {
     return s;
 }
 
-std::string partText(HWND bar, int part) {
-    LRESULT info = SendMessageA(bar, SB_GETTEXTLENGTHA, WPARAM(part), 0);
-    std::vector<char> buffer(size_t(LOWORD(info)) + 1, 0);
-    SendMessageA(bar, SB_GETTEXTA, WPARAM(part), reinterpret_cast<LPARAM>(buffer.data()));
-    return buffer.data();
-}
-
 }  // namespace
 
 void (*openEnterDecimalDialog)(unsigned valueSize) = nullptr;
@@ -48,10 +41,13 @@ void CHexWindow::updateStatusbar() {
     if (!statusbar.hwnd) return;
     const status::State s = statusStateOf(*this);
     // Every paint lands here; the status bar repaints itself on each text it
-    // is given, so a part is only given a text that differs from its own.
-    const std::string texts[3] = {status::caretText(s), status::sizeText(s), status::modeText(s)};
-    for (int part = 2; part >= 0; --part)
-        if (partText(statusbar.hwnd, part) != texts[part]) statusbar.setText(part, "%s", texts[part].c_str());
+    // is given, so a part is only given a text that differs from what it shows.
+    std::string texts[3] = {status::caretText(s), status::sizeText(s), status::modeText(s)};
+    for (int part = 2; part >= 0; --part) {
+        if (statusTexts[part] == texts[part]) continue;
+        statusbar.setText(part, "%s", texts[part].c_str());
+        statusTexts[part] = std::move(texts[part]);
+    }
 }
 
 void CHexWindow::onNotify(NMHDR* header) {
@@ -98,17 +94,16 @@ void CHexWindow::onStatusbarClick(int left) {
         click.documentEmpty = documentEmpty();
         click.caretOnEndSlot = !caretOnByte();
         click.readOnly = readOnly == 1;
-        if (click.part != 1) click.text = partText(bar, click.part);
-        HDC dc = GetDC(bar);
+        if (click.part != 1) click.text = statusTexts[click.part];
+        CWindowDC dc(bar);
         HFONT font = reinterpret_cast<HFONT>(SendMessageA(bar, WM_GETFONT, 0, 0));
         HGDIOBJ kept = font ? SelectObject(dc, font) : nullptr;
-        target = status::clickTarget(click, [dc](const char* text, size_t n) {
+        target = status::clickTarget(click, [&dc](const char* text, size_t n) {
             SIZE size = {0, 0};
             GetTextExtentPoint32A(dc, text, int(n), &size);
             return int(size.cx);
         });
         if (kept) SelectObject(dc, kept);
-        ReleaseDC(bar, dc);
     }
 
     using status::Action;
@@ -138,9 +133,7 @@ void CHexWindow::onStatusbarClick(int left) {
     case Action::ToggleCharset:
         caretOffset = 0;
         characterSet = characterSet == OEM_CHARSET ? ANSI_CHARSET : OEM_CHARSET;
-        updateLayout();
-        DestroyCaret();
-        restoreCaret();
+        applyViewOptions();
         break;
     case Action::TypingModeForward: status::stepTypingMode(readOnly, overwriteMode, true); break;
     case Action::TypingModeBackward: status::stepTypingMode(readOnly, overwriteMode, false); break;

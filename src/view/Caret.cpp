@@ -28,12 +28,10 @@ void stopAutoScroll(CHexWindow& e) {
 
 void CHexWindow::restoreCaret() {
     if (selectionActive == 0) {
-        computeMetrics();
         CreateCaret(hwnd, nullptr, charWidth, lineHeight);
         placeCaret(0);
         ShowCaret(hwnd);
     }
-    updateLayout();
     redraw();
 }
 

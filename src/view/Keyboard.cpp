@@ -82,7 +82,7 @@ void CHexWindow::onChar(unsigned ch) {
 
     updateToolbarButtons();
     markModified();
-    updateLayout();
+    updateScrollRange();
     placeCaret(1);
     redraw();
 }
@@ -194,7 +194,7 @@ void CHexWindow::backspace() {
     }
     --caretOffset;
     markModified();
-    updateLayout();
+    updateScrollRange();
     placeCaret(1);
     redraw();
 }

@@ -1,4 +1,7 @@
-// Font metrics, column layout and scrolling.
+// The view's layout in its separate jobs: measuring the font (when the font
+// or the character set changes), laying out the columns and the bars (when
+// the width or the bars change) and the scroll range (when the length
+// changes); and scrolling.
 #include "shell/HexWindow.h"
 
 #include "view/EditorGeometry.h"
@@ -25,83 +28,53 @@ void scrollTo(CHexWindow& e, int64_t pos) {
 
 }  // namespace
 
-void CHexWindow::computeMetrics() {
-    // 1. Measure the view font on a DC of the frame.
-    {
-        CWindowDC dc(hwnd);
-        TEXTMETRICA tm = {};
-        bool measured = false;
-        if (HDC(dc)) {
-            int height = -MulDiv(fontPointSize, GetDeviceCaps(dc, LOGPIXELSY), 72);
-            CGdiObject<HFONT> font(CreateFontA(height, 0, 0, 0, FW_DONTCARE, FALSE, FALSE, FALSE,
-                                               characterSet, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
-                                               DEFAULT_QUALITY, FIXED_PITCH, nullptr));
-            if (font.get()) {
-                HGDIOBJ old = SelectObject(dc, font.get());
-                measured = GetTextMetricsA(dc, &tm) != 0;
-                SelectObject(dc, old);
-            }
+void CHexWindow::measureFont() {
+    CWindowDC dc(hwnd);
+    TEXTMETRICA tm = {};
+    bool measured = false;
+    if (HDC(dc)) {
+        CViewFont font;
+        if (font.create(dc, fontPointSize, characterSet)) {
+            HGDIOBJ old = SelectObject(dc, font.font);
+            measured = GetTextMetricsA(dc, &tm) != 0;
+            SelectObject(dc, old);
         }
-        // Without a measure every division below would be by zero: keep the
-        // previous figures, or those of the usual 10-point font.
-        if (measured && tm.tmAveCharWidth > 0 && tm.tmHeight + tm.tmExternalLeading > 0) {
-            charWidth = uint16_t(tm.tmAveCharWidth);
-            lineHeight = uint16_t(tm.tmHeight + tm.tmExternalLeading);
-        } else if (charWidth == 0 || lineHeight == 0) {
-            charWidth = 8;
-            lineHeight = 15;
-        }
-        view::Geometry g = view::geometryFor(charWidth, lineHeight);
-        hexColumnX = g.hexColumnX;
-        hexCellWidth = g.hexCellWidth;
     }
-    // 2. Lay out the columns for the client width.
-    RECT client = {0, 0, 0, 0};
-    if (hwnd) GetClientRect(hwnd, &client);
-    view::Columns columns = view::layoutColumns(unsigned(client.right - client.left), charWidth,
-                                                scrollbar.scrollBarWidth(), autoAdjustBpl == 1,
-                                                bytesPerLine);
-    bytesPerLine = columns.bytesPerLine;
-    charColumnX = columns.charColumnX;
+    // Without a measure every division below would be by zero: keep the
+    // previous figures, or those of the usual 10-point font.
+    if (measured && tm.tmAveCharWidth > 0 && tm.tmHeight + tm.tmExternalLeading > 0) {
+        charWidth = uint16_t(tm.tmAveCharWidth);
+        lineHeight = uint16_t(tm.tmHeight + tm.tmExternalLeading);
+    } else if (charWidth == 0 || lineHeight == 0) {
+        charWidth = 8;
+        lineHeight = 15;
+    }
+    view::Geometry g = view::geometryFor(charWidth, lineHeight);
+    hexColumnX = g.hexColumnX;
+    hexCellWidth = g.hexCellWidth;
+    fontStale = 1;  // the painting font is made again with the new figures
 }
 
-void CHexWindow::onSize(unsigned width, unsigned height) {
-    backBufferStale = 1;
-    fontStale = 1;
-    computeMetrics();
-
-    const uint16_t toolbarH = toolbar.toolbarHeight();
-    const uint16_t statusH = statusbar.statusBarHeight();
-    // Each SetScrollInfo and MoveWindow repaints the control, which under Wine
-    // costs milliseconds: only what changed is given to the controls (typing
-    // lays the view out after every character).
-    if (scrollbar.hwnd) {
-        SCROLLINFO now = {sizeof(now), SIF_RANGE | SIF_PAGE};
-        GetScrollInfo(scrollbar.hwnd, SB_CTL, &now);
-        int nMax = int(view::totalLines(store.slotCount(), bytesPerLine));
-        UINT nPage = UINT(view::scrollPageFor(int(height), toolbarH, statusH, lineHeight));
-        if (now.nMin != 0 || now.nMax != nMax) {
-            SCROLLINFO si = {sizeof(si), SIF_RANGE | SIF_DISABLENOSCROLL};
-            si.nMin = 0;
-            si.nMax = nMax;
-            SetScrollInfo(scrollbar.hwnd, SB_CTL, &si, TRUE);
-        }
-        if (now.nPage != nPage) {
-            SCROLLINFO page = {sizeof(page), SIF_PAGE | SIF_DISABLENOSCROLL};
-            page.nPage = nPage;
-            SetScrollInfo(scrollbar.hwnd, SB_CTL, &page, TRUE);
-        }
-    }
-    int pos = scrollbar.getScrollPos();
-    topOffset = uint32_t(pos < 0 ? 0 : pos) * bytesPerLine;
+void CHexWindow::layoutColumns() {
+    RECT client = {0, 0, 0, 0};
+    if (hwnd) GetClientRect(hwnd, &client);
+    const int width = client.right - client.left, height = client.bottom - client.top;
+    view::Columns columns = view::layoutColumns(unsigned(width), charWidth, scrollbar.scrollBarWidth(),
+                                                autoAdjustBpl == 1, bytesPerLine);
+    bytesPerLine = columns.bytesPerLine;
+    charColumnX = columns.charColumnX;
+    backBufferStale = 1;  // the view's size may have changed with the frame or the bars
 
     // The bars follow the frame's size: when the scroll bar keeps its place,
-    // the frame kept its size and nothing needs moving.
+    // the frame kept its size and nothing needs moving (each MoveWindow
+    // repaints the control, which under Wine costs milliseconds).
+    const uint16_t toolbarH = toolbar.toolbarHeight();
+    const uint16_t statusH = statusbar.statusBarHeight();
     bool barsMoved = true;
     if (scrollbar.hwnd) {
-        RECT want = {int(width) - GetSystemMetrics(SM_CXHSCROLL), toolbarH, 0, 0};
+        RECT want = {width - GetSystemMetrics(SM_CXHSCROLL), toolbarH, 0, 0};
         want.right = want.left + GetSystemMetrics(SM_CYHSCROLL);
-        want.bottom = want.top + (int(height) - statusH - toolbarH);
+        want.bottom = want.top + (height - statusH - toolbarH);
         RECT have;
         GetWindowRect(scrollbar.hwnd, &have);
         MapWindowPoints(nullptr, hwnd, reinterpret_cast<POINT*>(&have), 2);
@@ -117,15 +90,47 @@ void CHexWindow::onSize(unsigned width, unsigned height) {
         }
         if (toolbar.hwnd) SendMessageA(toolbar.hwnd, WM_SIZE, 0, 0);
     }
+}
 
+void CHexWindow::updateScrollRange() {
+    // Each SetScrollInfo repaints the control: only what changed is given.
+    if (scrollbar.hwnd) {
+        SCROLLINFO now = {sizeof(now), SIF_RANGE | SIF_PAGE};
+        GetScrollInfo(scrollbar.hwnd, SB_CTL, &now);
+        int nMax = int(view::totalLines(store.slotCount(), bytesPerLine));
+        UINT nPage = UINT(view::scrollPageFor(clientHeight(hwnd), toolbar.toolbarHeight(),
+                                              statusbar.statusBarHeight(), lineHeight));
+        if (now.nMin != 0 || now.nMax != nMax) {
+            SCROLLINFO si = {sizeof(si), SIF_RANGE | SIF_DISABLENOSCROLL};
+            si.nMin = 0;
+            si.nMax = nMax;
+            SetScrollInfo(scrollbar.hwnd, SB_CTL, &si, TRUE);
+        }
+        if (now.nPage != nPage) {
+            SCROLLINFO page = {sizeof(page), SIF_PAGE | SIF_DISABLENOSCROLL};
+            page.nPage = nPage;
+            SetScrollInfo(scrollbar.hwnd, SB_CTL, &page, TRUE);
+        }
+    }
+    int pos = scrollbar.getScrollPos();
+    topOffset = uint32_t(pos < 0 ? 0 : pos) * bytesPerLine;
+}
+
+void CHexWindow::updateLayout() {
+    layoutColumns();
+    updateScrollRange();
     placeCaret(0);
     updateStatusbar();
 }
 
-void CHexWindow::updateLayout() {
-    RECT r = {0, 0, 0, 0};
-    if (hwnd) GetClientRect(hwnd, &r);
-    onSize(unsigned(r.right - r.left), unsigned(r.bottom - r.top));
+void CHexWindow::applyViewOptions() {
+    if (toolbar.hwnd) ShowWindow(toolbar.hwnd, toolbarVisible == 1 ? SW_SHOW : SW_HIDE);
+    if (statusbar.hwnd) ShowWindow(statusbar.hwnd, statusbarVisible == 1 ? SW_SHOW : SW_HIDE);
+    measureFont();
+    updateLayout();
+    // The caret has the size of a character cell; restoreCaret repaints.
+    DestroyCaret();
+    restoreCaret();
 }
 
 unsigned short CHexWindow::visibleLines() {

@@ -195,3 +195,34 @@ TEST_F(ViewScroll, CaretMovesScrollItsRowIntoView) {
     EXPECT_EQ(e.caretOffset, 4096);
     EXPECT_EQ(e.caretLowNibble, 1u);
 }
+
+// The font is measured when a view option changes, not on every key or
+// resize; the scroll range follows the length as it is typed.
+TEST_F(ViewScroll, TypingAndResizingKeepTheFontMeasureAndViewOptionsRenewIt) {
+    setBytes(pattern(16 * 30));
+    CHexWindow& e = *theEditor;
+    const uint16_t width = e.charWidth, height = e.lineHeight;
+    ASSERT_GT(width, 0);
+    const int rows = e.scrollbar.getScrollMax();
+    e.lineHeight = uint16_t(height + 7);  // a figure no measure gives: shows whether one ran
+    e.overwriteMode = 0;
+    e.caretOffset = 0;
+    type("ab");  // one byte more: 482 positions, still 31 rows
+    setClientSize(640, 380);
+    EXPECT_EQ(e.lineHeight, height + 7);
+    EXPECT_EQ(e.scrollbar.getScrollMax(), rows);
+    for (int i = 0; i < 15; ++i) type("cd");
+    EXPECT_EQ(e.scrollbar.getScrollMax(), rows + 1);  // 497 positions: a 32nd row
+
+    e.applyViewOptions();
+    EXPECT_EQ(e.lineHeight, height);
+    EXPECT_EQ(e.charWidth, width);
+    e.fontPointSize = 20;
+    e.applyViewOptions();
+    EXPECT_GT(e.lineHeight, height);
+    EXPECT_GT(e.charWidth, width);
+    EXPECT_EQ(e.hexCellWidth, 3 * e.charWidth);
+    e.fontPointSize = 10;
+    e.applyViewOptions();
+    EXPECT_EQ(e.lineHeight, height);
+}
