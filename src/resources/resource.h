@@ -34,6 +34,22 @@
 // Goto Offset, Select Block, bookmarks, Find, Replace
 
 // Copy, Cut/Delete, Paste
+#define IDD_CUT_DELETE          202
+#define IDD_COPY                205
+#define IDD_PASTE               209
+#define IDC_COPY_START          1090
+#define IDC_COPY_END            1091
+#define IDC_COPY_END_RADIO      1102
+#define IDC_COPY_COUNT_RADIO    1103
+#define IDC_COPY_COUNT          1074
+#define IDC_CUT_TO_CLIPBOARD    1104
+#define IDC_PASTE_VIEWER        209
+#define IDC_PASTE_FORMATS       1116
+#define IDC_PASTE_INSERT        1114
+#define IDC_PASTE_OVERWRITE     1115
+#define IDC_PASTE_TIMES         1016
+#define IDC_PASTE_AS_TEXT       1119
+#define IDC_PASTE_REFRESH       1118
 
 // Modify Bits, Enter Decimal, floating-point value, Append Bytes, Move/Copy,
 // hexdump export

@@ -14,6 +14,9 @@
 #include "tools/HexdumpExport.h"
 #include "tools/ModifyBits.h"
 #include "tools/MoveCopy.h"
+#include "tools/CopyDialog.h"
+#include "tools/CutDeleteDialog.h"
+#include "tools/PasteDialog.h"
 
 namespace {
 
@@ -77,10 +80,10 @@ HandlerEntry kHandlers[] = {
     {kFind, nullptr},
     {kFindPrevious, findAgainCommand},
     {kFindNext, findAgainCommand},
-    {kDelete_, nullptr},
-    {kCut, nullptr},
-    {kCopy, nullptr},
-    {kPaste, nullptr},
+    {kDelete_, cutDeleteCommand},
+    {kCut, cutDeleteCommand},
+    {kCopy, copyCommand},
+    {kPaste, pasteCommand},
     {kMakeBackups, makeBackupsCommand},
     {kHelp, helpCommand},
     {kBackspace, backspaceCommand},

@@ -14,15 +14,6 @@
 #include "shell/ShellCommands.h"
 #include "tools/MessageBoxes.h"
 
-namespace {
-
-// A selection with both ends set (not just the button held down in the view).
-bool hasSelectionEnds(const CHexWindow& e) {
-    return e.selectionActive && e.selectionAnchor != kNoAnchor && e.selectionEnd != kNoOffset;
-}
-
-}  // namespace
-
 void CHexWindow::onCommand(WPARAM wParam) {
     unsigned id = LOWORD(wParam);
     // An Alt accelerator consumes its key-down, so Wine's DefWindowProc still
@@ -65,7 +56,7 @@ void CHexWindow::executeCommand(unsigned id) {
     if (!guardHolds(entry->guard, snapshotOf(*this, (entry->guard & kClipboardFull) != 0))) return;
 
     // Left/Up leave a selection at its first byte, Right/Down at its last.
-    if (hasSelectionEnds(*this)) {
+    if (hasSelectionEnds()) {
         uint32_t low = selectionAnchor < uint32_t(selectionEnd) ? selectionAnchor : uint32_t(selectionEnd);
         uint32_t high = selectionAnchor < uint32_t(selectionEnd) ? uint32_t(selectionEnd) : selectionAnchor;
         if (id == kLeft_ || id == kUp_) caretOffset = int32_t(low);
@@ -73,7 +64,7 @@ void CHexWindow::executeCommand(unsigned id) {
     }
     if (isSelectionMovement(id)) {
         if (documentEmpty()) return;
-        if (!hasSelectionEnds(*this)) {
+        if (!hasSelectionEnds()) {
             selectionAnchor = uint32_t(caretOffset);
             selectionEnd = caretOffset;
         }

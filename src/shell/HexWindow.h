@@ -140,6 +140,10 @@ public:
     bool documentEmpty() const { return store.getSize() <= 1; }
     bool caretOnByte() const { return uint32_t(caretOffset) < store.getSize() - 1; }
     bool untitled() const;
+    // A selection with both ends set (not just the button held down in the view).
+    bool hasSelectionEnds() const {
+        return selectionActive && selectionAnchor != kNoAnchor && selectionEnd != kNoOffset;
+    }
 
     // ---- fields (the persisted options are in OptionFields) ----
     uint32_t backBufferStale;

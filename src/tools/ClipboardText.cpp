@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "shell/Owners.h"
+#include "tools/ByteText.h"
 #include "tools/MessageBoxes.h"
 
 int putClipboardText(HWND owner, size_t length, const std::function<void(char* block)>& fill) {
@@ -59,4 +60,15 @@ int copyTextToClipboard(const char* text, HWND owner, int crlf) {
             *out++ = *p;
         }
     });
+}
+
+int copyBytesToClipboard(HWND owner, const uint8_t* bytes, uint32_t count) {
+    static const uint8_t kNothing = 0;
+    if (!bytes) bytes = &kNothing, count = 0;
+    uint64_t length = escapedLength(bytes, count);
+    if (length > kMaxEscapedLength || length >= SIZE_MAX) {
+        showErrorBox(owner, "Could not allocate enough memory!");
+        return 0;
+    }
+    return putClipboardText(owner, size_t(length), [&](char* out) { escapeInto(bytes, count, out); });
 }

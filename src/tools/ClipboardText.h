@@ -4,6 +4,7 @@
 #include <windows.h>
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 
 // Puts the zero-terminated text on the clipboard as CF_TEXT in place of what
@@ -16,3 +17,7 @@ int copyTextToClipboard(const char* text, HWND owner, int crlf);
 // fresh block of length + 1 bytes (the terminator is written here). Lets a
 // long text be produced straight into the clipboard's block.
 int putClipboardText(HWND owner, size_t length, const std::function<void(char* block)>& fill);
+
+// Puts count bytes on the clipboard as escaped byte text, encoded straight
+// into the clipboard's block; 1, or 0 after an error box.
+int copyBytesToClipboard(HWND owner, const uint8_t* bytes, uint32_t count);

@@ -2,21 +2,85 @@
 // clipboard: the text writer, Copy, Cut, Delete and Paste.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "harness/Clipboard.h"
 #include "harness/Harness.h"
+#include "resources/resource.h"
 #include "tools/ClipboardText.h"
 
 using namespace harness;
 
 namespace {
 
+using Bytes = std::vector<uint8_t>;
+
+// A dialog's fields as it first showed them (the dialog is gone afterwards).
+struct Fields {
+    std::map<int, std::string> text;
+    std::map<int, bool> on;
+    std::map<int, bool> enabled;
+    void record(const Dialog& d) {
+        for (int id : {IDC_COPY_START, IDC_COPY_END, IDC_COPY_COUNT, IDC_COPY_END_RADIO, IDC_COPY_COUNT_RADIO,
+                       IDC_CUT_TO_CLIPBOARD, IDC_PASTE_INSERT, IDC_PASTE_OVERWRITE, IDC_PASTE_TIMES,
+                       IDC_PASTE_AS_TEXT}) {
+            if (!d.hasControl(id)) continue;
+            text[id] = d.get(id);
+            on[id] = d.checked(id);
+            enabled[id] = d.enabled(id);
+        }
+    }
+};
+
 class ClipboardTest : public EditorTest {
 protected:
     CHexWindow& ed() { return *theEditor; }
+
+    // A fresh document: no selection, not modified, caret at offset 0.
+    void document(const Bytes& b) {
+        ed().clearSelection();
+        setBytes(b);
+        ed().clearModified();
+        ed().readOnly = 0;
+        ed().overwriteMode = 0;
+    }
+    // Answers the next dialog: setup() on it, then OK.
+    Dialog& ok(std::function<void(Dialog&)> setup = nullptr, Fields* seen = nullptr) {
+        return answer.next([setup, seen](Dialog& d) {
+            if (seen) seen->record(d);
+            if (setup) setup(d);
+            d.press(IDC_OK);
+        });
+    }
+    // Copy of [from, to] through Ctrl+C and its dialog as proposed.
+    void copyRange(uint32_t from, uint32_t to) {
+        ed().setSelection(from, to);
+        ok();
+        key('C', Ctrl);
+        ed().clearSelection();
+    }
+    // Paste through Ctrl+V at the caret, with setup() on the dialog first.
+    Dialog& paste(std::function<void(Dialog&)> setup = nullptr, Fields* seen = nullptr) {
+        Dialog& d = ok(setup, seen);
+        key('V', Ctrl);
+        return d;
+    }
+    bool marked() { return ed().modified == 1 && title().find('*') != std::string::npos; }
 };
+
+// The focused control of a dialog is the one with this id.
+bool focusOn(const Dialog& d, int id) { return GetFocus() == GetDlgItem(d.hwnd, id); }
+
+std::string viewerText(const Dialog& d) {
+    HWND viewer = GetDlgItem(d.hwnd, IDC_PASTE_VIEWER);
+    int length = GetWindowTextLengthA(viewer);
+    std::string text(size_t(length) + 1, '\0');
+    text.resize(size_t(GetWindowTextA(viewer, &text[0], length + 1)));
+    return text;
+}
 
 std::vector<uint8_t> textBlock(const std::string& text) {
     std::vector<uint8_t> v(text.begin(), text.end());
@@ -82,4 +146,493 @@ TEST_F(ClipboardTest, RawBytesUnderRegisteredAndPredefinedFormats) {
     EXPECT_EQ(formats[1], UINT(CF_DIB));
     EXPECT_EQ(clipboardText(), "<no text>");
     ASSERT_TRUE(emptyClipboard(frame()));
+}
+
+// ---- Copy ----
+
+TEST_F(ClipboardTest, CopyPutsEscapedTextAndProposesTheSelection) {
+    document({0x00, 0x41, 0x42});
+    ed().setSelection(1, 0);  // ends in either order
+    Fields f;
+    Dialog& d = ok(nullptr, &f);
+    key('C', Ctrl);
+    EXPECT_EQ(d.title, "Copy");
+    EXPECT_EQ(f.text[IDC_COPY_START], "x0");
+    EXPECT_EQ(f.text[IDC_COPY_END], "x1");
+    EXPECT_EQ(f.text[IDC_COPY_COUNT], "2");
+    EXPECT_EQ(clipboardText(), "<bh:00>A");
+    std::vector<uint8_t> block;
+    ASSERT_TRUE(clipboardBytes(CF_TEXT, &block));
+    EXPECT_EQ(block, textBlock("<bh:00>A"));
+    EXPECT_EQ(bytes(), (Bytes{0x00, 0x41, 0x42}));
+    EXPECT_FALSE(ed().modified);
+    EXPECT_TRUE(ed().selectionActive) << "Copy keeps the selection";
+}
+
+TEST_F(ClipboardTest, CopyWithoutSelectionProposesTheByteUnderTheCaret) {
+    document(pattern(300));
+    ed().caretOffset = 0x12A;
+    Fields f;
+    answer.next([&](Dialog& d) {
+        f.record(d);
+        d.press(IDCANCEL);
+    });
+    key('C', Ctrl);
+    EXPECT_EQ(f.text[IDC_COPY_START], "x12a");
+    EXPECT_EQ(f.text[IDC_COPY_END], "x12a");
+    EXPECT_EQ(f.text[IDC_COPY_COUNT], "1");
+    EXPECT_TRUE(f.on[IDC_COPY_END_RADIO]);
+    EXPECT_FALSE(f.on[IDC_COPY_COUNT_RADIO]);
+    EXPECT_EQ(f.text.count(IDC_CUT_TO_CLIPBOARD), 0u) << "Copy has no such box";
+}
+
+TEST_F(ClipboardTest, CopyRefusesRangesOutsideTheDocumentAndStaysOpen) {
+    struct Case {
+        const char* start;
+        const char* second;
+        bool countForm;
+        const char* message;
+        int focus;
+    } cases[] = {
+        {"x63", "2", true, "Too much data to copy!", IDC_COPY_COUNT},    // L - 1, count 2
+        {"x63", "x64", false, "Too much data to copy!", IDC_COPY_END},   // end offset L
+        {"90", "20", true, "Too much data to copy!", IDC_COPY_COUNT},
+        {"0", "99999999999", true, "Too much data to copy!", IDC_COPY_COUNT},
+        {"5", "3", false, "Too much data to copy!", IDC_COPY_END},       // end two below the start
+        {"0", "xffffffff", false, "Too much data to copy!", IDC_COPY_END},
+        {"xz", "2", true, "There are invalid characters in a hex value!", IDC_COPY_START},
+        {"1", "1q", false, "There are invalid characters in a value!", IDC_COPY_END},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.start) + " " + c.second);
+        document(pattern(100));
+        ASSERT_TRUE(setClipboardText(frame(), "kept"));
+        ok([&](Dialog& d) {
+            d.set(IDC_COPY_START, c.start);
+            d.check(c.countForm ? IDC_COPY_COUNT_RADIO : IDC_COPY_END_RADIO);
+            d.set(c.countForm ? IDC_COPY_COUNT : IDC_COPY_END, c.second);
+        });
+        Dialog& box = answer.next(IDOK);
+        bool focused = false;
+        Dialog& again = answer.next([&](Dialog& d) {
+            focused = focusOn(d, c.focus);
+            d.press(IDCANCEL);
+        });
+        key('C', Ctrl);
+        EXPECT_EQ(box.title, "Error");
+        EXPECT_EQ(box.text, c.message);
+        EXPECT_EQ(again.title, "Copy") << "the dialog stayed open";
+        EXPECT_TRUE(focused);
+        EXPECT_EQ(clipboardText(), "kept");
+    }
+}
+
+TEST_F(ClipboardTest, CopyAcceptsTheLastByteAndTheEmptyRange) {
+    Bytes hundred(100, 'a');
+    hundred[99] = 'z';
+    document(hundred);
+    ok([](Dialog& d) {
+        d.set(IDC_COPY_START, "x63");
+        d.check(IDC_COPY_COUNT_RADIO);
+        d.set(IDC_COPY_COUNT, "1");
+    });
+    key('C', Ctrl);
+    EXPECT_EQ(clipboardText(), "z");
+    ASSERT_TRUE(setClipboardText(frame(), "x"));
+    // End exactly one below the start: the empty text.
+    ok([](Dialog& d) {
+        d.set(IDC_COPY_START, "10");
+        d.set(IDC_COPY_END, "9");
+    });
+    key('C', Ctrl);
+    EXPECT_EQ(clipboardText(), "");
+    EXPECT_FALSE(ed().modified);
+}
+
+// ---- Cut and Delete ----
+
+TEST_F(ClipboardTest, CutCopiesThenRemovesAndDeleteOnlyRemoves) {
+    document({'a', 'b', 'c', 'd', 'e', 'f'});
+    ed().caretOffset = 4;
+    ed().caretLowNibble = 1;
+    ed().setSelection(1, 2);
+    Fields cutFields, deleteFields;
+    Dialog& cut = ok(nullptr, &cutFields);
+    key('X', Ctrl);
+    EXPECT_EQ(cut.title, "Cut");
+    EXPECT_TRUE(cutFields.on[IDC_CUT_TO_CLIPBOARD]);
+    EXPECT_EQ(bytes(), (Bytes{'a', 'd', 'e', 'f'}));
+    EXPECT_EQ(clipboardText(), "bc");
+    EXPECT_FALSE(ed().selectionActive);
+    EXPECT_EQ(ed().caretOffset, 4) << "the caret offset is kept";
+    EXPECT_EQ(ed().caretLowNibble, 0u);
+    EXPECT_TRUE(marked());
+
+    ed().caretOffset = 3;
+    Dialog& del = ok(nullptr, &deleteFields);
+    key(VK_DELETE);
+    EXPECT_EQ(del.title, "Delete");
+    EXPECT_FALSE(deleteFields.on[IDC_CUT_TO_CLIPBOARD]);
+    EXPECT_EQ(bytes(), (Bytes{'a', 'd', 'e'}));
+    EXPECT_EQ(clipboardText(), "bc") << "Delete leaves the clipboard alone";
+    EXPECT_EQ(ed().caretOffset, 3) << "now the end slot";
+}
+
+TEST_F(ClipboardTest, TheCopyBoxDecidesWhetherCutAndDeleteCopy) {
+    document({'a', 'b', 'c', 'd'});
+    ASSERT_TRUE(setClipboardText(frame(), "before"));
+    ed().caretOffset = 0;
+    ok([](Dialog& d) { d.check(IDC_CUT_TO_CLIPBOARD, false); });
+    key('X', Ctrl);
+    EXPECT_EQ(bytes(), (Bytes{'b', 'c', 'd'}));
+    EXPECT_EQ(clipboardText(), "before");
+    ok([](Dialog& d) { d.check(IDC_CUT_TO_CLIPBOARD, true); });
+    key(VK_DELETE);
+    EXPECT_EQ(bytes(), (Bytes{'c', 'd'}));
+    EXPECT_EQ(clipboardText(), "b");
+}
+
+TEST_F(ClipboardTest, CutWithTheClipboardHeldElsewhereRemovesNothing) {
+    const Bytes original = pattern(64);
+    document(original);
+    ed().setSelection(10, 20);
+    ed().caretOffset = 20;
+    ClipboardHolder holder;
+    ASSERT_TRUE(holder.holding());
+    ok();
+    Dialog& box = answer.next(IDOK);
+    key('X', Ctrl);
+    EXPECT_EQ(box.text, "Could not open clipboard!");
+    EXPECT_EQ(box.icon, "error");
+    EXPECT_EQ(bytes(), original);
+    EXPECT_TRUE(ed().selectionActive);
+    EXPECT_EQ(ed().selectionAnchor, 10u);
+    EXPECT_EQ(ed().selectionEnd, 20);
+    EXPECT_FALSE(ed().modified);
+}
+
+TEST_F(ClipboardTest, CutAndDeleteRefuseTheEndSlotWithTheirOwnWords) {
+    for (bool cut : {true, false}) {
+        document(pattern(16));
+        ed().caretOffset = 15;
+        ok([](Dialog& d) {
+            d.check(IDC_COPY_COUNT_RADIO);
+            d.set(IDC_COPY_COUNT, "2");
+        });
+        Dialog& box = answer.next(IDOK);
+        answer.next(IDCANCEL);
+        key(cut ? 'X' : VK_DELETE, cut ? Ctrl : None);
+        EXPECT_EQ(box.text, cut ? "Too much data to cut!" : "Too much data to delete!");
+        EXPECT_EQ(bytes(), pattern(16));
+    }
+}
+
+TEST_F(ClipboardTest, RemovingNothingStillMarksTheDocument) {
+    document({1, 2, 3});
+    ed().caretOffset = 1;
+    ok([](Dialog& d) {
+        d.check(IDC_COPY_COUNT_RADIO);
+        d.set(IDC_COPY_COUNT, "0");
+    });
+    key(VK_DELETE);
+    EXPECT_EQ(bytes(), (Bytes{1, 2, 3}));
+    EXPECT_TRUE(marked());
+}
+
+TEST_F(ClipboardTest, ARefusedRemovalIsReportedAndTheBytesStay) {
+    document({1, 2, 3, 4});
+    CByteStore::setAllocGate([](uint32_t) { return false; });
+    ok();
+    Dialog& box = answer.next(IDOK);
+    key(VK_DELETE);
+    CByteStore::setAllocGate(nullptr);
+    EXPECT_EQ(box.text, "Could not delete data!");
+    EXPECT_EQ(bytes(), (Bytes{1, 2, 3, 4}));
+}
+
+// ---- Paste ----
+
+TEST_F(ClipboardTest, CopyOrCutThenPasteGivesBackEveryByte) {
+    std::vector<Bytes> samples;
+    Bytes all(256), reversed(256);
+    for (int i = 0; i < 256; ++i) all[size_t(i)] = uint8_t(i), reversed[size_t(i)] = uint8_t(255 - i);
+    samples.push_back(all);
+    samples.push_back(reversed);
+    const std::string tagLike = "if (a<b) x <bh:41> <bd:65> <<>> a<b<bh:4";
+    samples.push_back(Bytes(tagLike.begin(), tagLike.end()));
+    uint32_t x = 12345;
+    for (int n : {1, 7, 100, 999}) {
+        Bytes b(static_cast<size_t>(n));
+        for (auto& v : b) {
+            x = x * 1103515245u + 12345u;
+            v = (x >> 16) % 3 == 0 ? uint8_t('<') : uint8_t(x >> 24);  // many '<'
+        }
+        samples.push_back(b);
+    }
+    for (const Bytes& sample : samples) {
+        SCOPED_TRACE(sample.size());
+        document(sample);
+        copyRange(0, uint32_t(sample.size() - 1));
+        document({});
+        paste();
+        EXPECT_EQ(bytes(), sample) << "through Copy";
+        ed().caretOffset = 0;
+        ed().setSelection(0, uint32_t(sample.size() - 1));
+        ok();
+        key('X', Ctrl);
+        EXPECT_TRUE(bytes().empty());
+        paste();
+        EXPECT_EQ(bytes(), sample) << "through Cut";
+        EXPECT_EQ(ed().caretOffset, int32_t(sample.size()));
+    }
+}
+
+TEST_F(ClipboardTest, PasteDecodesOrTakesTheTextAsItIs) {
+    document({0x00, 0x41});
+    copyRange(0, 1);
+    document({});
+    Dialog& d = paste();
+    EXPECT_EQ(d.title, "Paste");
+    EXPECT_EQ(bytes(), (Bytes{0x00, 0x41}));
+    document({});
+    paste([](Dialog& p) { p.check(IDC_PASTE_AS_TEXT); });
+    const std::string text = "<bh:00>A";
+    EXPECT_EQ(bytes(), Bytes(text.begin(), text.end()));
+}
+
+TEST_F(ClipboardTest, PasteRepeatsInsertsAndOverwrites) {
+    ASSERT_TRUE(setClipboardText(frame(), "ab"));
+    document({'x', 'y'});
+    ed().caretOffset = 1;
+    ed().overwriteMode = 0;
+    Fields f;
+    paste([](Dialog& p) { p.set(IDC_PASTE_TIMES, "3"); }, &f);
+    EXPECT_TRUE(f.on[IDC_PASTE_INSERT]) << "the mode follows the editor's";
+    EXPECT_EQ(f.text[IDC_PASTE_TIMES], "1");
+    EXPECT_FALSE(f.on[IDC_PASTE_AS_TEXT]);
+    EXPECT_EQ(bytes(), (Bytes{'x', 'a', 'b', 'a', 'b', 'a', 'b', 'y'}));
+    EXPECT_EQ(ed().caretOffset, 7);
+    EXPECT_TRUE(marked());
+
+    // Overwrite of 4 bytes: 2 before the end is refused, 4 before is not.
+    ASSERT_TRUE(setClipboardText(frame(), "WXYZ"));
+    document(pattern(10));
+    ed().overwriteMode = 1;
+    ed().caretOffset = 8;
+    bool overwriteChecked = false;
+    ok([&](Dialog& p) { overwriteChecked = p.checked(IDC_PASTE_OVERWRITE); });
+    Dialog& box = answer.next(IDOK);
+    key('V', Ctrl);
+    EXPECT_TRUE(overwriteChecked);
+    EXPECT_EQ(box.text, "Not enough space to write data!");
+    EXPECT_EQ(bytes(), pattern(10));
+    EXPECT_FALSE(ed().modified);
+    ed().caretOffset = 6;
+    paste();
+    Bytes expected = pattern(10);
+    std::copy(std::begin("WXYZ"), std::begin("WXYZ") + 4, expected.begin() + 6);
+    EXPECT_EQ(bytes(), expected);
+    EXPECT_EQ(ed().caretOffset, 10) << "on the end slot";
+    ed().overwriteMode = 0;
+}
+
+TEST_F(ClipboardTest, PasteZeroTimesChangesNothingButTheMark) {
+    ASSERT_TRUE(setClipboardText(frame(), "ab"));
+    document({1, 2});
+    ed().caretOffset = 1;
+    paste([](Dialog& p) { p.set(IDC_PASTE_TIMES, "0"); });
+    EXPECT_EQ(bytes(), (Bytes{1, 2}));
+    EXPECT_EQ(ed().caretOffset, 1);
+    EXPECT_TRUE(marked());
+}
+
+TEST_F(ClipboardTest, NonTextFormatsArePastedWholeAndUndecoded) {
+    UINT binary = registerFormat("Velmor Test Binary");
+    const Bytes raw = {0x01, 0x3C, 0x02, 0x03};  // '<' and a last byte that is no terminator
+    ASSERT_TRUE(setClipboardData(frame(), {{binary, raw}, {CF_DIB, {9, 8, 7}}}));
+    document({});
+    std::vector<std::string> lines;
+    int selected = -1;
+    bool textChoice = true;
+    paste([&](Dialog& p) {
+        lines = p.items(IDC_PASTE_FORMATS);
+        selected = p.selection(IDC_PASTE_FORMATS);
+        textChoice = p.enabled(IDC_PASTE_AS_TEXT);
+    });
+    ASSERT_GE(lines.size(), 2u);
+    EXPECT_EQ(lines[0], "Velmor Test Binary") << "registered formats show their own name";
+    EXPECT_EQ(lines[1], "CF_DIB");
+    EXPECT_EQ(selected, 0) << "no CF_TEXT: the first line";
+    EXPECT_FALSE(textChoice) << "decoding is no choice for binary data";
+    EXPECT_EQ(bytes(), raw);
+
+    // The second line, chosen as a click does; 1119 checked changes nothing.
+    document({});
+    paste([](Dialog& p) {
+        p.select(IDC_PASTE_FORMATS, 1);
+        p.check(IDC_PASTE_AS_TEXT);
+    });
+    EXPECT_EQ(bytes(), (Bytes{9, 8, 7}));
+}
+
+TEST_F(ClipboardTest, TextEndsAtItsFirstZeroAndTheViewerShowsIt) {
+    Bytes block = {'h', 'i', 0};
+    block.resize(64, 0);
+    ASSERT_TRUE(setClipboardData(frame(), CF_TEXT, block));
+    document({});
+    std::string shown;
+    std::vector<std::string> lines;
+    paste([&](Dialog& p) {
+        shown = viewerText(p);
+        lines = p.items(IDC_PASTE_FORMATS);
+    });
+    EXPECT_EQ(shown, "hi");
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines[0], "CF_TEXT");
+    EXPECT_EQ(bytes(), (Bytes{'h', 'i'}));
+
+    // 100 KiB without any zero byte (a registered format: the system
+    // leaves it as it is, where it may terminate a text format itself):
+    // all of it is shown, nothing beyond.
+    UINT raw = registerFormat("Velmor Test Unterminated");
+    ASSERT_TRUE(setClipboardData(frame(), raw, Bytes(100 * 1024, 'q')));
+    answer.next([&](Dialog& p) {
+        shown = viewerText(p);
+        p.press(IDCANCEL);
+    });
+    key('V', Ctrl);
+    EXPECT_EQ(shown.size(), 100u * 1024);
+    EXPECT_TRUE(shown == std::string(100 * 1024, 'q'));
+}
+
+TEST_F(ClipboardTest, ABitmapIsListedButGivesNoData) {
+    ASSERT_TRUE(setClipboardBitmap(frame(), "shown"));
+    document({1, 2});
+    std::string shownText, shownBitmap;
+    int bitmapLine = -1;
+    answer.next([&](Dialog& p) {
+        shownText = viewerText(p);
+        std::vector<std::string> lines = p.items(IDC_PASTE_FORMATS);
+        for (size_t i = 0; i < lines.size(); ++i)
+            if (lines[i] == "CF_BITMAP") bitmapLine = int(i);
+        if (bitmapLine >= 0) p.select(IDC_PASTE_FORMATS, bitmapLine);
+        shownBitmap = viewerText(p);
+        p.press(IDC_OK);
+    });
+    Dialog& box = answer.next(IDOK);
+    key('V', Ctrl);
+    EXPECT_EQ(shownText, "shown");
+    ASSERT_GE(bitmapLine, 0);
+    EXPECT_EQ(shownBitmap, "shown") << "the viewer keeps its text";
+    EXPECT_EQ(box.text, "Could not get data from clipboard!");
+    EXPECT_EQ(bytes(), (Bytes{1, 2}));
+    EXPECT_FALSE(ed().modified);
+}
+
+TEST_F(ClipboardTest, FailedPastesChangeNothing) {
+    struct Case {
+        const char* name;
+        const char* times;
+        bool gate;
+        const char* message;
+    } cases[] = {
+        {"growth refused", "3", true, "Could not allocate enough memory!"},
+        {"total beyond 32 bits", "4294967295", false, "Could not allocate enough memory!"},
+        {"count beyond 32 bits", "99999999999", false, "Could not allocate enough memory!"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(setClipboardText(frame(), "ab"));
+        document(pattern(20));
+        ed().caretOffset = 5;
+        ok([&](Dialog& p) {
+            p.set(IDC_PASTE_TIMES, c.times);
+            if (c.gate) CByteStore::setAllocGate([](uint32_t) { return false; });
+        });
+        Dialog& box = answer.next(IDOK);
+        key('V', Ctrl);
+        CByteStore::setAllocGate(nullptr);
+        EXPECT_EQ(box.text, c.message);
+        EXPECT_EQ(bytes(), pattern(20));
+        EXPECT_EQ(ed().caretOffset, 5);
+        EXPECT_FALSE(ed().modified);
+    }
+}
+
+TEST_F(ClipboardTest, OkWithTheClipboardHeldElsewhereChangesNothing) {
+    ASSERT_TRUE(setClipboardText(frame(), "ab"));
+    document({1});
+    std::unique_ptr<ClipboardHolder> holder;
+    ok([&](Dialog&) { holder.reset(new ClipboardHolder); });
+    Dialog& box = answer.next(IDOK);
+    key('V', Ctrl);
+    ASSERT_TRUE(holder && holder->holding());
+    holder.reset();
+    EXPECT_EQ(box.text, "Could not open clipboard!");
+    EXPECT_EQ(bytes(), Bytes{1});
+}
+
+TEST_F(ClipboardTest, NoFormatSelectedIsRefusedAndTheDialogStays) {
+    ASSERT_TRUE(setClipboardText(frame(), "ab"));
+    document({});
+    ok([](Dialog& p) { SendDlgItemMessageA(p.hwnd, IDC_PASTE_FORMATS, LB_SETCURSEL, WPARAM(-1), 0); });
+    Dialog& box = answer.next(IDOK);
+    bool listFocused = false;
+    answer.next([&](Dialog& p) {
+        listFocused = focusOn(p, IDC_PASTE_FORMATS);
+        p.press(IDCANCEL);
+    });
+    key('V', Ctrl);
+    EXPECT_EQ(box.text, "You have to select a clipboard format first!");
+    EXPECT_TRUE(listFocused);
+    EXPECT_TRUE(bytes().empty());
+}
+
+// Lets the messages of a clipboard change arrive while a dialog's action runs.
+void settle() {
+    for (int i = 0; i < 10; ++i) {
+        MSG m;
+        while (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&m);
+        Sleep(5);
+    }
+}
+
+TEST_F(ClipboardTest, TheOpenDialogFollowsClipboardChangesAndKeepsTheChain) {
+    ASSERT_TRUE(setClipboardText(frame(), "first"));
+    document({});
+    ClipboardViewer other;  // joined before the dialog: after it in the chain
+    ASSERT_NE(other.window(), nullptr);
+    std::vector<std::string> before, changed, emptied;
+    std::string shownChanged, shownEmptied;
+    int noticesWhileOpen = 0;
+    answer.next([&](Dialog& p) {
+        before = p.items(IDC_PASTE_FORMATS);
+        int start = other.notices();
+        UINT binary = registerFormat("Velmor Test Binary");
+        setClipboardData(frame(), {{binary, {1, 2}}, {CF_TEXT, textBlock("second")}});
+        settle();
+        changed = p.items(IDC_PASTE_FORMATS);
+        shownChanged = viewerText(p);
+        emptyClipboard(frame());  // another window empties it: no box
+        settle();
+        emptied = p.items(IDC_PASTE_FORMATS);
+        shownEmptied = viewerText(p);
+        noticesWhileOpen = other.notices() - start;
+        p.press(IDCANCEL);
+    });
+    key('V', Ctrl);
+    EXPECT_EQ(answer.seen().size(), 1u) << "no box from a clipboard change";
+    ASSERT_FALSE(before.empty());
+    EXPECT_EQ(before[0], "CF_TEXT");
+    ASSERT_GE(changed.size(), 2u);
+    EXPECT_EQ(changed[0], "Velmor Test Binary");
+    EXPECT_EQ(changed[1], "CF_TEXT");
+    EXPECT_EQ(shownChanged, "second") << "CF_TEXT chosen again and shown";
+    EXPECT_TRUE(emptied.empty());
+    EXPECT_EQ(shownEmptied, "Error: Invalid format.");
+    EXPECT_EQ(noticesWhileOpen, 2) << "the next viewer heard of both changes";
+    int after = other.notices();
+    ASSERT_TRUE(setClipboardText(frame(), "third"));
+    settle();
+    EXPECT_EQ(other.notices(), after + 1) << "the chain holds after the dialog closed";
 }

@@ -88,10 +88,6 @@ TEST(Handlers, EveryCommandHasOneEntryAndTheUnbuiltOnesAreListed) {
         kInsertFile,
         kReplace,
         kFind,
-        kDelete_,
-        kCut,
-        kCopy,
-        kPaste,
         kViewSettings,
     };
     std::vector<unsigned> missing;

@@ -1,0 +1,34 @@
+#include "tools/CopyDialog.h"
+
+#include "resources/resource.h"
+#include "shell/HexWindow.h"
+#include "tools/ClipboardText.h"
+#include "tools/RangeDialog.h"
+
+namespace {
+
+class CCopyDialog : public CRangeDialog {
+public:
+    explicit CCopyDialog(CHexWindow& e) : CRangeDialog(e) {}
+
+private:
+    BOOL onInit() override {
+        initRange();
+        return TRUE;
+    }
+
+    void onOk() override {
+        CopyRange range;
+        if (!readRange("Too much data to copy!", &range)) return;
+        CWaitCursor wait;
+        copyBytesToClipboard(dlg, editor.store.data() + range.start, range.count);
+        end(0);
+    }
+};
+
+}  // namespace
+
+void copyCommand(CHexWindow& e, unsigned) {
+    CCopyDialog dialog(e);
+    dialog.run(e.hwnd, IDD_COPY);
+}

@@ -1,0 +1,52 @@
+#include "tools/CutDeleteDialog.h"
+
+#include "resources/resource.h"
+#include "shell/CommandTable.h"
+#include "shell/HexWindow.h"
+#include "tools/ClipboardText.h"
+#include "tools/MessageBoxes.h"
+#include "tools/RangeDialog.h"
+
+namespace {
+
+class CCutDeleteDialog : public CRangeDialog {
+public:
+    CCutDeleteDialog(CHexWindow& e, bool c) : CRangeDialog(e), cut(c) {}
+
+private:
+    BOOL onInit() override {
+        initRange();
+        SetWindowTextA(dlg, cut ? "Cut" : "Delete");
+        check(IDC_CUT_TO_CLIPBOARD, cut);
+        return TRUE;
+    }
+
+    void onOk() override {
+        CopyRange range;
+        if (!readRange(cut ? "Too much data to cut!" : "Too much data to delete!", &range)) return;
+        CWaitCursor wait;
+        // A move to the clipboard: when the copy failed (its box has been
+        // shown), nothing is removed and the document stays as it was.
+        if (checked(IDC_CUT_TO_CLIPBOARD) &&
+            !copyBytesToClipboard(dlg, editor.store.data() + range.start, range.count))
+            return end(-1);
+        if (!editor.store.remove(range.start, range.count))
+            showErrorBox(dlg, cut ? "Could not cut data!" : "Could not delete data!");
+        editor.markModified();
+        editor.clearSelection();
+        editor.updateLayout();
+        editor.caretLowNibble = 0;
+        editor.placeCaret(1);
+        editor.redraw();
+        end(0);
+    }
+
+    bool cut;
+};
+
+}  // namespace
+
+void cutDeleteCommand(CHexWindow& e, unsigned id) {
+    CCutDeleteDialog dialog(e, id == cmd::kCut);
+    dialog.run(e.hwnd, IDD_CUT_DELETE);
+}

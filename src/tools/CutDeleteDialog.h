@@ -1,0 +1,8 @@
+// Dialog 202 "Cut/Delete": removes a range of bytes, after copying it to the
+// clipboard when "Copy Data to Clipboard" is checked (preset for Cut).
+#pragma once
+
+class CHexWindow;
+
+// id: the command, Cut or Delete.
+void cutDeleteCommand(CHexWindow& e, unsigned id);
