@@ -14,16 +14,28 @@
 #include "shell/ShellCommands.h"
 #include "tools/MessageBoxes.h"
 
+namespace {
+
+// An accelerator with Alt (Alt+R, Alt+K, ...) consumes its key-down. Wine's
+// DefWindowProc then sees the Alt as pressed alone and opens the menu bar
+// when it is released, so the keys typed next would go to the menu. Showing
+// it the accelerator's key as an Alt combination prevents that. On Windows
+// the call changes nothing: there an Alt combination already ends the "Alt
+// pressed alone" sequence, and DefWindowProc acts on a WM_SYSKEYDOWN itself
+// only for keys such as F4, which no Alt accelerator of the table uses
+// (mnemonics come as WM_SYSCHAR, which this does not send).
+void showAltAcceleratorKey(HWND frame, unsigned id) {
+    if (!frame || GetKeyState(VK_MENU) >= 0) return;
+    const cmd::CommandEntry* entry = cmd::find(id);
+    if (entry && (entry->mods & cmd::kAlt))
+        DefWindowProcA(frame, WM_SYSKEYDOWN, entry->vk, MAKELPARAM(1, KF_ALTDOWN));
+}
+
+}  // namespace
+
 void CHexWindow::onCommand(WPARAM wParam) {
     unsigned id = LOWORD(wParam);
-    // An Alt accelerator consumes its key-down, so Wine's DefWindowProc still
-    // takes the Alt as pressed alone and opens the menu bar on its release;
-    // the next typed keys would then go to the menu. Show it the key.
-    if (HIWORD(wParam) == 1 && hwnd && GetKeyState(VK_MENU) < 0) {
-        const cmd::CommandEntry* entry = cmd::find(id);
-        if (entry && (entry->mods & cmd::kAlt))
-            DefWindowProcA(hwnd, WM_SYSKEYDOWN, entry->vk, MAKELPARAM(1, KF_ALTDOWN));
-    }
+    if (HIWORD(wParam) == 1) showAltAcceleratorKey(hwnd, id);
     if (unsigned command = cmd::commandForMenuItem(id)) {
         id = command;
     } else if (id == IDM_EXIT) {

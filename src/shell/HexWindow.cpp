@@ -91,27 +91,31 @@ LRESULT CHexWindow::handleMessage(HWND wnd, UINT msg, WPARAM wParam, LPARAM lPar
         if (msg == WM_DROPFILES) DragFinish(reinterpret_cast<HDROP>(wParam));
         return 0;
     }
+    // A handled message returns what Windows expects of it (0 for each one
+    // here); only the others go on to DefWindowProc.
     switch (msg) {
-    case WM_CREATE: onCreate(wnd); break;
-    case WM_SIZE: updateLayout(); break;
-    case WM_SETFOCUS: restoreCaret(); break;
-    case WM_KILLFOCUS: DestroyCaret(); break;
-    case WM_PAINT: onPaint(); break;
+    case WM_CREATE: onCreate(wnd); return 0;
+    case WM_SIZE: updateLayout(); return 0;
+    case WM_SETFOCUS: restoreCaret(); return 0;
+    case WM_KILLFOCUS: DestroyCaret(); return 0;
+    case WM_PAINT: onPaint(); return 0;
     case WM_CLOSE: onClose(); return 0;
-    case WM_NOTIFY: onNotify(reinterpret_cast<NMHDR*>(lParam)); break;
+    case WM_NOTIFY: onNotify(reinterpret_cast<NMHDR*>(lParam)); return 0;
     case WM_CONTEXTMENU:
+        // Outside the data area onContextMenu shows nothing, and DefWindowProc
+        // still opens the system menu for a click on the caption.
         onContextMenu(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam), DWORD(lParam) == 0xFFFFFFFFu);
         break;
-    case WM_CHAR: onChar(unsigned(wParam) & 0xFF); break;
-    case WM_COMMAND: onCommand(wParam); break;
-    case WM_TIMER: onAutoScrollTimer(); break;
-    case WM_VSCROLL: scrollView(LOWORD(wParam)); break;
-    case WM_INITMENUPOPUP: onInitMenuPopup(reinterpret_cast<HMENU>(wParam), lParam); break;
-    case WM_MOUSEMOVE: onMouseMove(wParam, LOWORD(lParam), HIWORD(lParam)); break;
-    case WM_LBUTTONDOWN: onLButtonDown(LOWORD(lParam), HIWORD(lParam)); break;
-    case WM_LBUTTONUP: onLButtonUp(); break;
-    case WM_MOUSEWHEEL: onMouseWheel(wParam); break;
-    case WM_DROPFILES: onDropFiles(reinterpret_cast<HDROP>(wParam)); break;
+    case WM_CHAR: onChar(unsigned(wParam) & 0xFF); return 0;
+    case WM_COMMAND: onCommand(wParam); return 0;
+    case WM_TIMER: onAutoScrollTimer(); return 0;
+    case WM_VSCROLL: scrollView(LOWORD(wParam)); return 0;
+    case WM_INITMENUPOPUP: onInitMenuPopup(reinterpret_cast<HMENU>(wParam), lParam); return 0;
+    case WM_MOUSEMOVE: onMouseMove(wParam, LOWORD(lParam), HIWORD(lParam)); return 0;
+    case WM_LBUTTONDOWN: onLButtonDown(LOWORD(lParam), HIWORD(lParam)); return 0;
+    case WM_LBUTTONUP: onLButtonUp(); return 0;
+    case WM_MOUSEWHEEL: onMouseWheel(wParam); return 0;
+    case WM_DROPFILES: onDropFiles(reinterpret_cast<HDROP>(wParam)); return 0;
     default: break;
     }
     return DefWindowProcA(wnd, msg, wParam, lParam);

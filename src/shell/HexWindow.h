@@ -196,10 +196,6 @@ public:
     bool loadCancelled = false;
 };
 
-// A seam for tests: when set, a click on the status bar's values calls it
-// with the value size (1, 2 or 4) instead of opening Enter Decimal.
-extern void (*openEnterDecimalDialog)(unsigned valueSize);
-
 extern CHexWindow* theEditor;
 extern CWindow* theFrame;
 extern HINSTANCE theInstance;

@@ -35,8 +35,6 @@ status::State statusStateOf(const CHexWindow& e) {
 
 }  // namespace
 
-void (*openEnterDecimalDialog)(unsigned valueSize) = nullptr;
-
 void CHexWindow::updateStatusbar() {
     if (!statusbar.hwnd) return;
     const status::State s = statusStateOf(*this);
@@ -126,9 +124,7 @@ void CHexWindow::onStatusbarClick(int left) {
     case Action::ToggleDataMode: dataMode = dataMode == 1 ? 0 : 1; break;
     case Action::ToggleByteOrder: binaryMode = binaryMode == 1 ? 0 : 1; break;
     case Action::EnterDecimal:
-        // Tests may take the click over through the hook.
-        if (openEnterDecimalDialog) openEnterDecimalDialog(unsigned(target.arg));
-        else showEnterDecimal(*this, unsigned(target.arg));
+        showEnterDecimal(*this, unsigned(target.arg));
         break;
     case Action::ToggleCharset:
         caretOffset = 0;

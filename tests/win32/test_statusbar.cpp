@@ -57,9 +57,6 @@ protected:
     }
 };
 
-unsigned decimalSize = 0;
-void recordDecimalSize(unsigned size) { decimalSize = size; }
-
 }  // namespace
 
 TEST_F(Statusbar, CaretTextsInBothOrdersAndModes) {
@@ -142,19 +139,29 @@ TEST_F(Statusbar, ValueClicksToggleSignednessOrPickTheDecimalSize) {
     clickRightText(1, false);  // "Signed", right button
     EXPECT_EQ(e.dataMode, 1u);
 
-    openEnterDecimalDialog = recordDecimalSize;
+    // The Enter Decimal dialog opens with the clicked value's size chosen.
+    auto chosenSize = [](Dialog& d) {
+        return d.checked(IDC_ED_BYTE) ? 1u : d.checked(IDC_ED_WORD) ? 2u : d.checked(IDC_ED_DWORD) ? 4u : 0u;
+    };
     const std::string right = "Unsigned  B:1, W:513, L:67305985";
     for (auto pick : {std::pair<char, unsigned>{'B', 1}, {'W', 2}, {'L', 4}}) {
-        decimalSize = 0;
+        unsigned decimalSize = 0;
+        answer.next([&](Dialog& d) {
+            decimalSize = chosenSize(d);
+            d.press(IDCANCEL);
+        });
         clickRightText(right.find(pick.first) + 2);
+        pump();
         EXPECT_EQ(decimalSize, pick.second) << pick.first;
+        EXPECT_EQ(answer.pending(), 0u) << pick.first;
     }
+    EXPECT_EQ(bytes(), (std::vector<uint8_t>{1, 2, 3, 4, 5}));
     e.readOnly = 1;
     refresh();
-    decimalSize = 0;
+    const size_t dialogs = answer.seen().size();
     clickRightText(right.find('W') + 2);
-    EXPECT_EQ(decimalSize, 0u);
-    openEnterDecimalDialog = nullptr;
+    pump();
+    EXPECT_EQ(answer.seen().size(), dialogs);  // read-only: no dialog
 }
 
 TEST_F(Statusbar, ModeFieldClicks) {
