@@ -9,6 +9,7 @@
 
 #include "resources/resource.h"
 #include "shell/HexWindow.h"
+#include "shell/Placement.h"
 #include "tools/MessageBoxes.h"
 
 namespace {
@@ -51,7 +52,26 @@ int createFrameWindow() {
     return 0;
 }
 
+namespace {
+// The stored placement made safe to show: a visible state and a rectangle
+// that lies on a monitor. The editor's fields follow what is shown.
+void tameStoredPlacement(CHexWindow& e) {
+    FramePlacement p = storedRectangle(e.windowState, e.windowX, e.windowY, e.windowWidth, e.windowHeight);
+    RECT r = {p.x, p.y, p.x + p.width, p.y + p.height};
+    bool meets = MonitorFromRect(&r, MONITOR_DEFAULTTONULL) != nullptr;
+    RECT work = {0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+    SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0);
+    p = ontoWorkArea(p, meets, {work.left, work.top, work.right, work.bottom});
+    e.windowState = p.state;
+    e.windowX = p.x;
+    e.windowY = p.y;
+    e.windowWidth = p.width;
+    e.windowHeight = p.height;
+}
+}  // namespace
+
 void showFrame() {
+    tameStoredPlacement(*theEditor);
     theFrame->setPosition(theEditor->windowX, theEditor->windowY);
     theFrame->setSize(theEditor->windowWidth, theEditor->windowHeight);
     SetWindowTextA(theFrame->hwnd, "Velmor - [Untitled]");
