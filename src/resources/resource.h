@@ -86,6 +86,38 @@
 #define IDC_EH_FILE           1095
 
 // Option dialogs and the file commands' dialogs
+#define IDD_CHARACTER_SET     136
+#define IDD_BINARY_MODE       139
+#define IDD_DATA_MODE         140
+#define IDD_COLORS            160
+#define IDD_VIEW_SETTINGS     237
+#define IDC_CS_ANSI           1011
+#define IDC_CS_OEM            1012
+#define IDC_CS_POINTS         1015
+#define IDC_BM_LITTLE         1016
+#define IDC_BM_BIG            1017
+#define IDC_DM_SIGNED         1018
+#define IDC_DM_UNSIGNED       1019
+#define IDC_COL_SEPARATOR     1038
+#define IDC_COL_SEPARATOR_PICK 1039
+#define IDC_COL_BACKGROUND    1040
+#define IDC_COL_BACKGROUND_PICK 1041
+#define IDC_COL_FONT          1042
+#define IDC_COL_FONT_PICK     1043
+#define IDC_COL_DEFAULTS      1044
+#define IDC_COL_OS_SCHEME     1045
+#define IDC_COL_BOOKMARK      1046
+#define IDC_COL_BOOKMARK_PICK 1047
+#define IDC_COL_SELECTION     1048
+#define IDC_COL_SELECTION_PICK 1049
+#define IDC_COL_SELTEXT       1050
+#define IDC_COL_SELTEXT_PICK  1051
+#define IDC_VS_AUTO           1135
+#define IDC_VS_BPL            1136
+#define IDC_VS_ONE_PAGE       1137
+#define IDC_VS_LINES_RADIO    1138
+#define IDC_VS_LINES          1139
+#define IDC_VS_BPL_LABEL      1140
 
 // Shortcuts, Explorer entries
 #define IDD_SHORTCUTS         144

@@ -5,6 +5,8 @@
 
 #include "integration/ContextEntries.h"
 #include "integration/ShortcutsDialog.h"
+#include "document/FileCommands.h"
+#include "settings/OptionDialogs.h"
 #include "shell/CommandTable.h"
 #include "shell/HexWindow.h"
 #include "shell/ShellCommands.h"
@@ -38,11 +40,11 @@ HandlerEntry kHandlers[] = {
     {kPageDown, moveCaretCommand},
     {kPageUp, moveCaretCommand},
     {kModifyBits, modifyBitsCommand},
-    {kColors, nullptr},
+    {kColors, colorsCommand},
     {kSaveAs, saveAsCommand},
-    {kDataMode, nullptr},
-    {kBinaryMode, nullptr},
-    {kCharacterSet, nullptr},
+    {kDataMode, dataModeCommand},
+    {kBinaryMode, binaryModeCommand},
+    {kCharacterSet, characterSetCommand},
     {kContextMenuDlg, contextMenuDlgCommand},
     {kEnd_, moveCaretCommand},
     {kHome_, moveCaretCommand},
@@ -53,10 +55,10 @@ HandlerEntry kHandlers[] = {
     {kInsertMode, insertModeCommand},
     {kSave, saveCommand},
     {kShortcuts, shortcutsCommand},
-    {kProperties, nullptr},
+    {kProperties, propertiesCommand},
     {kReadonly, readonlyCommand},
-    {kDeleteFile, nullptr},
-    {kExecute, nullptr},
+    {kDeleteFile, deleteFileCommand},
+    {kExecute, executeFileCommand},
     {kNothing, nothingCommand},
     {kBookmarkAdd, nullptr},
     {kBookmarkRemove, nullptr},
@@ -68,14 +70,14 @@ HandlerEntry kHandlers[] = {
     {kSelRight, moveSelectionCommand},
     {kSelUp, moveSelectionCommand},
     {kSelDown, moveSelectionCommand},
-    {kSaveSelection, nullptr},
+    {kSaveSelection, saveSelectionCommand},
     {kSelEnd, moveSelectionCommand},
     {kSelHome, moveSelectionCommand},
     {kSelPageUp, moveSelectionCommand},
     {kSelPageDown, moveSelectionCommand},
     {kSelTop, moveSelectionCommand},
     {kSelBottom, moveSelectionCommand},
-    {kInsertFile, nullptr},
+    {kInsertFile, insertFileCommand},
     {kReplace, nullptr},
     {kFind, nullptr},
     {kFindPrevious, findAgainCommand},
@@ -90,7 +92,7 @@ HandlerEntry kHandlers[] = {
     {kMoveCopy, moveCopyCommand},
     {kExportHexdump, exportHexdumpCommand},
     {kOpenPartially, openPartiallyCommand},
-    {kViewSettings, nullptr},
+    {kViewSettings, viewSettingsCommand},
     {kAppendBytes, appendBytesCommand},
 };
 

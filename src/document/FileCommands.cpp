@@ -1,0 +1,104 @@
+// Delete, Execute, Save Selection as and File Properties.
+#include <windows.h>
+#include <commdlg.h>
+#include <shellapi.h>
+
+#include <string>
+
+#include "document/FileCommands.h"
+#include "document/FileCommandsText.h"
+#include "document/FileDialogs.h"
+#include "document/FileWriting.h"
+#include "shell/HexWindow.h"
+#include "tools/MessageBoxes.h"
+
+namespace {
+
+filecmd::CalendarTime calendar(const FILETIME& time, bool* ok) {
+    SYSTEMTIME s = {};
+    if (!FileTimeToSystemTime(&time, &s)) *ok = false;
+    return {s.wYear, s.wMonth, s.wDay, s.wHour, s.wMinute, s.wSecond};
+}
+
+}  // namespace
+
+void deleteFileCommand(CHexWindow& e, unsigned) {
+    if (e.untitled()) return;
+    if (askQuestion(e.hwnd, "Do you really want do delete this file?", MB_YESNO) != IDYES) return;
+    char name[kPathSize];
+    copyPath(name, e.fileName);
+    // A Yes whose save failed answers Cancel: the changes are not lost.
+    if (e.askSaveChanges() == IDCANCEL) return;
+    e.resetDocument();
+    if (DeleteFileA(name)) showInfoBox(e.hwnd, "File successfully deleted!");
+    else showErrorBox(e.hwnd, "Could not delete file!");
+}
+
+void executeFileCommand(CHexWindow& e, unsigned) {
+    if (e.untitled()) return;
+    // The file itself goes to the shell, which starts the program of its
+    // type with the path as one argument; no command line is put together
+    // here, so no file name can change what runs.
+    std::string folder = filecmd::directoryOfPath(e.fileName);
+    HINSTANCE result = ShellExecuteA(e.hwnd, "open", e.fileName, "", folder.c_str(), SW_SHOW);
+    if (reinterpret_cast<INT_PTR>(result) <= 32) showErrorBox(e.hwnd, "Could not execute file!");
+}
+
+int saveSelectionTo(CHexWindow& e, const char* target) {
+    uint32_t anchor = e.selectionAnchor, end = uint32_t(e.selectionEnd);
+    uint32_t lo = anchor < end ? anchor : end, hi = anchor < end ? end : anchor;
+    uint32_t size = e.store.getSize();
+    if (!e.selectionActive || !e.store.data() || e.selectionEnd < 0 || hi >= size - 1) return 0;
+    CWaitCursor wait;
+    CTempFile temp;
+    if (!temp.create(target)) {
+        showErrorBox(e.hwnd, "Could not save file!");
+        return 0;
+    }
+    if (!writeAllBytes(temp.get(), e.store.data() + lo, uint64_t(hi) - lo + 1)) {
+        temp.discard();
+        showErrorBox(e.hwnd, "Could not write to file!");
+        return 0;
+    }
+    if (!temp.replace(target)) {
+        showErrorBox(e.hwnd, "Could not save file!");
+        return 0;
+    }
+    return 1;
+}
+
+void saveSelectionCommand(CHexWindow& e, unsigned) {
+    char name[kPathSize] = "Selection.bin";
+    OPENFILENAMEA ofn;
+    fillFileDialog(ofn, e.hwnd, name, OFN_OVERWRITEPROMPT | OFN_HIDEREADONLY | OFN_PATHMUSTEXIST | OFN_NOREADONLYRETURN);
+    if (GetSaveFileNameA(&ofn)) saveSelectionTo(e, name);
+}
+
+void propertiesCommand(CHexWindow& e, unsigned) {
+    filecmd::FileFacts facts;
+    char full[kPathSize];
+    DWORD n = GetFullPathNameA(e.fileName, kPathSize, full, nullptr);
+    facts.fullPath = n > 0 && n < DWORD(kPathSize) ? full : e.fileName;
+    facts.storeSize = e.store.data() ? e.store.getSize() : 1;
+    facts.bytesPerLine = e.bytesPerLine;
+    // An untitled document has no file: nothing of some file that happens
+    // to be called "Untitled" is reported.
+    if (!e.untitled()) {
+        DWORD attributes = GetFileAttributesA(e.fileName);
+        facts.hasAttributes = attributes != INVALID_FILE_ATTRIBUTES;
+        facts.attributes = attributes;
+        CFileHandle file(CreateFileA(e.fileName, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr));
+        FILETIME created, accessed, written;
+        if (file.valid() && GetFileTime(file.get(), &created, &accessed, &written)) {
+            bool ok = true;
+            facts.creation = calendar(created, &ok);
+            facts.lastAccess = calendar(accessed, &ok);
+            facts.lastWrite = calendar(written, &ok);
+            facts.hasTimes = ok;
+        }
+    }
+    std::string text = filecmd::propertiesText(facts);
+    if (MessageBoxA(e.hwnd, text.c_str(), "File Properties", MB_ICONINFORMATION | MB_YESNO) != IDYES) return;
+    // Copying to the clipboard follows with the clipboard's text helper.
+    (void)filecmd::propertiesClipboardText(text);
+}

@@ -1,0 +1,127 @@
+// Color Options: the six view colours, each picked with the system's colour
+// dialog and shown in the view while this dialog is still open. Cancel puts
+// back the colours the dialog found.
+#include <windows.h>
+#include <commdlg.h>
+
+#include "resources/resource.h"
+#include "settings/OptionDialogs.h"
+#include "settings/OptionRules.h"
+#include "shell/HexWindow.h"
+#include "tools/Dialog.h"
+
+namespace {
+
+struct ColorRow {
+    int swatch;
+    int button;
+    COLORREF CHexWindow::*field;
+};
+
+const ColorRow kRows[] = {
+    {IDC_COL_SEPARATOR, IDC_COL_SEPARATOR_PICK, &CHexWindow::separatorColor},
+    {IDC_COL_BACKGROUND, IDC_COL_BACKGROUND_PICK, &CHexWindow::backgroundColor},
+    {IDC_COL_FONT, IDC_COL_FONT_PICK, &CHexWindow::fontColor},
+    {IDC_COL_BOOKMARK, IDC_COL_BOOKMARK_PICK, &CHexWindow::bookmarkColor},
+    {IDC_COL_SELECTION, IDC_COL_SELECTION_PICK, &CHexWindow::selectionColor},
+    {IDC_COL_SELTEXT, IDC_COL_SELTEXT_PICK, &CHexWindow::selectionFontColor},
+};
+
+options::ColorSet colorsOf(const CHexWindow& e) {
+    return {e.separatorColor, e.backgroundColor, e.fontColor, e.bookmarkColor, e.selectionColor,
+            e.selectionFontColor};
+}
+
+void setColors(CHexWindow& e, const options::ColorSet& c) {
+    e.separatorColor = c.separator;
+    e.backgroundColor = c.background;
+    e.fontColor = c.font;
+    e.bookmarkColor = c.bookmark;
+    e.selectionColor = c.selection;
+    e.selectionFontColor = c.selectionFont;
+}
+
+class CColorDialog : public CDialog {
+public:
+    explicit CColorDialog(CHexWindow& e) : editor(e), opened(colorsOf(e)) {}
+
+private:
+    void onOk() override {
+        editor.redraw();
+        end(0);
+    }
+    void onCancel() override {
+        setColors(editor, opened);
+        editor.redraw();
+        end(-1);
+    }
+    bool onCommand(unsigned id, unsigned code) override {
+        if (code != BN_CLICKED) return false;
+        if (id == IDC_COL_DEFAULTS) {
+            setColors(editor, options::defaultColors());
+        } else if (id == IDC_COL_OS_SCHEME) {
+            options::SystemColors system = {GetSysColor(COLOR_WINDOWTEXT), GetSysColor(COLOR_HIGHLIGHTTEXT),
+                                            GetSysColor(COLOR_HIGHLIGHT), GetSysColor(COLOR_BTNFACE),
+                                            GetSysColor(COLOR_WINDOW)};
+            setColors(editor, options::osColorScheme(system, editor.bookmarkColor));
+        } else if (const ColorRow* row = rowOfButton(id)) {
+            if (!pick(*row)) return true;  // the colour dialog was cancelled
+        } else {
+            return false;
+        }
+        changed();
+        return true;
+    }
+    bool onMessage(UINT msg, WPARAM wParam, LPARAM lParam, INT_PTR* result) override {
+        if (msg != WM_DRAWITEM) return false;
+        auto* draw = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
+        for (const ColorRow& row : kRows) {
+            if (int(wParam) != row.swatch) continue;
+            CGdiObject<HBRUSH> brush(CreateSolidBrush(editor.*row.field));
+            FillRect(draw->hDC, &draw->rcItem, brush);
+            FrameRect(draw->hDC, &draw->rcItem, static_cast<HBRUSH>(GetStockObject(GRAY_BRUSH)));
+            *result = TRUE;
+            return true;
+        }
+        return false;
+    }
+
+    static const ColorRow* rowOfButton(unsigned id) {
+        for (const ColorRow& row : kRows)
+            if (unsigned(row.button) == id) return &row;
+        return nullptr;
+    }
+    // The system's colour dialog, starting from black; true when a colour
+    // was chosen and stored.
+    bool pick(const ColorRow& row) {
+        COLORREF custom[16];
+        uint32_t start[16];
+        options::customColors(colorsOf(editor), start);
+        for (int i = 0; i < 16; ++i) custom[i] = start[i];
+        CHOOSECOLORA cc = {};
+        cc.lStructSize = sizeof(cc);
+        cc.hwndOwner = dlg;
+        cc.rgbResult = 0x000000;
+        cc.lpCustColors = custom;
+        cc.Flags = CC_RGBINIT | CC_FULLOPEN;
+        if (!ChooseColorA(&cc)) return false;
+        editor.*row.field = cc.rgbResult;
+        return true;
+    }
+    // The swatches and the view show the colours at once.
+    void changed() {
+        for (const ColorRow& row : kRows)
+            RedrawWindow(item(row.swatch), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+        editor.redraw();
+    }
+
+    CHexWindow& editor;
+    const options::ColorSet opened;
+};
+
+}  // namespace
+
+void colorsCommand(CHexWindow& e, unsigned) {
+    CColorDialog dialog(e);
+    dialog.run(e.hwnd, IDD_COLORS);
+}

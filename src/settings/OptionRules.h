@@ -1,0 +1,61 @@
+// What the option dialogs accept in their number fields, and the colour
+// sets their buttons put in place. Window-free.
+#pragma once
+
+#include <cstdint>
+
+namespace options {
+
+// The font size field: 0 (the system's default height) or 1 .. kMaxFontPoints.
+constexpr unsigned kMaxFontPoints = 72;
+// The bytes-per-line field: a row holds at most 85 bytes.
+constexpr unsigned kMaxRowBytes = 85;
+// The wheel's number of lines (a field of two digits).
+constexpr unsigned kMaxScrollLines = 99;
+
+extern const char* const kFontSizeRefusal;
+extern const char* const kBytesPerLineRefusal;
+extern const char* const kScrollLinesRefusal;
+
+struct FieldValue {
+    bool ok;          // false: refuse the field and keep the dialog open
+    uint32_t value;   // the value to store when ok
+};
+
+// The Character Set dialog's size. Blanks around the text are ignored. A
+// text that is no number at all (empty, letters, digits with letters) gives
+// 0, the system's default height; a number outside 0 .. kMaxFontPoints
+// (negative, huge, too long to read) is refused.
+FieldValue fontSizeFromText(const char* text);
+// The View Settings dialog's bytes per line: digits only, 1 .. 85.
+FieldValue bytesPerLineFromText(const char* text);
+// The View Settings dialog's wheel lines: empty gives 0 (the wheel then
+// does not scroll), otherwise digits only, 0 .. kMaxScrollLines.
+FieldValue scrollLinesFromText(const char* text);
+
+// The six view colours (COLORREF values, 0x00BBGGRR).
+struct ColorSet {
+    uint32_t separator;
+    uint32_t background;
+    uint32_t font;
+    uint32_t bookmark;
+    uint32_t selection;
+    uint32_t selectionFont;
+};
+
+bool operator==(const ColorSet& a, const ColorSet& b);
+
+ColorSet defaultColors();
+
+// The system's colours as the "&Set OS Color Scheme" button takes them; the
+// bookmark colour is not part of the system's scheme and stays.
+struct SystemColors {
+    uint32_t windowText, highlightText, highlight, buttonFace, window;
+};
+ColorSet osColorScheme(const SystemColors& system, uint32_t bookmark);
+
+// The 16 custom colours the colour dialog starts with: the six view
+// colours, then white.
+void customColors(const ColorSet& colors, uint32_t out[16]);
+
+}  // namespace options

@@ -1,0 +1,140 @@
+// The File Properties text, the folder of a path and the size rule of
+// inserting a file.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "document/FileCommandsText.h"
+
+using namespace filecmd;
+
+TEST(FileCommandsText, SizeLines) {
+    struct Case {
+        uint32_t length;
+        const char* line;
+    };
+    const Case cases[] = {
+        {0, "File Size: 0 Byte\n"},
+        {1, "File Size: 1 Byte\n"},
+        {2, "File Size: 2 Bytes\n"},
+        {1023, "File Size: 1.023 Bytes\n"},
+        {1024, "File Size: 1.024 Bytes = 1 KB\n"},
+        {2048, "File Size: 2.048 Bytes = 2 KB\n"},
+        {2047, "File Size: 2.047 Bytes = 1 KB\n"},
+        {0x7FFFFFFF, "File Size: 2.147.483.647 Bytes = 2.097.151 KB\n"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(sizeLine(c.length), c.line) << c.length;
+}
+
+TEST(FileCommandsText, AttributeNamesInTheirOrder) {
+    struct Case {
+        uint32_t attributes;
+        const char* names;
+    };
+    const Case cases[] = {
+        {0x80, "Normal"},
+        {0x2, "Hidden"},
+        {0x20, "Archive"},
+        {0x27, "Archive, Hidden, Readonly, System"},
+        {0x4900, "Compressed, Encrypted, Temporary"},
+        {0x2000, ""},          // no name for this bit
+        {0x80 | 0x1, "Readonly"},  // "Normal" only when it is alone
+        {0x10, ""},
+        {0, ""},
+    };
+    for (const Case& c : cases) EXPECT_EQ(attributeNames(c.attributes), c.names) << std::hex << c.attributes;
+}
+
+TEST(FileCommandsText, HexLinesCountTheEndSlotRowAndClampTheWidth) {
+    EXPECT_EQ(hexLines(2049, 16), 129u);
+    EXPECT_EQ(hexLines(1, 16), 1u);
+    EXPECT_EQ(hexLines(16, 16), 1u);
+    EXPECT_EQ(hexLines(17, 16), 2u);
+    EXPECT_EQ(hexLines(170, 0), 170u);     // a width of 0 is taken as 1, not divided by
+    EXPECT_EQ(hexLines(171, 200), 3u);     // above 85 as 85
+    EXPECT_EQ(hexLines(0x80000000u, 1), 0x80000000u);
+    EXPECT_EQ(hexLines(0xFFFFFFFFu, 7), 613566757u);  // no overflow on the way
+}
+
+TEST(FileCommandsText, WholeTextForAFileWithAttributesAndTimes) {
+    FileFacts f;
+    f.fullPath = "C:\\data\\two k.bin";
+    f.storeSize = 2049;
+    f.bytesPerLine = 16;
+    f.hasAttributes = true;
+    f.attributes = 0x21;
+    f.hasTimes = true;
+    f.creation = {2024, 1, 2, 3, 4, 5};
+    f.lastAccess = {2025, 12, 31, 23, 59, 58};
+    f.lastWrite = {1999, 10, 9, 0, 0, 0};
+    const std::string text = propertiesText(f);
+    EXPECT_EQ(text,
+              "File Name: C:\\data\\two k.bin\n"
+              "File Size: 2.048 Bytes = 2 KB\n"
+              "\n"
+              "Hex Lines: 129\n"
+              "Attributes: Archive, Readonly\n"
+              "\n"
+              "File Creation: 3:4:5, 2.1.2024\n"
+              "Last Access: 23:59:58, 31.12.2025\n"
+              "Last Write: 0:0:0, 9.10.1999\n"
+              "\n"
+              "Do you want to copy the above text to clipboard?\n");
+    EXPECT_EQ(propertiesClipboardText(text),
+              "File Name: C:\\data\\two k.bin\n"
+              "File Size: 2.048 Bytes = 2 KB\n"
+              "\n"
+              "Hex Lines: 129\n"
+              "Attributes: Archive, Readonly\n"
+              "\n"
+              "File Creation: 3:4:5, 2.1.2024\n"
+              "Last Access: 23:59:58, 31.12.2025\n"
+              "Last Write: 0:0:0, 9.10.1999");
+}
+
+TEST(FileCommandsText, UntitledHasNoAttributeOrTimeLines) {
+    FileFacts f;
+    f.fullPath = "C:\\work\\Untitled";
+    f.storeSize = 1;
+    f.bytesPerLine = 0;  // not divided by
+    const std::string text = propertiesText(f);
+    EXPECT_EQ(text, "File Name: C:\\work\\Untitled\nFile Size: 0 Byte\n\nHex Lines: 1\n"
+                    "\nDo you want to copy the above text to clipboard?\n");
+    EXPECT_EQ(propertiesClipboardText(text), "File Name: C:\\work\\Untitled\nFile Size: 0 Byte\n\nHex Lines: 1");
+    // An attribute set without a known name still gives its (empty) line.
+    f.hasAttributes = true;
+    f.attributes = 0x2000;
+    EXPECT_NE(propertiesText(f).find("Hex Lines: 1\nAttributes: \n\nDo you"), std::string::npos);
+}
+
+TEST(FileCommandsText, DirectoryOfPath) {
+    EXPECT_EQ(directoryOfPath("C:\\a b\\c.exe"), "C:\\a b\\");
+    EXPECT_EQ(directoryOfPath("C:\\x.bin"), "C:\\");
+    EXPECT_EQ(directoryOfPath("\\\\server\\share\\f"), "\\\\server\\share\\");
+    EXPECT_EQ(directoryOfPath("name.bin"), "name.bin");
+    EXPECT_EQ(directoryOfPath("C:\\dir\\"), "C:\\dir\\");
+    EXPECT_EQ(directoryOfPath(""), "");
+    EXPECT_EQ(directoryOfPath(nullptr), "");
+}
+
+TEST(FileCommandsText, InsertKeepsTheDocumentBelowTwoGibibytes) {
+    struct Case {
+        uint64_t fileSize;
+        uint32_t storeSize;
+        bool fits;
+    };
+    const Case cases[] = {
+        {0, 1, true},
+        {3, 11, true},
+        {0x7FFFFFFFull, 1, true},           // an empty document takes a 2 GiB - 1 byte file
+        {0x80000000ull, 1, false},
+        {0x7FFFFFFFull - 10, 11, true},     // L + n = 2^31 - 1
+        {0x7FFFFFFFull - 9, 11, false},     // L + n = 2^31
+        {0x10000000Aull, 1, false},         // 4 GiB + 10: the low word alone would be 10
+        {0xFFFFFFFFFFFFFFFFull, 0x80000000u, false},
+        {1, 0x80000000u, false},
+        {0, 0x80000000u, true},
+        {0, 0x80000001u, false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(insertFits(c.fileSize, c.storeSize), c.fits) << c.fileSize << " " << c.storeSize;
+}
