@@ -10,6 +10,7 @@
 #include "document/FileDialogs.h"
 #include "document/FileWriting.h"
 #include "shell/HexWindow.h"
+#include "tools/ClipboardText.h"
 #include "tools/MessageBoxes.h"
 
 namespace {
@@ -99,6 +100,6 @@ void propertiesCommand(CHexWindow& e, unsigned) {
     }
     std::string text = filecmd::propertiesText(facts);
     if (MessageBoxA(e.hwnd, text.c_str(), "File Properties", MB_ICONINFORMATION | MB_YESNO) != IDYES) return;
-    // Copying to the clipboard follows with the clipboard's text helper.
-    (void)filecmd::propertiesClipboardText(text);
+    // A failure to copy is reported by the clipboard writer itself.
+    copyTextToClipboard(filecmd::propertiesClipboardText(text).c_str(), e.hwnd, 1);
 }

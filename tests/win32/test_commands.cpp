@@ -73,22 +73,12 @@ TEST(Handlers, EveryCommandHasOneEntryAndTheUnbuiltOnesAreListed) {
     // tools landing side by side do not collide); in the end it is empty.
     using namespace cmd;
     const std::vector<unsigned> expected = {
-        kColors,
-        kDataMode,
-        kBinaryMode,
-        kCharacterSet,
         kGotoOffset,
-        kProperties,
-        kDeleteFile,
-        kExecute,
         kBookmarkAdd,
         kBookmarkRemove,
         kSelectBlock,
-        kSaveSelection,
-        kInsertFile,
         kReplace,
         kFind,
-        kViewSettings,
     };
     std::vector<unsigned> missing;
     for (unsigned i = 0; i < handlers; ++i)

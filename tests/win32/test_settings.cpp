@@ -10,7 +10,9 @@
 #include <memory>
 #include <string>
 
+#include "document/FileCommands.h"
 #include "harness/Capture.h"
+#include "harness/Clipboard.h"
 #include "harness/FileTest.h"
 #include "harness/Harness.h"
 #include "resources/resource.h"
@@ -344,4 +346,413 @@ TEST_F(Settings, ChangedOptionsAreWrittenAtExitAndReadAtTheNextStart) {
     EXPECT_EQ(next->autoAdjustBpl, 0u);
     EXPECT_EQ(next->scrollOnePage, 0u);
     EXPECT_EQ(next->scrollLines, 7);
+}
+
+// ---- file commands ----
+
+namespace {
+
+// Answers the open or save dialog with a path.
+ModalAnswerer::Action choosePath(const std::string& path) {
+    return [path](Dialog& d) {
+        d.set(1148, path);
+        d.press(IDOK);
+    };
+}
+
+bool makeShortcut(const std::string& link, const std::string& target) {
+    CoInitialize(nullptr);
+    IShellLinkA* shell = nullptr;
+    bool ok = false;
+    if (SUCCEEDED(CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkA,
+                                   reinterpret_cast<void**>(&shell)))) {
+        IPersistFile* file = nullptr;
+        if (SUCCEEDED(shell->SetPath(target.c_str())) &&
+            SUCCEEDED(shell->QueryInterface(IID_IPersistFile, reinterpret_cast<void**>(&file)))) {
+            WCHAR wide[MAX_PATH];
+            MultiByteToWideChar(CP_ACP, 0, link.c_str(), -1, wide, MAX_PATH);
+            ok = SUCCEEDED(file->Save(wide, TRUE));
+            file->Release();
+        }
+        shell->Release();
+    }
+    CoUninitialize();
+    return ok;
+}
+
+// A file of size bytes that takes no room on disk (its bytes read as 0).
+bool sparseFile(const std::string& path, uint64_t size) {
+    HANDLE f = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    if (f == INVALID_HANDLE_VALUE) return false;
+    LARGE_INTEGER end;
+    end.QuadPart = LONGLONG(size);
+    bool ok = SetFilePointerEx(f, end, nullptr, FILE_BEGIN) && SetEndOfFile(f);
+    CloseHandle(f);
+    return ok;
+}
+
+}  // namespace
+
+TEST_F(Settings, InsertFileAtTheCaretThroughTheOpenDialog) {
+    Bytes doc = pattern(10, 1), file = {0xA1, 0xA2, 0xA3};
+    std::string path = dir.write("three.bin", file);
+    std::string empty = dir.write("empty.bin", {});
+    setBytes(doc);
+    ed().caretOffset = 5;
+    Dialog& dlg = answer.next(choosePath(path));
+    keyCtrlShift('I');
+    EXPECT_TRUE(dlg.seen);
+    Bytes want = part(doc, 0, 5);
+    want.insert(want.end(), file.begin(), file.end());
+    want.insert(want.end(), doc.begin() + 5, doc.end());
+    EXPECT_EQ(bytes(), want);
+    EXPECT_EQ(ed().caretOffset, 5);
+    EXPECT_EQ(ed().modified, 1u);
+    EXPECT_EQ(title().back(), '*');
+
+    // At the end slot: appended.
+    ed().caretOffset = int32_t(want.size());
+    answer.next(choosePath(path));
+    keyCtrlShift('I');
+    want.insert(want.end(), file.begin(), file.end());
+    EXPECT_EQ(bytes(), want);
+
+    // An empty file changes no byte but marks the document modified.
+    setBytes(doc);
+    ed().clearModified();
+    answer.next(choosePath(empty));
+    keyCtrlShift('I');
+    EXPECT_EQ(bytes(), doc);
+    EXPECT_EQ(ed().modified, 1u);
+
+    // Cancel in the dialog: nothing.
+    ed().clearModified();
+    answer.next(IDCANCEL);
+    keyCtrlShift('I');
+    EXPECT_EQ(bytes(), doc);
+    EXPECT_EQ(ed().modified, 0u);
+}
+
+TEST_F(Settings, InsertFileAsksAboutShortcuts) {
+    Bytes target = {0x11, 0x22};
+    std::string targetPath = dir.write("target.bin", target);
+    std::string link = dir.path("target.lnk");
+    ASSERT_TRUE(makeShortcut(link, targetPath));
+    const Bytes linkBytes = TempDir::read(link);
+    setBytes({0xEE});
+    const char* question =
+        "You are trying to open a link file.\nClick YES if you want to open the file linked to,\nor click NO if "
+        "you want to open the link file itself.\nPress CANCEL if you don't want to open anything.";
+
+    answer.next(choosePath(link));
+    Dialog& ask = answer.next(IDYES);
+    keyCtrlShift('I');
+    EXPECT_EQ(ask.text, question);
+    EXPECT_EQ(bytes(), (Bytes{0x11, 0x22, 0xEE}));
+
+    setBytes({0xEE});
+    answer.next(choosePath(link));
+    answer.next(IDNO);
+    keyCtrlShift('I');
+    Bytes want = linkBytes;
+    want.push_back(0xEE);
+    EXPECT_EQ(bytes(), want);
+
+    setBytes({0xEE});
+    ed().clearModified();
+    answer.next(choosePath(link));
+    answer.next(IDCANCEL);
+    keyCtrlShift('I');
+    EXPECT_EQ(bytes(), (Bytes{0xEE}));
+    EXPECT_EQ(ed().modified, 0u);
+}
+
+TEST_F(Settings, InsertFileRefusalsInsertNothing) {
+    Bytes doc = pattern(10, 2);
+    struct Case {
+        const char* what;
+        std::string path;
+        const char* message;
+    };
+    std::string twoGiB = dir.path("two GiB.bin"), fourGiB = dir.path("four GiB and 10.bin");
+    std::string justTooMuch = dir.path("reaches 2 GiB.bin");
+    ASSERT_TRUE(sparseFile(twoGiB, 0x80000000ull));
+    ASSERT_TRUE(sparseFile(fourGiB, 0x10000000Aull));
+    ASSERT_TRUE(sparseFile(justTooMuch, 0x80000000ull - 10));  // 10 + n = 2^31
+    std::vector<Case> cases = {
+        {"missing", dir.path("missing.bin"), "Could not open file!"},
+        {"a folder", dir.path(""), "Could not open file!"},
+        {"2 GiB", twoGiB, "Not enough free memory avaible!"},
+        {"4 GiB + 10 (not 10 bytes)", fourGiB, "Not enough free memory avaible!"},
+        {"document + file = 2 GiB", justTooMuch, "Not enough free memory avaible!"},
+    };
+    // A file that ends before its stated size (a kernel file that says 4096
+    // bytes and gives a few): the read falls short half-way.
+    const std::string shortFile = "Z:\\sys\\kernel\\mm\\transparent_hugepage\\enabled";
+    HANDLE probe = CreateFileA(shortFile.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    if (probe != INVALID_HANDLE_VALUE) {
+        char buffer[8192];
+        DWORD got = 0, size = GetFileSize(probe, nullptr);
+        ReadFile(probe, buffer, sizeof(buffer), &got, nullptr);
+        CloseHandle(probe);
+        if (got > 0 && got < size) cases.push_back({"short read", shortFile, "Could not open file!"});
+    }
+    if (cases.size() == 5) std::printf("note: no file that reads short here, that case is left out\n");
+    for (const Case& c : cases) {
+        setBytes(doc);
+        ed().caretOffset = 4;
+        ed().clearModified();
+        Dialog& box = answer.next(IDOK);
+        EXPECT_EQ(insertFileAtCaret(ed(), c.path.c_str()), 0) << c.what;
+        pump();
+        EXPECT_EQ(box.title, "Error") << c.what;
+        EXPECT_EQ(box.text, c.message) << c.what;
+        EXPECT_EQ(bytes(), doc) << c.what;
+        EXPECT_EQ(ed().modified, 0u) << c.what;
+        EXPECT_EQ(ed().caretOffset, 4) << c.what;
+    }
+}
+
+TEST_F(Settings, DeleteFileAsksThenResetsAndDeletes) {
+    // Untitled: nothing at all (no question).
+    setBytes({1, 2});
+    keyCtrlShift('L');
+    EXPECT_EQ(bytes(), (Bytes{1, 2}));
+
+    std::string path = dir.write("doomed.bin", {1, 2, 3});
+    load(path);
+    Dialog& no = answer.next(IDNO);
+    keyCtrlShift('L');
+    EXPECT_EQ(no.title, "Question");
+    EXPECT_EQ(no.icon, "question");
+    EXPECT_EQ(no.text, "Do you really want do delete this file?");
+    EXPECT_NE(GetFileAttributesA(path.c_str()), INVALID_FILE_ATTRIBUTES);
+    EXPECT_EQ(std::string(ed().fileName), path);
+
+    answer.next(IDYES);
+    Dialog& done = answer.next(IDOK);
+    keyCtrlShift('L');
+    EXPECT_EQ(done.title, "Information");
+    EXPECT_EQ(done.text, "File successfully deleted!");
+    EXPECT_EQ(GetFileAttributesA(path.c_str()), INVALID_FILE_ATTRIBUTES);
+    EXPECT_TRUE(ed().untitled());
+    EXPECT_EQ(title(), "Velmor - [Untitled]");
+
+    // A read-only file cannot be deleted: the document is reset all the same.
+    std::string kept = dir.write("kept.bin", {4, 5});
+    load(kept);
+    ASSERT_TRUE(SetFileAttributesA(kept.c_str(), FILE_ATTRIBUTE_READONLY));
+    answer.next(IDYES);
+    Dialog& failed = answer.next(IDOK);
+    keyCtrlShift('L');
+    EXPECT_EQ(failed.title, "Error");
+    EXPECT_EQ(failed.text, "Could not delete file!");
+    EXPECT_EQ(TempDir::read(kept), (Bytes{4, 5}));
+    EXPECT_TRUE(ed().untitled());
+    SetFileAttributesA(kept.c_str(), FILE_ATTRIBUTE_NORMAL);
+}
+
+TEST_F(Settings, DeleteFileKeepsEverythingWhenTheSaveAskedForFails) {
+    std::string path = dir.write("busy.bin", {1, 2, 3});
+    load(path);
+    ed().store.writeByte(0, 0x99);
+    ed().markModified();
+    // Another program holds the file: the save fails.
+    HANDLE holder = CreateFileA(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(holder, INVALID_HANDLE_VALUE);
+    answer.next(IDYES);                      // delete?
+    Dialog& save = answer.next(IDYES);       // save changes?
+    Dialog& error = answer.next(IDOK);       // the save's own error
+    keyCtrlShift('L');
+    CloseHandle(holder);
+    EXPECT_EQ(save.text, "Do you want to save your changes?");
+    EXPECT_EQ(error.title, "Error");
+    EXPECT_EQ(TempDir::read(path), (Bytes{1, 2, 3}));
+    EXPECT_EQ(std::string(ed().fileName), path);
+    EXPECT_EQ(bytes(), (Bytes{0x99, 2, 3}));
+    EXPECT_EQ(ed().modified, 1u);
+}
+
+TEST_F(Settings, SaveSelectionWritesTheSelectedBytesAndNothingElseChanges) {
+    std::string path = dir.write("document.bin", pattern(40, 4));
+    load(path);
+    const Bytes doc = bytes();
+    std::string target = dir.path("part of it.bin");
+    ed().setSelection(20, 10);  // made from right to left
+    Dialog& dlg = answer.next([&](Dialog& d) {
+        EXPECT_EQ(d.get(1148), "Selection.bin");
+        d.set(1148, target);
+        d.press(IDOK);
+    });
+    key('J', Ctrl);
+    pump();
+    EXPECT_TRUE(dlg.seen);
+    EXPECT_EQ(TempDir::read(target), part(doc, 10, 21));
+    EXPECT_EQ(std::string(ed().fileName), path);
+    EXPECT_EQ(title(), "Velmor - [" + path + "]");
+    EXPECT_EQ(ed().modified, 0u);
+
+    // Over an existing file: the overwrite question, then its new bytes.
+    ed().setSelection(0, 3);
+    answer.next(choosePath(target));
+    Dialog& overwrite = answer.next(IDYES);
+    key('J', Ctrl);
+    pump();
+    EXPECT_TRUE(overwrite.seen);
+    EXPECT_EQ(TempDir::read(target), part(doc, 0, 4));
+    // Onto the document's own file.
+    ed().setSelection(39, 30);
+    EXPECT_EQ(saveSelectionTo(ed(), path.c_str()), 1);
+    EXPECT_EQ(TempDir::read(path), part(doc, 30, 40));
+    EXPECT_EQ(bytes(), doc);
+    // No temporary file is left behind.
+    WIN32_FIND_DATAA found;
+    HANDLE search = FindFirstFileA(dir.path("*.tmp").c_str(), &found);
+    EXPECT_EQ(search, INVALID_HANDLE_VALUE);
+    if (search != INVALID_HANDLE_VALUE) FindClose(search);
+
+    // A folder that does not exist: no temporary file can be made there.
+    Dialog& box = answer.next(IDOK);
+    EXPECT_EQ(saveSelectionTo(ed(), dir.path("no such folder\\x.bin").c_str()), 0);
+    pump();
+    EXPECT_EQ(box.text, "Could not save file!");
+}
+
+TEST_F(Settings, PropertiesTextAndItsCopy) {
+    std::string path = dir.write("props.bin", pattern(2048, 5));
+    // Times set on the file; the creation time cannot be set everywhere, so
+    // only its form is checked.
+    HANDLE f = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(f, INVALID_HANDLE_VALUE);
+    SYSTEMTIME access = {2021, 3, 0, 4, 5, 6, 7, 0}, write = {2020, 11, 0, 12, 13, 14, 15, 0};
+    FILETIME fa, fw;
+    SystemTimeToFileTime(&access, &fa);
+    SystemTimeToFileTime(&write, &fw);
+    ASSERT_TRUE(SetFileTime(f, nullptr, &fa, &fw));
+    CloseHandle(f);
+    // Hidden is kept in extended attributes, which not every file system
+    // under Wine has; read-only is the file's mode and always sticks.
+    SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_READONLY);
+    const DWORD attributes = GetFileAttributesA(path.c_str());
+    const DWORD archive = FILE_ATTRIBUTE_ARCHIVE;
+    const char* names = attributes == (archive | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_READONLY)
+                            ? "Archive, Hidden, Readonly"
+                        : attributes == (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_READONLY) ? "Hidden, Readonly"
+                        : attributes == FILE_ATTRIBUTE_READONLY                         ? "Readonly"
+                        : attributes == (FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_READONLY) ? "Archive, Readonly"
+                                                                                           : nullptr;
+    if (!names) GTEST_SKIP() << "unexpected attributes " << attributes;
+    load(path);
+    ed().bytesPerLine = 16;
+    ed().autoAdjustBpl = 0;
+    ed().updateLayout();
+
+    std::string text;
+    answer.next([&](Dialog& d) {
+        text = d.text;
+        d.press(IDYES);
+    });
+    key(VK_RETURN, Alt);
+    pump();
+    const std::string head = "File Name: " + path +
+                             "\nFile Size: 2.048 Bytes = 2 KB\n\nHex Lines: 129\nAttributes: " + names +
+                             "\n\nFile Creation: ";
+    ASSERT_EQ(text.substr(0, head.size()), head);
+    // Reading the file on load may move its access time: only the last
+    // write time is known exactly.
+    const std::string tail = "Last Write: 13:14:15, 12.11.2020\n\nDo you want to copy the above text to clipboard?\n";
+    ASSERT_GT(text.size(), head.size() + tail.size());
+    EXPECT_EQ(text.substr(text.size() - tail.size()), tail);
+    unsigned t[12];
+    char end;
+    EXPECT_EQ(std::sscanf(text.c_str() + head.size(), "%u:%u:%u, %u.%u.%u\nLast Access: %u:%u:%u, %u.%u.%u%c", &t[0],
+                          &t[1], &t[2], &t[3], &t[4], &t[5], &t[6], &t[7], &t[8], &t[9], &t[10], &t[11], &end),
+              13)
+        << text;
+    EXPECT_EQ(end, '\n');
+    EXPECT_EQ(answer.seen().back()->title, "File Properties");
+    EXPECT_EQ(answer.seen().back()->icon, "information");
+
+    // The copy: everything before the question, CR LF line breaks, no last break.
+    std::string copied = clipboardText(frame());
+    std::string want = "File Name: " + path + "\r\nFile Size: 2.048 Bytes = 2 KB\r\n\r\nHex Lines: 129\r\n";
+    EXPECT_EQ(copied.substr(0, want.size()), want);
+    const std::string last = "\r\nLast Write: 13:14:15, 12.11.2020";
+    ASSERT_GT(copied.size(), last.size());
+    EXPECT_EQ(copied.substr(copied.size() - last.size()), last);
+    SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
+
+    // Untitled: no attribute and time lines; No copies nothing.
+    ed().resetDocument();
+    emptyClipboard(frame());
+    Dialog& untitled = answer.next(IDNO);
+    key(VK_RETURN, Alt);
+    pump();
+    EXPECT_EQ(untitled.text.find("Attributes"), std::string::npos);
+    EXPECT_EQ(untitled.text.find("File Creation"), std::string::npos);
+    EXPECT_NE(untitled.text.find("\\Untitled\nFile Size: 0 Byte\n\nHex Lines: 1\n\nDo you"), std::string::npos);
+    EXPECT_EQ(clipboardText(frame()), "<no text>");
+}
+
+namespace {
+
+// A private file type whose "open" command is the probe, which writes the
+// arguments it was started with and its current folder into a marker file.
+class TestFileType {
+public:
+    TestFileType(const std::string& marker) {
+        std::string probe = buildPath("tests/velmor_probe.exe");
+        command = "\"" + probe + "\" argdump \"" + marker + "\" \"%1\"";
+        set(".vlmtest", "VelmorTest.Probe");
+        set("VelmorTest.Probe\\shell\\open\\command", command);
+    }
+    ~TestFileType() {
+        SHDeleteKeyA(HKEY_CLASSES_ROOT, ".vlmtest");
+        SHDeleteKeyA(HKEY_CLASSES_ROOT, "VelmorTest.Probe");
+    }
+    TestFileType(const TestFileType&) = delete;
+    TestFileType& operator=(const TestFileType&) = delete;
+    std::string command;
+
+private:
+    static void set(const std::string& key, const std::string& value) {
+        RegSetValueA(HKEY_CLASSES_ROOT, key.c_str(), REG_SZ, value.c_str(), DWORD(value.size()));
+    }
+};
+
+std::string waitForFile(const std::string& path, DWORD ms) {
+    for (DWORD waited = 0; waited < ms; waited += 50) {
+        Bytes b = TempDir::read(path);
+        if (!b.empty()) return std::string(b.begin(), b.end());
+        Sleep(50);
+    }
+    return "";
+}
+
+}  // namespace
+
+TEST_F(Settings, ExecuteOpensTheFileWithItsProgramPathAsOneArgument) {
+    // Untitled: nothing.
+    key(VK_F9);
+    pump();
+
+    std::string marker = dir.path("marker.txt");
+    TestFileType type(marker);
+    CreateDirectoryA(dir.path("odd folder & co").c_str(), nullptr);
+    std::string path = dir.write("odd folder & co\\it's a %1 name; (x) & more.vlmtest", {1});
+    ASSERT_NE(GetFileAttributesA(path.c_str()), INVALID_FILE_ATTRIBUTES);
+    load(path);
+    key(VK_F9);
+    pump();
+    std::string got = waitForFile(marker, 10000);
+    std::string folder = path.substr(0, path.rfind('\\'));
+    EXPECT_EQ(got, "arg:" + path + "\ncwd:" + folder + "\n") << type.command;
+
+    // The file is gone: the shell's error is reported.
+    ASSERT_TRUE(DeleteFileA(path.c_str()));
+    Dialog& box = answer.next(IDOK);
+    key(VK_F9);
+    pump();
+    EXPECT_EQ(box.title, "Error");
+    EXPECT_EQ(box.text, "Could not execute file!");
 }

@@ -95,6 +95,21 @@ int main(int argc, char** argv) {
     if (argc == 3 && std::string(argv[1]) == "close") {
         return PostMessageA(handleArg(argv[2]), WM_CLOSE, 0, 0) ? 0 : 1;
     }
-    std::fprintf(stderr, "usage: probe windows | press HWND ID | settext HWND ID TEXT | close HWND\n");
+    if (argc >= 3 && std::string(argv[1]) == "argdump") {
+        // Started as a program of a file type: writes the arguments it got
+        // after the marker path, one per line, then its current folder.
+        // Written beside the marker, then renamed: a reader never sees half of it.
+        std::string part = std::string(argv[2]) + ".part";
+        FILE* out = std::fopen(part.c_str(), "wb");
+        if (!out) return 1;
+        for (int i = 3; i < argc; ++i) std::fprintf(out, "arg:%s\n", argv[i]);
+        char folder[MAX_PATH] = {};
+        GetCurrentDirectoryA(sizeof(folder), folder);
+        std::fprintf(out, "cwd:%s\n", folder);
+        std::fclose(out);
+        return MoveFileExA(part.c_str(), argv[2], MOVEFILE_REPLACE_EXISTING) ? 0 : 1;
+    }
+    std::fprintf(stderr, "usage: probe windows | press HWND ID | settext HWND ID TEXT | close HWND | "
+                         "argdump OUTFILE ARGS...\n");
     return 2;
 }
