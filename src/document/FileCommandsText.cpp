@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "shell/Constants.h"
 #include "shell/StatusText.h"
 
 namespace filecmd {
@@ -13,7 +14,6 @@ namespace {
 
 constexpr uint32_t kNormal = 0x80;
 constexpr uint64_t kDocumentLimit = 0x80000000u;  // a store of 2 GiB - 1 bytes and its end slot
-constexpr unsigned kMaxRowBytes = 85;
 
 struct AttributeName {
     uint32_t bit;
@@ -50,7 +50,7 @@ std::string timeText(const CalendarTime& t) {
 }
 
 uint32_t hexLines(uint32_t storeSize, unsigned bytesPerLine) {
-    uint64_t b = bytesPerLine < 1 ? 1 : bytesPerLine > kMaxRowBytes ? kMaxRowBytes : bytesPerLine;
+    uint64_t b = bytesPerLine < 1 ? 1 : bytesPerLine > kMaxBytesPerLine ? kMaxBytesPerLine : bytesPerLine;
     return uint32_t((uint64_t(storeSize) + b - 1) / b);
 }
 

@@ -12,38 +12,20 @@
 
 namespace {
 
+// The rows in the order of options::kViewColors.
 struct ColorRow {
     int swatch;
     int button;
-    COLORREF CHexWindow::*field;
 };
-
-const ColorRow kRows[] = {
-    {IDC_COL_SEPARATOR, IDC_COL_SEPARATOR_PICK, &CHexWindow::separatorColor},
-    {IDC_COL_BACKGROUND, IDC_COL_BACKGROUND_PICK, &CHexWindow::backgroundColor},
-    {IDC_COL_FONT, IDC_COL_FONT_PICK, &CHexWindow::fontColor},
-    {IDC_COL_BOOKMARK, IDC_COL_BOOKMARK_PICK, &CHexWindow::bookmarkColor},
-    {IDC_COL_SELECTION, IDC_COL_SELECTION_PICK, &CHexWindow::selectionColor},
-    {IDC_COL_SELTEXT, IDC_COL_SELTEXT_PICK, &CHexWindow::selectionFontColor},
+const ColorRow kRows[options::kViewColorCount] = {
+    {IDC_COL_SEPARATOR, IDC_COL_SEPARATOR_PICK}, {IDC_COL_BACKGROUND, IDC_COL_BACKGROUND_PICK},
+    {IDC_COL_FONT, IDC_COL_FONT_PICK},           {IDC_COL_BOOKMARK, IDC_COL_BOOKMARK_PICK},
+    {IDC_COL_SELECTION, IDC_COL_SELECTION_PICK}, {IDC_COL_SELTEXT, IDC_COL_SELTEXT_PICK},
 };
-
-options::ColorSet colorsOf(const CHexWindow& e) {
-    return {e.separatorColor, e.backgroundColor, e.fontColor, e.bookmarkColor, e.selectionColor,
-            e.selectionFontColor};
-}
-
-void setColors(CHexWindow& e, const options::ColorSet& c) {
-    e.separatorColor = c.separator;
-    e.backgroundColor = c.background;
-    e.fontColor = c.font;
-    e.bookmarkColor = c.bookmark;
-    e.selectionColor = c.selection;
-    e.selectionFontColor = c.selectionFont;
-}
 
 class CColorDialog : public CDialog {
 public:
-    explicit CColorDialog(CHexWindow& e) : editor(e), opened(colorsOf(e)) {}
+    explicit CColorDialog(CHexWindow& e) : editor(e), opened(e) {}
 
 private:
     void onOk() override {
@@ -51,21 +33,21 @@ private:
         end(0);
     }
     void onCancel() override {
-        setColors(editor, opened);
+        options::restoreColors(editor, opened);
         editor.redraw();
         end(-1);
     }
     bool onCommand(unsigned id, unsigned code) override {
         if (code != BN_CLICKED) return false;
         if (id == IDC_COL_DEFAULTS) {
-            setColors(editor, options::defaultColors());
+            options::setDefaultColors(editor);
         } else if (id == IDC_COL_OS_SCHEME) {
             options::SystemColors system = {GetSysColor(COLOR_WINDOWTEXT), GetSysColor(COLOR_HIGHLIGHTTEXT),
                                             GetSysColor(COLOR_HIGHLIGHT), GetSysColor(COLOR_BTNFACE),
                                             GetSysColor(COLOR_WINDOW)};
-            setColors(editor, options::osColorScheme(system, editor.bookmarkColor));
-        } else if (const ColorRow* row = rowOfButton(id)) {
-            if (!pick(*row)) return true;  // the colour dialog was cancelled
+            options::setOsColorScheme(editor, system);
+        } else if (int row = rowOfButton(id); row >= 0) {
+            if (!pick(row)) return true;  // the colour dialog was cancelled
         } else {
             return false;
         }
@@ -75,9 +57,9 @@ private:
     bool onMessage(UINT msg, WPARAM wParam, LPARAM lParam, INT_PTR* result) override {
         if (msg != WM_DRAWITEM) return false;
         auto* draw = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
-        for (const ColorRow& row : kRows) {
-            if (int(wParam) != row.swatch) continue;
-            CGdiObject<HBRUSH> brush(CreateSolidBrush(editor.*row.field));
+        for (int row = 0; row < options::kViewColorCount; ++row) {
+            if (int(wParam) != kRows[row].swatch) continue;
+            CGdiObject<HBRUSH> brush(CreateSolidBrush(editor.*options::viewColorField(row)));
             FillRect(draw->hDC, &draw->rcItem, brush);
             FrameRect(draw->hDC, &draw->rcItem, static_cast<HBRUSH>(GetStockObject(GRAY_BRUSH)));
             *result = TRUE;
@@ -86,17 +68,17 @@ private:
         return false;
     }
 
-    static const ColorRow* rowOfButton(unsigned id) {
-        for (const ColorRow& row : kRows)
-            if (unsigned(row.button) == id) return &row;
-        return nullptr;
+    static int rowOfButton(unsigned id) {
+        for (int row = 0; row < options::kViewColorCount; ++row)
+            if (unsigned(kRows[row].button) == id) return row;
+        return -1;
     }
     // The system's colour dialog, starting from black; true when a colour
     // was chosen and stored.
-    bool pick(const ColorRow& row) {
+    bool pick(int row) {
         COLORREF custom[16];
         uint32_t start[16];
-        options::customColors(colorsOf(editor), start);
+        options::customColors(editor, start);
         for (int i = 0; i < 16; ++i) custom[i] = start[i];
         CHOOSECOLORA cc = {};
         cc.lStructSize = sizeof(cc);
@@ -105,7 +87,7 @@ private:
         cc.lpCustColors = custom;
         cc.Flags = CC_RGBINIT | CC_FULLOPEN;
         if (!ChooseColorA(&cc)) return false;
-        editor.*row.field = cc.rgbResult;
+        editor.*options::viewColorField(row) = cc.rgbResult;
         return true;
     }
     // The swatches and the view show the colours at once.
@@ -116,7 +98,7 @@ private:
     }
 
     CHexWindow& editor;
-    const options::ColorSet opened;
+    const OptionFields opened;  // the colours the dialog found
 };
 
 }  // namespace

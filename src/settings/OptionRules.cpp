@@ -57,7 +57,7 @@ FieldValue bytesPerLineFromText(const char* text) {
     const char *b, *e;
     trim(text, &b, &e);
     uint32_t v = 0;
-    if (!digitsValue(b, e, kMaxRowBytes, &v) || v == 0 || v > kMaxRowBytes) return {false, 0};
+    if (!digitsValue(b, e, kMaxBytesPerLine, &v) || v == 0 || v > kMaxBytesPerLine) return {false, 0};
     return {true, v};
 }
 
@@ -70,21 +70,34 @@ FieldValue scrollLinesFromText(const char* text) {
     return {true, v};
 }
 
-bool operator==(const ColorSet& a, const ColorSet& b) {
-    return a.separator == b.separator && a.background == b.background && a.font == b.font &&
-           a.bookmark == b.bookmark && a.selection == b.selection && a.selectionFont == b.selectionFont;
+const NumberOption kViewColors[kViewColorCount] = {
+    NumberOption::SeparatorColor, NumberOption::BackgroundColor, NumberOption::FontColor,
+    NumberOption::BookmarkColor,  NumberOption::SelectionColor,  NumberOption::SelectionFontColor,
+};
+
+uint32_t OptionFields::*viewColorField(int row) { return kNumberOptions[int(kViewColors[row])].dword; }
+
+void setDefaultColors(OptionFields& fields) {
+    for (NumberOption id : kViewColors) {
+        const OptionEntry& entry = kNumberOptions[int(id)];
+        entry.set(fields, entry.defaultValue);
+    }
 }
 
-ColorSet defaultColors() { return {0xC8D0D4, 0xFFFFFF, 0x000000, 0x0000FF, 0x00FFFF, 0x000000}; }
-
-ColorSet osColorScheme(const SystemColors& system, uint32_t bookmark) {
-    return {system.buttonFace, system.window, system.windowText, bookmark, system.highlight, system.highlightText};
+void setOsColorScheme(OptionFields& fields, const SystemColors& system) {
+    fields.fontColor = system.windowText;
+    fields.selectionFontColor = system.highlightText;
+    fields.selectionColor = system.highlight;
+    fields.separatorColor = system.buttonFace;
+    fields.backgroundColor = system.window;
 }
 
-void customColors(const ColorSet& colors, uint32_t out[16]) {
-    const uint32_t six[6] = {colors.separator, colors.background, colors.font,
-                             colors.bookmark,  colors.selection,  colors.selectionFont};
-    for (int i = 0; i < 16; ++i) out[i] = i < 6 ? six[i] : 0xFFFFFF;
+void restoreColors(OptionFields& fields, const OptionFields& saved) {
+    for (int row = 0; row < kViewColorCount; ++row) fields.*viewColorField(row) = saved.*viewColorField(row);
+}
+
+void customColors(const OptionFields& fields, uint32_t out[16]) {
+    for (int i = 0; i < 16; ++i) out[i] = i < kViewColorCount ? fields.*viewColorField(i) : 0xFFFFFF;
 }
 
 }  // namespace options

@@ -4,12 +4,12 @@
 
 #include <cstdint>
 
+#include "settings/OptionTable.h"
+
 namespace options {
 
 // The font size field: 0 (the system's default height) or 1 .. kMaxFontPoints.
 constexpr unsigned kMaxFontPoints = 72;
-// The bytes-per-line field: a row holds at most 85 bytes.
-constexpr unsigned kMaxRowBytes = 85;
 // The wheel's number of lines (a field of two digits).
 constexpr unsigned kMaxScrollLines = 99;
 
@@ -33,29 +33,26 @@ FieldValue bytesPerLineFromText(const char* text);
 // does not scroll), otherwise digits only, 0 .. kMaxScrollLines.
 FieldValue scrollLinesFromText(const char* text);
 
-// The six view colours (COLORREF values, 0x00BBGGRR).
-struct ColorSet {
-    uint32_t separator;
-    uint32_t background;
-    uint32_t font;
-    uint32_t bookmark;
-    uint32_t selection;
-    uint32_t selectionFont;
-};
+// The six view colours, in the order of the Color Options rows.
+constexpr int kViewColorCount = 6;
+extern const NumberOption kViewColors[kViewColorCount];
+uint32_t OptionFields::*viewColorField(int row);
 
-bool operator==(const ColorSet& a, const ColorSet& b);
+// "&Set Defaults": the six colours of the option table's defaults.
+void setDefaultColors(OptionFields& fields);
 
-ColorSet defaultColors();
-
-// The system's colours as the "&Set OS Color Scheme" button takes them; the
-// bookmark colour is not part of the system's scheme and stays.
+// "&Set OS Color Scheme": the system's colours; the bookmark colour is not
+// part of the system's scheme and stays.
 struct SystemColors {
     uint32_t windowText, highlightText, highlight, buttonFace, window;
 };
-ColorSet osColorScheme(const SystemColors& system, uint32_t bookmark);
+void setOsColorScheme(OptionFields& fields, const SystemColors& system);
+
+// Puts back the six colours of saved.
+void restoreColors(OptionFields& fields, const OptionFields& saved);
 
 // The 16 custom colours the colour dialog starts with: the six view
 // colours, then white.
-void customColors(const ColorSet& colors, uint32_t out[16]);
+void customColors(const OptionFields& fields, uint32_t out[16]);
 
 }  // namespace options

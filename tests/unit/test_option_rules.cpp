@@ -63,27 +63,40 @@ TEST(OptionRules, RefusalTextsNameTheRange) {
     EXPECT_NE(std::string(kScrollLinesRefusal).find("99"), std::string::npos);
 }
 
-TEST(OptionRules, ColourSets) {
-    ColorSet d = defaultColors();
-    EXPECT_EQ(d.separator, 0xC8D0D4u);
-    EXPECT_EQ(d.background, 0xFFFFFFu);
-    EXPECT_EQ(d.font, 0x000000u);
-    EXPECT_EQ(d.bookmark, 0x0000FFu);
-    EXPECT_EQ(d.selection, 0x00FFFFu);
-    EXPECT_EQ(d.selectionFont, 0x000000u);
+TEST(OptionRules, ColourButtonsSetTheSixColoursOnly) {
+    OptionFields fields = {};
+    applyOptionDefaults(fields);
+    fields.bytesPerLine = 7;
 
     SystemColors sys = {0x010101, 0x020202, 0x030303, 0x040404, 0x050505};
-    ColorSet os = osColorScheme(sys, 0x123456);
-    EXPECT_EQ(os.font, 0x010101u);
-    EXPECT_EQ(os.selectionFont, 0x020202u);
-    EXPECT_EQ(os.selection, 0x030303u);
-    EXPECT_EQ(os.separator, 0x040404u);
-    EXPECT_EQ(os.background, 0x050505u);
-    EXPECT_EQ(os.bookmark, 0x123456u);  // not part of the system's scheme
+    fields.bookmarkColor = 0x123456;
+    setOsColorScheme(fields, sys);
+    EXPECT_EQ(fields.fontColor, 0x010101u);
+    EXPECT_EQ(fields.selectionFontColor, 0x020202u);
+    EXPECT_EQ(fields.selectionColor, 0x030303u);
+    EXPECT_EQ(fields.separatorColor, 0x040404u);
+    EXPECT_EQ(fields.backgroundColor, 0x050505u);
+    EXPECT_EQ(fields.bookmarkColor, 0x123456u);  // not part of the system's scheme
 
     uint32_t custom[16];
-    customColors(os, custom);
-    const uint32_t six[6] = {0x040404, 0x050505, 0x010101, 0x123456, 0x030303, 0x020202};
-    for (int i = 0; i < 6; ++i) EXPECT_EQ(custom[i], six[i]) << i;
+    customColors(fields, custom);
+    const uint32_t rows[6] = {0x040404, 0x050505, 0x010101, 0x123456, 0x030303, 0x020202};
+    for (int i = 0; i < 6; ++i) EXPECT_EQ(custom[i], rows[i]) << i;
     for (int i = 6; i < 16; ++i) EXPECT_EQ(custom[i], 0xFFFFFFu) << i;
+
+    const OptionFields scheme = fields;
+    setDefaultColors(fields);
+    EXPECT_EQ(fields.separatorColor, 0xC8D0D4u);
+    EXPECT_EQ(fields.backgroundColor, 0xFFFFFFu);
+    EXPECT_EQ(fields.fontColor, 0x000000u);
+    EXPECT_EQ(fields.bookmarkColor, 0x0000FFu);
+    EXPECT_EQ(fields.selectionColor, 0x00FFFFu);
+    EXPECT_EQ(fields.selectionFontColor, 0x000000u);
+    EXPECT_EQ(fields.bytesPerLine, 7);  // only colours change
+
+    restoreColors(fields, scheme);
+    EXPECT_EQ(fields.fontColor, 0x010101u);
+    EXPECT_EQ(fields.bookmarkColor, 0x123456u);
+    EXPECT_EQ(fields.separatorColor, 0x040404u);
+    EXPECT_EQ(fields.bytesPerLine, 7);
 }

@@ -1,0 +1,209 @@
+"""The option dialogs and the file commands as a user meets them: real keys,
+real dialogs, real files, and the registry after the program ends."""
+import os
+import subprocess
+import sys
+import tempfile
+import time
+
+sys.path.insert(0, os.path.dirname(__file__))
+from velmor_e2e import (BUILD, IDNO, IDOK, IDYES, E2ETest, main, message_text,  # noqa: E402
+                        reg_query, run, winpath)
+
+PROBE = os.path.join(BUILD, "tests", "velmor_probe.exe")
+
+
+def wait_for(predicate, timeout=10, what="condition"):
+    end = time.time() + timeout
+    while time.time() < end:
+        value = predicate()
+        if value:
+            return value
+        time.sleep(0.15)
+    raise AssertionError("timed out waiting for " + what)
+
+
+def read(path):
+    with open(path, "rb") as f:
+        return f.read()
+
+
+class Settings(E2ETest):
+    def open_file(self, path):
+        app = self.start([winpath(path)])
+        app.wait_title("Velmor - [" + winpath(path) + "]")
+        return app
+
+    def file_dialog(self, app, title_prefix, path):
+        """Types a path into the open or save dialog and confirms it."""
+        dlg = app.wait(cls="#32770", title_prefix=title_prefix)
+        app.keys("ctrl+a", window_title=dlg["title"])
+        app.type(winpath(path), window_title=dlg["title"], delay_ms=20)
+        app.keys("Return", window_title=dlg["title"])
+        return dlg
+
+    def answer(self, app, title, button, text=None):
+        box = app.wait_dialog(title)
+        if text is not None:
+            self.assertEqual(message_text(box), text)
+        app.press(box, button)
+        app.wait_gone(box["hwnd"])
+        return box
+
+    def quit(self, app, unsaved=False):
+        app.keys("alt+F4")
+        if unsaved:
+            self.answer(app, "Question", IDNO)
+        self.assertEqual(app.wait_exit(), 0)
+
+    def test_insert_file_at_the_caret(self):
+        doc = self.tmp.file("doc.bin", b"ABCDEFGHIJ")
+        ins = self.tmp.file("insert me.bin", b"123")
+        app = self.open_file(doc)
+        app.keys(*(["Right"] * 10))  # two digits per byte: the caret on byte 5
+        app.keys("ctrl+shift+i")
+        dlg = self.file_dialog(app, "Open", ins)
+        app.wait_gone(dlg["hwnd"])
+        app.wait_title("Velmor - [" + winpath(doc) + "]*")
+        app.keys("ctrl+s")
+        wait_for(lambda: read(doc) == b"ABCDE123FGHIJ", what="the saved insert")
+        self.quit(app)
+
+    def test_delete_file_after_the_question(self):
+        doc = self.tmp.file("delete me.bin", b"\x01\x02")
+        app = self.open_file(doc)
+        app.keys("ctrl+shift+l")
+        self.answer(app, "Question", IDNO, "Do you really want do delete this file?")
+        self.assertTrue(os.path.exists(doc))
+        app.keys("ctrl+shift+l")
+        self.answer(app, "Question", IDYES)
+        self.answer(app, "Information", IDOK, "File successfully deleted!")
+        self.assertFalse(os.path.exists(doc))
+        app.wait_title("Velmor - [Untitled]")
+        self.quit(app)
+
+    def test_execute_starts_the_program_of_the_file_type(self):
+        marker = self.tmp.file("marker.txt")
+        command = '"%s" argdump "%s" "%%1"' % (winpath(PROBE), winpath(marker))
+        run(["wine", "reg", "add", r"HKCR\.vlme2e", "/ve", "/d", "VelmorE2E.Probe", "/f"])
+        run(["wine", "reg", "add", r"HKCR\VelmorE2E.Probe\shell\open\command", "/ve", "/d", command, "/f"])
+        try:
+            folder = os.path.join(self.tmp.path, "a folder & more")
+            os.mkdir(folder)
+            doc = os.path.join(folder, "it's %1 a (test).vlme2e")
+            with open(doc, "wb") as f:
+                f.write(b"x")
+            app = self.open_file(doc)
+            app.keys("F9")
+            got = wait_for(lambda: os.path.exists(marker) and read(marker), what="the started program")
+            self.assertEqual(got.decode(), "arg:%s\ncwd:%s\n" % (winpath(doc), winpath(folder)))
+            # The started program may take the keyboard focus: close the frame itself.
+            run(["wine", PROBE, "close", str(app.wait_frame()["hwnd"])])
+            self.assertEqual(app.wait_exit(), 0)
+        finally:
+            run(["wine", "reg", "delete", r"HKCR\.vlme2e", "/f"], check=False)
+            run(["wine", "reg", "delete", r"HKCR\VelmorE2E.Probe", "/f"], check=False)
+
+    def test_save_selection_and_properties(self):
+        data = bytes(range(256)) * 8
+        doc = self.tmp.file("two k.bin", data)
+        target = os.path.join(self.tmp.path, "chosen part.bin")
+        app = self.open_file(doc)
+        app.keys("shift+Right", "shift+Right", "shift+Right")  # bytes 0..3
+        app.keys("ctrl+j")
+        dlg = self.file_dialog(app, "Save", target)
+        app.wait_gone(dlg["hwnd"])
+        wait_for(lambda: os.path.exists(target), what="the saved selection")
+        self.assertEqual(read(target), data[:4])
+        self.assertEqual(app.frame_title(), "Velmor - [" + winpath(doc) + "]")
+
+        app.keys("Left")
+        app.keys("alt+Return")
+        box = app.wait_dialog("File Properties")
+        text = message_text(box)
+        self.assertTrue(text.startswith("File Name: %s\nFile Size: 2.048 Bytes = 2 KB\n\nHex Lines: " % winpath(doc)),
+                        text)
+        self.assertTrue(text.endswith("\nDo you want to copy the above text to clipboard?\n"), text)
+        app.press(box, IDNO)
+        app.wait_gone(box["hwnd"])
+        self.quit(app)
+
+    def test_save_selection_into_a_full_disk_keeps_the_old_file(self):
+        if os.geteuid() != 0:
+            self.skipTest("mounting a small tmpfs needs root; this run is not root")
+        mount = tempfile.mkdtemp(prefix="velmor-full-")
+        res = subprocess.run(["mount", "-t", "tmpfs", "-o", "size=1m", "tmpfs", mount], capture_output=True,
+                             text=True)
+        if res.returncode != 0:
+            os.rmdir(mount)
+            self.skipTest("cannot mount a tmpfs here: " + res.stderr.strip())
+        try:
+            old = b"precious" * 1000
+            target = os.path.join(mount, "old.bin")
+            with open(target, "wb") as f:
+                f.write(old)
+            doc = self.tmp.file("big.bin", bytes((i * 7) & 0xFF for i in range(2 << 20)))
+            app = self.open_file(doc)
+            app.keys("ctrl+a", "ctrl+j")
+            dlg = self.file_dialog(app, "Save", target)
+            # The overwrite question of the save dialog, then the write fails.
+            end = time.time() + 10
+            while time.time() < end:
+                boxes = [w for w in app_windows() if w["class"] == "#32770" and w["hwnd"] != dlg["hwnd"]
+                         and any(c["id"] == IDYES for c in w["controls"])]
+                if boxes:
+                    app.press(boxes[0], IDYES)
+                    break
+                time.sleep(0.15)
+            self.answer(app, "Error", IDOK, "Could not write to file!")
+            self.assertEqual(read(target), old)
+            self.assertEqual(sorted(os.listdir(mount)), ["old.bin"])
+            self.quit(app)
+        finally:
+            for a in self.apps:
+                a.stop()
+            subprocess.run(["umount", mount], capture_output=True)
+            os.rmdir(mount)
+
+    def test_view_settings_refuse_then_survive_a_restart(self):
+        app = self.start()
+        app.keys("ctrl+shift+v")
+        dlg = app.wait_dialog("View Settings")
+        # The check box has the focus: Space unchecks it, Tab reaches the field.
+        app.keys("space", "Tab", window_title="View Settings")
+        app.type("0", window_title="View Settings")
+        app.keys("Return", window_title="View Settings")
+        self.answer(app, "Error", IDOK, "Bytes per line must be between 1 and 85!")
+        self.assertIsNotNone(app.find(cls="#32770", title="View Settings"))
+        app.keys("ctrl+a", window_title="View Settings")
+        app.type("8", window_title="View Settings")
+        app.keys("Return", window_title="View Settings")
+        app.wait_gone(dlg["hwnd"])
+        app.keys("ctrl+shift+d")
+        app.wait_dialog("Data Mode")
+        app.keys("alt+s", "Return", window_title="Data Mode")
+        wait_for(lambda: not app.find(cls="#32770", title="Data Mode"), what="Data Mode to close")
+        self.quit(app)
+        values = reg_query()
+        self.assertEqual(int(values["Bytes Per Line"][1], 16), 8)
+        self.assertEqual(int(values["Auto Adjust BPL"][1], 16), 0)
+        self.assertEqual(int(values["Data Mode"][1], 16), 0)
+
+        again = self.start()
+        again.keys("ctrl+shift+v")
+        dlg = again.wait_dialog("View Settings")
+        fields = {c["id"]: c for c in dlg["controls"]}
+        self.assertEqual(fields[1136]["text"], "8")
+        self.assertTrue(fields[1136]["enabled"])
+        again.press(dlg, 2)
+        again.wait_gone(dlg["hwnd"])
+        self.quit(again)
+
+
+def app_windows():
+    from velmor_e2e import windows
+    return windows()
+
+
+if __name__ == "__main__":
+    main()
