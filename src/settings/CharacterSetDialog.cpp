@@ -49,9 +49,6 @@ void characterSetCommand(CHexWindow& e, unsigned) {
     e.caretOffset = 0;
     e.caretLowNibble = 0;
     e.scrollbar.setScrollPos(0);
-    e.fontStale = 1;
-    // A caret of the new font's size; restoreCaret lays out and paints once.
-    DestroyCaret();
-    e.restoreCaret();
+    e.applyViewOptions();  // measures the new font, lays out, paints once
     e.placeCaret(1);
 }

@@ -76,6 +76,5 @@ void viewSettingsCommand(CHexWindow& e, unsigned) {
     e.scrollLines = dialog.choice.scrollLines;
     e.autoAdjustBpl = dialog.choice.autoAdjust ? 1 : 0;
     e.bytesPerLine = dialog.choice.bytesPerLine;
-    e.updateLayout();
-    e.redraw();
+    e.applyViewOptions();
 }
