@@ -262,8 +262,72 @@ int CByteStore::replaceRanges(const uint32_t* positions, uint32_t count, uint32_
     return 1;
 }
 
+namespace {
+
+// Exchanges the n bytes at x and y (apart) through a small buffer that stays
+// in the cache.
+void swapBlocks(uint8_t* x, uint8_t* y, size_t n) {
+    uint8_t tmp[4096];
+    while (n) {
+        size_t c = n < sizeof(tmp) ? n : sizeof(tmp);
+        std::memcpy(tmp, x, c);
+        std::memcpy(x, y, c);
+        std::memcpy(y, tmp, c);
+        x += c;
+        y += c;
+        n -= c;
+    }
+}
+
+// The smaller side [p, p + k) or [p + k, p + n) through tmp while the
+// larger one moves once.
+void rotateThrough(uint8_t* p, size_t k, size_t n, uint8_t* tmp) {
+    if (k <= n - k) {
+        std::memcpy(tmp, p, k);
+        std::memmove(p, p + k, n - k);
+        std::memcpy(p + n - k, tmp, k);
+    } else {
+        std::memcpy(tmp, p + k, n - k);
+        std::memmove(p + n - k, p, k);
+        std::memcpy(p, tmp, n - k);
+    }
+}
+
+// [p, p + k) and [p + k, p + n) change places, in about the time of one
+// memmove of the span. A short side goes through a scratch buffer kept for
+// the purpose (its pages stay mapped once touched), or through a heap block
+// when that is small against the span (fresh pages cost about ten times a
+// move of their size). Otherwise the shorter side swaps
+// with its far end of the longer one: that part is then in place, and a
+// smaller rotation is left. Needs no memory to succeed.
+void rotateBytes(uint8_t* p, size_t k, size_t n) {
+    // Only the one thread that owns the document rotates it.
+    static uint8_t local[1u << 20];
+    size_t first = 0, middle = k, last = n;
+    while (first < middle && middle < last) {
+        const size_t a = middle - first, b = last - middle, small = a < b ? a : b;
+        uint8_t* tmp = nullptr;
+        if (small <= sizeof(local)) tmp = local;
+        else if (small * 16 <= a + b && allowed(uint32_t(small))) tmp = static_cast<uint8_t*>(std::malloc(small));
+        if (tmp) {
+            rotateThrough(p + first, a, a + b, tmp);
+            if (tmp != local) std::free(tmp);
+            return;
+        }
+        if (a <= b) {
+            swapBlocks(p + first, p + last - a, a);
+            last -= a;
+        } else {
+            swapBlocks(p + first, p + middle, b);
+            first += b;
+        }
+    }
+}
+
+}  // namespace
+
 int CByteStore::rotate(uint32_t first, uint32_t middle, uint32_t last) {
     if (!buffer || first > middle || middle > last || last > bufferSize - 1) return 0;
-    std::rotate(buffer + first, buffer + middle, buffer + last);
+    rotateBytes(buffer + first, middle - first, last - first);
     return 1;
 }

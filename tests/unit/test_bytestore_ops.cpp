@@ -80,6 +80,33 @@ TEST(ByteStoreOps, RotateMovesABlockInPlace) {
     }
 }
 
+namespace {
+bool refuseAll(uint32_t) { return false; }
+}  // namespace
+
+// Rotations too large for the scratch buffer: through a heap block, and by
+// block swaps when that is too large against the span or no memory is to be
+// had.
+TEST(ByteStoreOps, LargeRotationsWithAndWithoutMemory) {
+    std::mt19937 rng(5);
+    const uint32_t n = 20u << 20;
+    const Bytes doc = randomBytes(rng, n + 2);
+    const uint32_t splits[] = {1, 1u << 20, (1u << 20) + 1, n / 16 - 2, n - (n / 16) + 2, 7u << 20, n / 2, 13u << 20, n - 1};
+    for (bool gate : {false, true}) {
+        for (uint32_t k : splits) {
+            Bytes expected = doc;
+            std::rotate(expected.begin() + 1, expected.begin() + 1 + k, expected.end() - 1);
+            CByteStore s;
+            load(s, doc);
+            CByteStore::setAllocGate(gate ? refuseAll : nullptr);
+            const int done = s.rotate(1, 1 + k, n + 1);
+            CByteStore::setAllocGate(nullptr);
+            ASSERT_EQ(done, 1);
+            EXPECT_TRUE(contents(s) == expected) << k << (gate ? " without memory" : "");
+        }
+    }
+}
+
 TEST(ByteStoreOps, RefusalsLeaveTheStoreAsItWas) {
     CByteStore s;
     load(s, {1, 2, 3, 4, 0});

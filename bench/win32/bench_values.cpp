@@ -1,0 +1,226 @@
+// The value tools' bulk work against the bare memory operation of the same
+// bytes, in the same run, interleaved and repeated (min / median / max):
+//
+//   bench_values.exe store [MiB, default 256]
+//     a block move (one store rotation) against a memmove of the span; a
+//     copy (one insert) against a memmove of the tail plus a memcpy of the
+//     block; Enter Decimal's repeat fill against memset; Append against a
+//     memset of the bytes appended.
+//   bench_values.exe hexdump FILE OUT [runs, default 1]
+//     the hexdump export of FILE's bytes at 16 bytes per line into OUT, as
+//     the export writes it; prints "export seconds" per run, for
+//     bench/hexdump_vs_xxd.sh to set against xxd in the same run. Also the
+//     formatting alone and a plain WriteFile of a text of the same size.
+#include <windows.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "document/ByteStore.h"
+#include "document/FileWriting.h"
+#include "tools/Hexdump.h"
+#include "tools/HexdumpFile.h"
+#include "tools/MoveCopyPlan.h"
+
+namespace {
+
+double now() {
+    static LARGE_INTEGER frequency = [] {
+        LARGE_INTEGER f;
+        QueryPerformanceFrequency(&f);
+        return f;
+    }();
+    LARGE_INTEGER t;
+    QueryPerformanceCounter(&t);
+    return double(t.QuadPart) / double(frequency.QuadPart);
+}
+
+struct Stats {
+    std::vector<double> runs;
+    double min() const { return *std::min_element(runs.begin(), runs.end()); }
+    double median() const {
+        std::vector<double> s = runs;
+        std::sort(s.begin(), s.end());
+        return s[s.size() / 2];
+    }
+    double max() const { return *std::max_element(runs.begin(), runs.end()); }
+};
+
+double timed(const std::function<void()>& work) {
+    const double t0 = now();
+    work();
+    return now() - t0;
+}
+
+// Runs the two sides alternately, rounds times each, and prints both and
+// the ratio of the medians.
+void compare(const char* name, int rounds, const std::function<void()>& ours, const std::function<void()>& bare) {
+    Stats a, b;
+    for (int i = 0; i < rounds; ++i) {
+        a.runs.push_back(timed(ours));
+        b.runs.push_back(timed(bare));
+    }
+    std::printf("%-34s velmor %8.2f / %8.2f / %8.2f ms   bare %8.2f / %8.2f / %8.2f ms   ratio %.2f\n", name,
+                a.min() * 1e3, a.median() * 1e3, a.max() * 1e3, b.min() * 1e3, b.median() * 1e3, b.max() * 1e3,
+                a.median() / b.median());
+}
+
+int storeBench(uint32_t mib) {
+    const uint32_t length = mib << 20;
+    CByteStore store;
+    if (!store.create(length + 1)) {
+        std::printf("no memory for %u MiB\n", mib);
+        return 1;
+    }
+    std::vector<uint8_t> fill(1 << 20);
+    for (size_t i = 0; i < fill.size(); ++i) fill[i] = uint8_t(i * 7 + (i >> 9));
+    for (uint32_t at = 0; at < length; at += uint32_t(fill.size()))
+        store.write(at, std::min<uint32_t>(uint32_t(fill.size()), length - at), fill.data());
+    uint8_t* bare = static_cast<uint8_t*>(std::malloc(size_t(length) + (64u << 20)));
+    if (!bare) {
+        std::printf("no memory for the baseline\n");
+        return 1;
+    }
+    std::memset(bare, 1, size_t(length) + (64u << 20));
+    const int rounds = 7;
+
+    struct Move {
+        const char* name;
+        uint32_t a, len, target;
+    };
+    // Each against a memmove of its whole span.
+    const Move moves[] = {
+        {"move 1 byte at 0 down by 1", 0, 1, 1},
+        {"move 4 KiB at 0 to 100 MiB", 0, 4096, std::min<uint32_t>(100u << 20, length - 4096)},
+        {"move 1 MiB at 200 MiB to 0", std::min<uint32_t>(200u << 20, length - (1u << 20)), 1u << 20, 0},
+        {"move half by half", 0, length / 2, length / 2},
+        {"move 100 MiB by 56 MiB", 0, 100u << 20, std::min<uint32_t>(56u << 20, length - (100u << 20))},
+    };
+    for (const Move& m : moves) {
+        const movecopy::Rotation r = movecopy::moveRotation(m.a, m.len, m.target);
+        const uint32_t span = r.last - r.first;
+        compare(m.name, rounds, [&] { store.rotate(r.first, r.middle, r.last); },
+                [&] { std::memmove(bare + r.first + 1, bare + r.first, span); });
+    }
+
+    // A copy: one insert filled from the store itself, against the tail's
+    // memmove and the block's memcpy (room reserved by the first round).
+    const uint32_t block = 16u << 20;
+    compare("copy 16 MiB at 0 to 128 MiB", 3,
+            [&] {
+                const movecopy::CopySource s = movecopy::copySource(0, block, 128u << 20);
+                store.insertFilled(128u << 20, block, [&](uint8_t* gap) {
+                    const uint8_t* grown = gap - (128u << 20);
+                    std::memcpy(gap, grown + s.headAt, s.headLength);
+                    std::memcpy(gap + s.headLength, grown + s.tailAt, block - s.headLength);
+                    return true;
+                });
+                store.remove(128u << 20, block);
+            },
+            [&] {
+                std::memmove(bare + (128u << 20) + block, bare + (128u << 20), length - (128u << 20));
+                std::memcpy(bare + (128u << 20), bare, block);
+                std::memmove(bare + (128u << 20), bare + (128u << 20) + block, length - (128u << 20));
+            });
+
+    // Enter Decimal's repeat: a double word pattern over the whole document.
+    const uint8_t pattern[4] = {1, 2, 3, 4};
+    compare("repeat a dword over the document", rounds,
+            [&] {
+                store.overwriteFilled(0, length, [&](uint8_t* at) {
+                    std::memcpy(at, pattern, 4);
+                    uint32_t done = 4;
+                    while (done < length) {
+                        uint32_t n = std::min(length - done, std::min(done, 1u << 20));
+                        std::memcpy(at + done, at, n);
+                        done += n;
+                    }
+                    return true;
+                });
+            },
+            [&] { std::memset(bare, 0x5A, length); });
+
+    // Append: 64 MiB of one value after the end, then taken off again.
+    const uint32_t appended = 64u << 20;
+    compare("append 64 MiB", 3,
+            [&] {
+                const uint32_t end = store.getSize() - 1;
+                store.insertFilled(end, appended, [&](uint8_t* gap) {
+                    std::memset(gap, 0xAB, appended);
+                    return true;
+                });
+                store.remove(end, appended);
+            },
+            [&] { std::memset(bare + length, 0xAB, appended); });
+    std::free(bare);
+    return 0;
+}
+
+std::vector<uint8_t> readWhole(const char* path) {
+    std::vector<uint8_t> bytes;
+    HANDLE f = CreateFileA(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    if (f == INVALID_HANDLE_VALUE) return bytes;
+    LARGE_INTEGER size;
+    GetFileSizeEx(f, &size);
+    bytes.resize(size_t(size.QuadPart));
+    size_t done = 0;
+    while (done < bytes.size()) {
+        DWORD got = 0;
+        DWORD want = DWORD(std::min<size_t>(bytes.size() - done, 16u << 20));
+        if (!ReadFile(f, bytes.data() + done, want, &got, nullptr) || got == 0) break;
+        done += got;
+    }
+    CloseHandle(f);
+    bytes.resize(done);
+    return bytes;
+}
+
+int hexdumpBench(const char* input, const char* output, int runs) {
+    std::vector<uint8_t> data = readWhole(input);
+    if (data.empty()) {
+        std::printf("cannot read %s\n", input);
+        return 1;
+    }
+    hexdump::Range range{data.data(), 0, uint32_t(data.size() - 1), 16, 0, hexdump::Layout::Default};
+    const uint64_t size = hexdump::textSize(range);
+    for (int i = 0; i < runs; ++i) {
+        double t = timed([&] {
+            if (writeHexdumpFile(output, range, nullptr) != ExportResult::Written) std::printf("export failed\n");
+        });
+        std::printf("export seconds %.4f\n", t);
+    }
+    // The formatting alone, into one reused chunk.
+    std::vector<char> chunk(1 << 20);
+    double format = timed([&] {
+        hexdump::CFormatter f(range);
+        while (f.next(chunk.data(), chunk.size())) {
+        }
+    });
+    // A plain write of a text of the same size, in the same chunks.
+    double write = timed([&] {
+        HANDLE f = CreateFileA(output, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+        for (uint64_t done = 0; done < size; done += chunk.size()) {
+            DWORD n = DWORD(std::min<uint64_t>(chunk.size(), size - done)), written = 0;
+            WriteFile(f, chunk.data(), n, &written, nullptr);
+        }
+        CloseHandle(f);
+    });
+    std::printf("text %llu bytes; formatting alone %.4f s (%.0f MB/s of input); plain write of the text %.4f s\n",
+                (unsigned long long)size, format, double(data.size()) / format / 1e6, write);
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::string mode = argc > 1 ? argv[1] : "store";
+    if (mode == "hexdump" && argc > 3) return hexdumpBench(argv[2], argv[3], argc > 4 ? std::atoi(argv[4]) : 1);
+    if (mode == "store") return storeBench(argc > 2 ? uint32_t(std::atoi(argv[2])) : 256u);
+    std::printf("usage: bench_values.exe store [MiB] | hexdump FILE OUT [runs]\n");
+    return 2;
+}
