@@ -2,6 +2,11 @@
 
 #include <cstring>
 
+#if defined(__i386__) || defined(__x86_64__)
+#include <tmmintrin.h>
+#define VELMOR_HEXDUMP_SSSE3 1
+#endif
+
 #include "view/RowText.h"
 #include "view/ViewMath.h"
 
@@ -43,7 +48,99 @@ inline unsigned putOffset(char* out, uint32_t value) {
     return 7;
 }
 
+#ifdef VELMOR_HEXDUMP_SSSE3
+
+bool vectorLines = true;
+
+bool haveSsse3() {
+    static const bool have = __builtin_cpu_supports("ssse3");
+    return have;
+}
+
+// Where the 16-byte line kernel puts each digit: after the offset digits
+// come "   ", 16 pairs in groups of four, "   " and the characters; the
+// digit d of byte j stands at 3 + 3j + j / 4 + d. Four 16-byte blocks cover
+// everything before the characters.
+struct LineMasks {
+    int8_t fromLow[4][16];   // positions taken from the digits of bytes 0..7
+    int8_t fromHigh[4][16];  // ... of bytes 8..15
+    int8_t blanks[4][16];    // ' ' where neither writes
+    LineMasks() {
+        std::memset(fromLow, -128, sizeof(fromLow));
+        std::memset(fromHigh, -128, sizeof(fromHigh));
+        std::memset(blanks, ' ', sizeof(blanks));
+        for (int j = 0; j < 16; ++j) {
+            for (int d = 0; d < 2; ++d) {
+                const int x = 3 + 3 * j + j / 4 + d;
+                const int8_t digit = int8_t(2 * (j % 8) + d);  // in the interleaved digits of its half
+                if (j < 8) fromLow[x / 16][x % 16] = digit;
+                else fromHigh[x / 16][x % 16] = digit;
+                blanks[x / 16][x % 16] = 0;
+            }
+        }
+    }
+};
+
+const LineMasks& lineMasks() {
+    static const LineMasks masks;
+    return masks;
+}
+
+__attribute__((target("ssse3"))) inline __m128i loadMask(const int8_t* m) {
+    return _mm_loadu_si128(reinterpret_cast<const __m128i*>(m));
+}
+
+// Bytes of v within [low, high], unsigned, as 0xFF.
+__attribute__((target("ssse3"))) inline __m128i within(__m128i v, uint8_t low, uint8_t high) {
+    const __m128i l = _mm_set1_epi8(char(low)), h = _mm_set1_epi8(char(high));
+    return _mm_and_si128(_mm_cmpeq_epi8(_mm_max_epu8(v, l), v), _mm_cmpeq_epi8(_mm_min_epu8(v, h), v));
+}
+
+// Full lines of 16 bytes, each followed by CR LF: the hex digits by nibble
+// lookups, spread into the field with its blanks by shuffles, and the
+// characters by a printable mask. offset is the first line's shown offset;
+// returns the bytes written.
+__attribute__((target("ssse3"))) size_t vectorLines16(char* out, const uint8_t* p, uint32_t offset,
+                                                     size_t lines) {
+    const LineMasks& masks = lineMasks();
+    const __m128i digits = _mm_setr_epi8('0', '1', '2', '3', '4', '5', '6', '7', '8', '9', 'a', 'b', 'c', 'd', 'e', 'f');
+    const __m128i nibble = _mm_set1_epi8(0x0F);
+    const __m128i dot = _mm_set1_epi8('.');
+    char* o = out;
+    for (size_t line = 0; line < lines; ++line, p += 16, offset += 16) {
+        o += putOffset(o, offset);
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        const __m128i hi = _mm_shuffle_epi8(digits, _mm_and_si128(_mm_srli_epi16(v, 4), nibble));
+        const __m128i lo = _mm_shuffle_epi8(digits, _mm_and_si128(v, nibble));
+        const __m128i first = _mm_unpacklo_epi8(hi, lo);
+        const __m128i second = _mm_unpackhi_epi8(hi, lo);
+        for (int b = 0; b < 4; ++b) {
+            __m128i block = _mm_or_si128(_mm_shuffle_epi8(first, loadMask(masks.fromLow[b])),
+                                         _mm_shuffle_epi8(second, loadMask(masks.fromHigh[b])));
+            block = _mm_or_si128(block, loadMask(masks.blanks[b]));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(o + 16 * b), block);
+        }
+        // Printable: 0x20..0x7E, 0x91..0x92, 0xA0..0xFF.
+        const __m128i shown =
+            _mm_or_si128(_mm_or_si128(within(v, 0x20, 0x7E), within(v, 0x91, 0x92)), within(v, 0xA0, 0xFF));
+        const __m128i chars = _mm_or_si128(_mm_and_si128(shown, v), _mm_andnot_si128(shown, dot));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(o + 56), chars);
+        o[72] = '\r';
+        o[73] = '\n';
+        o += 74;
+    }
+    return size_t(o - out);
+}
+
+#else
+bool vectorLines = false;
+bool haveSsse3() { return false; }
+size_t vectorLines16(char*, const uint8_t*, uint32_t, size_t) { return 0; }
+#endif
+
 }  // namespace
+
+void useVectorLines(bool on) { vectorLines = on; }
 
 uint64_t textSize(const Range& range) {
     const uint64_t count = uint64_t(range.last) - range.first + 1;
@@ -99,6 +196,14 @@ size_t CFormatter::defaultLines(char* out, size_t room) {
     // A line takes at most 8 offset digits, the rest and its break.
     const size_t worst = 8 + lineLength + 2;
     char* o = out;
+    if (b == 16 && vectorLines && haveSsse3()) {
+        // Every line but the last is a full one with a break.
+        const uint64_t full = (uint64_t(range.last) - at) / 16;
+        uint64_t lines = room / worst;
+        if (lines > full) lines = full;
+        o += vectorLines16(o, range.data + at, at + range.base, size_t(lines));
+        at += uint32_t(lines * 16);
+    }
     while (size_t(o - out) + worst <= room) {
         const uint8_t* p = range.data + at;
         const uint64_t left = uint64_t(range.last) - at + 1;

@@ -26,6 +26,10 @@ uint64_t textSize(const Range& range);
 // slack for whole-word stores.
 constexpr size_t kMinRoom = 512;
 
+// Whether full lines of 16 bytes use the vector kernel when the processor
+// has one (the default); the table-driven path gives the same text.
+void useVectorLines(bool on);
+
 class CFormatter {
 public:
     explicit CFormatter(const Range& range);

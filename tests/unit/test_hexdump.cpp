@@ -132,6 +132,26 @@ TEST(Hexdump, MatchesThePlainFormatterOnRandomDocuments) {
     }
 }
 
+TEST(Hexdump, VectorAndTablePathsAgree) {
+    // Every byte value in every column, long enough for many full lines,
+    // with offsets that pass eight digits and wrap.
+    std::mt19937 random(99);
+    std::vector<uint8_t> data(70000);
+    for (size_t i = 0; i < data.size(); ++i) data[i] = i < 4096 ? uint8_t(i / 16 + i) : uint8_t(random());
+    for (uint32_t base : {0u, 0x0FFFFF00u, 0xFFFFF000u}) {
+        for (uint32_t first : {0u, 5u, 16u}) {
+            Range range{data.data(), first, uint32_t(data.size() - 1 - first % 7), 16, base, Layout::Default};
+            useVectorLines(true);
+            const std::string vector = format(range, 1 << 16);
+            useVectorLines(false);
+            const std::string table = format(range, 1 << 16);
+            useVectorLines(true);
+            ASSERT_EQ(vector, table) << base << " " << first;
+            ASSERT_EQ(vector, oracle(data, range.first, range.last, 16, base, Layout::Default));
+        }
+    }
+}
+
 TEST(Hexdump, SizeOfHugeRangesIn64Bits) {
     // 256 MiB at 16 bytes per line (the figure the 32-bit arithmetic got
     // wrong), and a 2 GiB range at one byte per line, with file offsets past
