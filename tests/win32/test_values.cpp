@@ -561,6 +561,25 @@ TEST_F(Values, HexdumpRefusalsAndABusyClipboard) {
     EXPECT_EQ(clipboardText(frame()), "before");
 }
 
+TEST_F(Values, HexdumpTooLargeForTheClipboardIsRefused) {
+    // 60 MiB at one byte per line: 18 characters a byte, past 1 GiB of text.
+    start(Bytes(60u << 20, 0x41), 0);
+    ed().bytesPerLine = 1;
+    ASSERT_TRUE(setClipboardText(nullptr, "before"));
+    answer.next([](Dialog& d) {
+        d.set(1090, "x0");
+        d.set(1091, "x3bfffff");
+        d.press(IDC_OK);
+    });
+    Dialog& box = answer.next(IDOK);
+    key('H', Ctrl | Shift);
+    EXPECT_EQ(box.text, "Could not export hexdump!");
+    EXPECT_EQ(box.icon, "error");
+    EXPECT_EQ(answer.pending(), 0u);
+    EXPECT_EQ(answer.seen().size(), 2u);
+    EXPECT_EQ(clipboardText(frame()), "before");
+}
+
 TEST_F(Values, HexdumpToAFile) {
     TempDir dir;
     const std::string target = dir.path("dump.txt");
