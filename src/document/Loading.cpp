@@ -15,6 +15,7 @@
 #include "document/OpenPartiallyDialog.h"
 #include "document/RecentList.h"
 #include "resources/resource.h"
+#include "shell/ComOwners.h"
 #include "shell/HexWindow.h"
 #include "tools/MessageBoxes.h"
 #include "tools/Progress.h"
@@ -26,18 +27,14 @@ constexpr uint32_t kChunk = 65536;
 }  // namespace
 
 uint32_t fileSizeByName(const char* name) {
-    HANDLE file = CreateFileA(name, 0, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
-    if (file == INVALID_HANDLE_VALUE) return 0xFFFFFFFFu;
-    DWORD size = GetFileSize(file, nullptr);
-    CloseHandle(file);
-    return size;
+    CFileHandle file(CreateFileA(name, 0, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr));
+    if (!file.valid()) return 0xFFFFFFFFu;
+    return GetFileSize(file.get(), nullptr);
 }
 
 int canOpenForReading(const char* name) {
-    HANDLE file = CreateFileA(name, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
-    if (file == INVALID_HANDLE_VALUE) return 0;
-    CloseHandle(file);
-    return 1;
+    CFileHandle file(CreateFileA(name, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr));
+    return file.valid() ? 1 : 0;
 }
 
 void stripQuotes(char* name) {
@@ -55,18 +52,14 @@ int canonicalFilePath(const char* name, char* output, unsigned size) {
     char shellPath[MAX_PATH] = {};
     bool fromShell = false;
     WCHAR wide[kPathSize];
-    IShellFolder* desktop = nullptr;
-    if (MultiByteToWideChar(CP_ACP, 0, full, -1, wide, kPathSize) && SUCCEEDED(SHGetDesktopFolder(&desktop))) {
-        LPITEMIDLIST list = nullptr;
-        if (SUCCEEDED(desktop->ParseDisplayName(nullptr, nullptr, wide, nullptr, &list, nullptr)) && list) {
-            fromShell = SHGetPathFromIDListA(list, shellPath) && shellPath[0];
-            IMalloc* allocator = nullptr;
-            if (SUCCEEDED(SHGetMalloc(&allocator))) {
-                allocator->Free(list);
-                allocator->Release();
-            }
+    CComPtr<IShellFolder> desktop;
+    if (MultiByteToWideChar(CP_ACP, 0, full, -1, wide, kPathSize) &&
+        SUCCEEDED(SHGetDesktopFolder(reinterpret_cast<IShellFolder**>(desktop.out())))) {
+        LPITEMIDLIST parsed = nullptr;
+        if (SUCCEEDED(desktop->ParseDisplayName(nullptr, nullptr, wide, nullptr, &parsed, nullptr)) && parsed) {
+            CItemIdList list(parsed);
+            fromShell = SHGetPathFromIDListA(list.get(), shellPath) && shellPath[0];
         }
-        desktop->Release();
     }
     // Paths the shell cannot express (longer than MAX_PATH) still get their
     // long form, so that equal files get equal names.
@@ -84,17 +77,15 @@ int canonicalFilePath(const char* name, char* output, unsigned size) {
 
 int resolveShellLink(HWND window, const char* name, char* target) {
     target[0] = 0;
-    HRESULT init = CoInitialize(nullptr);
-    IShellLinkA* link = nullptr;
-    HRESULT result = CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkA,
-                                      reinterpret_cast<void**>(&link));
+    CComScope com;
+    CComPtr<IShellLinkA> link;
+    HRESULT result = CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkA, link.out());
     if (FAILED(result) || !link) {
         showErrorBox(window, "An error occured while using ole32!");
-        if (SUCCEEDED(init)) CoUninitialize();
         return FAILED(result) ? int(result) : -1;
     }
-    IPersistFile* file = nullptr;
-    result = link->QueryInterface(IID_IPersistFile, reinterpret_cast<void**>(&file));
+    CComPtr<IPersistFile> file;
+    result = link->QueryInterface(IID_IPersistFile, file.out());
     if (SUCCEEDED(result)) {
         WCHAR wide[kPathSize];
         result = MultiByteToWideChar(CP_ACP, 0, name, -1, wide, kPathSize) ? S_OK : E_FAIL;
@@ -112,10 +103,7 @@ int resolveShellLink(HWND window, const char* name, char* target) {
                 copyPath(target, path);
             }
         }
-        file->Release();
     }
-    link->Release();
-    if (SUCCEEDED(init)) CoUninitialize();
     return SUCCEEDED(result) ? 0 : (int(result) < 0 ? int(result) : -1);
 }
 
@@ -142,8 +130,109 @@ int CHexWindow::askOpenLinkTarget(HWND owner, char* name) {
     return 1;
 }
 
-void CHexWindow::loadFile(char* name, uint32_t offset, uint32_t length, int partial) {
+namespace {
+
+// The block a load reads: the whole file, or offset and length within it.
+struct LoadBlock {
+    uint32_t offset;
+    uint32_t length;
+    uint32_t fileSize;
+    bool partial;
+};
+
+enum class Opened { Yes, Missing, Refused };
+
+// Opens the file and checks the block against its size. A file that does
+// not exist yet is Missing: it becomes an empty document of that name (Save
+// creates it); one that exists but cannot be read, is too large or does not
+// hold the block is Refused, so that Save cannot overwrite it with nothing.
+Opened openForLoad(CHexWindow& e, const char* name, CFileHandle& file, LoadBlock& block) {
+    if (!file.open(name, GENERIC_READ, FILE_SHARE_READ, OPEN_EXISTING)) {
+        DWORD error = GetLastError();
+        showErrorBox(e.hwnd, "Could not open file!");
+        return error == ERROR_FILE_NOT_FOUND ? Opened::Missing : Opened::Refused;
+    }
+    DWORD high = 0;
+    DWORD size = GetFileSize(file.get(), &high);
+    if (size == INVALID_FILE_SIZE && GetLastError() != NO_ERROR) high = 1;
+    if (!block.partial) {
+        block.offset = 0;
+        block.length = size;
+    }
+    block.fileSize = size;
+    bool inside = !block.partial || (block.length > 0 && block.offset <= size && block.length <= size - block.offset);
+    if (fileTooLarge(high, size) || !inside) {
+        showErrorBox(e.hwnd, "Could not open file!");
+        return Opened::Refused;
+    }
+    return Opened::Yes;
+}
+
+// Reads the block into the store behind the progress dialog; true when the
+// whole block is in (not refused, allocated and not cancelled).
+bool readIntoStore(CHexWindow& e, CFileHandle& file, const LoadBlock& block) {
+    CProgressDialog progress(e.hwnd);
+    progress.status("Allocating memory ...");
+    pumpMessages();
+    const uint32_t length = block.length;
+    if (!e.store.create(length + 1)) {
+        showErrorBox(e.hwnd, "Could not open file!");
+        e.store.create(1);
+        progress.close();
+        return false;
+    }
+    if (block.partial) {
+        e.partialLength = length;
+        e.partialOffset = block.offset;
+        e.partialFileSize = block.fileSize;
+        SetFilePointer(file.get(), LONG(block.offset), nullptr, FILE_BEGIN);
+    }
+    progress.status("Loading file ...");
+    uint32_t total = 0;
+    uint32_t remaining = length;
+    while (remaining > 0 && !e.loadCancelled) {
+        uint32_t chunk = remaining < kChunk ? remaining : kChunk;
+        DWORD got = 0;
+        // Bytes that cannot be read stay zero; the store is at its final
+        // size and nothing can reset it meanwhile.
+        if (e.store.getSize() == length + 1)
+            e.store.overwriteFilled(total, chunk, [&](uint8_t* at) {
+                return ReadFile(file.get(), at, chunk, &got, nullptr) != 0;
+            });
+        total += chunk;
+        remaining -= chunk;
+        progress.step(total, length);
+    }
+    progress.close();
+    return !e.loadCancelled && e.store.getSize() == length + 1;
+}
+
+bool fileIsReadOnly(const char* name) {
+    DWORD attributes = GetFileAttributesA(name);
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY);
+}
+
+// The document takes the file's name (when it has one now) and the view is
+// refreshed once.
+void finishLoad(CHexWindow& e, const char* name, bool named) {
+    if (named) {
+        e.setTitle(name);
+        e.addRecentFile();
+    }
+    e.clearModified();
+    e.updateLayout();
+    e.placeCaret(1);
+    e.redraw();
+}
+
+}  // namespace
+
+void CHexWindow::loadFile(const char* path, uint32_t offset, uint32_t length, int partial) {
     if (loading) return;  // one load at a time
+    // A copy of its own: the caller's buffer may be one that the load
+    // changes (the recent-file list, the file name).
+    char name[kPathSize];
+    copyPath(name, path);
     CWaitCursor wait;
     CBusyScope scope(*this);
     stripQuotes(name);
@@ -155,77 +244,24 @@ void CHexWindow::loadFile(char* name, uint32_t offset, uint32_t length, int part
     // Outcome of the attempt: the document named after the file, or left
     // the empty "Untitled" one.
     bool named = false;
+    LoadBlock block = {offset, length, 0, partial != 0};
     CFileHandle file;
-    if (!file.open(name, GENERIC_READ, FILE_SHARE_READ, OPEN_EXISTING)) {
-        // A file that does not exist yet becomes an empty document of that
-        // name (Save creates it); one that exists but cannot be read is not
-        // claimed, so that Save cannot overwrite it with nothing.
-        DWORD error = GetLastError();
-        showErrorBox(hwnd, "Could not open file!");
-        named = error == ERROR_FILE_NOT_FOUND;
+    switch (openForLoad(*this, name, file, block)) {
+    case Opened::Missing:
+        named = true;
         partialOpen = 0;
-    } else {
-        DWORD high = 0;
-        DWORD size = GetFileSize(file.get(), &high);
-        if (size == INVALID_FILE_SIZE && GetLastError() != NO_ERROR) high = 1;
-        if (!partial) {
-            offset = 0;
-            length = size;
-        }
-        bool blockInside = !partial || (length > 0 && offset <= size && length <= size - offset);
-        if (fileTooLarge(high, size) || !blockInside) {
-            showErrorBox(hwnd, "Could not open file!");
-        } else {
-            CProgressDialog progress(hwnd);
-            progress.status("Allocating memory ...");
-            pumpMessages();
-            if (!store.create(length + 1)) {
-                showErrorBox(hwnd, "Could not open file!");
-                store.create(1);
-            } else {
-                if (partial) {
-                    partialLength = length;
-                    partialOffset = offset;
-                    partialFileSize = size;
-                    SetFilePointer(file.get(), LONG(offset), nullptr, FILE_BEGIN);
-                }
-                progress.status("Loading file ...");
-                uint32_t total = 0;
-                uint32_t remaining = length;
-                while (remaining > 0 && !loadCancelled) {
-                    uint32_t chunk = remaining < kChunk ? remaining : kChunk;
-                    DWORD got = 0;
-                    // Bytes that cannot be read stay zero; the store is at
-                    // its final size and nothing can reset it meanwhile.
-                    if (store.getSize() == length + 1)
-                        store.overwriteFilled(total, chunk, [&](uint8_t* at) {
-                            return ReadFile(file.get(), at, chunk, &got, nullptr) != 0;
-                        });
-                    total += chunk;
-                    remaining -= chunk;
-                    progress.step(total, length);
-                }
-                named = !loadCancelled && store.getSize() == length + 1;
-            }
-            progress.close();
-        }
+        break;
+    case Opened::Refused:
+        partialOpen = 0;
+        break;
+    case Opened::Yes:
+        named = readIntoStore(*this, file, block);
         file.close();
-        if (named) {
-            DWORD attributes = GetFileAttributesA(name);
-            readOnly = (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY)) ? 1 : 0;
-        } else {
-            clearDocument();  // refused, not allocated or cancelled
-        }
+        if (named) readOnly = fileIsReadOnly(name) ? 1 : 0;
+        else clearDocument();  // not allocated or cancelled
+        break;
     }
-
-    if (named) {
-        setTitle(name);
-        addRecentFile();
-    }
-    clearModified();
-    updateLayout();
-    placeCaret(1);
-    redraw();
+    finishLoad(*this, name, named);
 }
 
 void CHexWindow::addRecentFile() { recentAdd(recentFiles, recentCount, fileName); }
@@ -234,9 +270,7 @@ void CHexWindow::reopenRecentFile(unsigned index) {
     if (index >= recentCount || index >= unsigned(kRecentMax)) return;
     if (canOpenForReading(recentFiles[index])) {
         if (askSaveChanges() == IDCANCEL) return;
-        char name[kPathSize];
-        copyPath(name, recentFiles[index]);
-        loadFile(name, 0, 0, 0);
+        loadFile(recentFiles[index], 0, 0, 0);
         return;
     }
     showErrorBox(hwnd, "This file could not be opened and will be removed from reopen list.");
