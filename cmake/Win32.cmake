@@ -62,6 +62,12 @@ foreach(src ${WIN32_BENCH_SOURCES})
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench)
 endforeach()
 
+# The trivial window bench_startup measures against: USER32 and GDI32 only.
+add_executable(bench_trivial_window WIN32 ${CMAKE_SOURCE_DIR}/bench/win32/trivial/trivial_window.cpp)
+target_link_options(bench_trivial_window PRIVATE ${STATIC_LINK})
+target_link_libraries(bench_trivial_window PRIVATE user32 gdi32)
+set_target_properties(bench_trivial_window PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench)
+
 # ---- tests ----
 set(GTEST_SOURCE_DIR /usr/src/googletest CACHE PATH "GoogleTest sources, built for Win32")
 if(NOT EXISTS ${GTEST_SOURCE_DIR}/CMakeLists.txt)

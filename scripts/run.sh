@@ -29,6 +29,11 @@ else
   echo "Velmor: no DISPLAY set, starting a private virtual display (Xvfb)"
 fi
 "$root/tests/wineenv.sh" --state "$env_dir" start --keep >/dev/null
+# No window manager runs on the private display: with Wine's default of
+# managed windows every progress dialog would stall about 2 s. A kept prefix
+# from an older run may lack the setting, so it is set on every start.
+"$root/tests/wineenv.sh" --state "$env_dir" run wine reg add 'HKCU\Software\Wine\X11 Driver' \
+  /v Managed /t REG_SZ /d N /f >/dev/null 2>&1 || true
 trap '"$root/tests/wineenv.sh" --state "$env_dir" stop >/dev/null' EXIT
 args=()
 if [ -n "$file" ]; then

@@ -1,13 +1,14 @@
 // Single-byte insert and remove at offset 0 of a 256 MiB store, against a
-// bare memmove of the same size measured in the same run.
-//   build/native/bench_store [--benchmark_repetitions=N]
-#include <benchmark/benchmark.h>
-
+// bare memmove of the same size that alternates its direction as the edits
+// do (up for an insert, down for a remove). The two sides take turns round
+// by round; min, median and max of the time per edit are printed.
+//   build/native/bench_store [rounds, default 15] [edits per round, default 8]
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <map>
-#include <string>
+#include <vector>
 
 #include "document/ByteStore.h"
 
@@ -15,56 +16,71 @@ namespace {
 
 constexpr uint32_t kSize = 256u << 20;
 
-void BM_Memmove(benchmark::State& state) {
-    auto* block = static_cast<uint8_t*>(std::malloc(kSize + 1));
-    std::memset(block, 0x5A, kSize + 1);
-    for (auto _ : state) {
-        std::memmove(block + 1, block, kSize);
-        benchmark::DoNotOptimize(block);
-        benchmark::ClobberMemory();
-    }
-    std::free(block);
+double seconds() {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
-void BM_InsertRemove(benchmark::State& state) {
+struct Range {
+    double min, median, max;
+};
+
+Range rangeOf(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    size_t n = v.size();
+    return {v.front(), n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2, v.back()};
+}
+
+volatile uint8_t sink;
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const int rounds = argc > 1 ? std::atoi(argv[1]) : 15;
+    const int edits = argc > 2 ? (std::atoi(argv[2]) + 1) / 2 * 2 : 8;  // even: the size comes back
+    if (rounds < 1 || edits < 2) return 2;
+    auto* block = static_cast<uint8_t*>(std::malloc(kSize + 1));
     CByteStore store;
-    store.create(kSize + 1);
+    if (!block || !store.create(kSize + 1)) {
+        std::printf("could not allocate 2 x 256 MiB\n");
+        return 1;
+    }
+    std::memset(block, 0x5A, kSize + 1);
     store.overwriteFilled(0, kSize + 1, [](uint8_t* at) {
         std::memset(at, 0x5A, kSize + 1);
         return true;
     });
-    bool insert = true;
-    for (auto _ : state) {
-        // Alternate so the store keeps its size; each iteration is one edit.
-        if (insert) store.insertByte(0, 0x41);
-        else store.remove(0, 1);
-        insert = !insert;
-        benchmark::ClobberMemory();
+    std::vector<double> bare, edit, ratio;
+    for (int round = 0; round < rounds; ++round) {
+        double b = 0, e = 0;
+        for (int side = 0; side < 2; ++side) {
+            double t0 = seconds();
+            if ((side == 0) == (round % 2 == 0)) {
+                for (int i = 0; i < edits; ++i) {
+                    if (i % 2 == 0) std::memmove(block + 1, block, kSize);
+                    else std::memmove(block, block + 1, kSize);
+                    sink = block[i & 1023];
+                }
+                b = (seconds() - t0) / edits;
+            } else {
+                for (int i = 0; i < edits; ++i) {
+                    if (i % 2 == 0) store.insertByte(0, 0x41);
+                    else store.remove(0, 1);
+                    sink = store.data()[i & 1023];
+                }
+                e = (seconds() - t0) / edits;
+            }
+        }
+        bare.push_back(b);
+        edit.push_back(e);
+        ratio.push_back(e / b);
     }
-}
-
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& r : runs)
-            if (r.run_type == Run::RT_Iteration || r.aggregate_name == "mean")
-                times[r.run_name.function_name] = r.GetAdjustedRealTime();
-    }
-    std::map<std::string, double> times;
-};
-
-}  // namespace
-
-BENCHMARK(BM_Memmove)->Unit(benchmark::kMillisecond)->MinTime(1.0);
-BENCHMARK(BM_InsertRemove)->Unit(benchmark::kMillisecond)->MinTime(1.0);
-
-int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    double base = reporter.times["BM_Memmove"];
-    double edit = reporter.times["BM_InsertRemove"];
-    if (base > 0) std::printf("one-byte insert/remove vs memmove of 256 MiB: %.2f x\n", edit / base);
+    Range rb = rangeOf(bare), re = rangeOf(edit), rr = rangeOf(ratio);
+    std::printf("256 MiB, %d rounds of %d edits, ms per edit:\n", rounds, edits);
+    std::printf("  memmove up/down        min %7.2f  median %7.2f  max %7.2f\n", rb.min * 1e3, rb.median * 1e3,
+                rb.max * 1e3);
+    std::printf("  insertByte/remove      min %7.2f  median %7.2f  max %7.2f\n", re.min * 1e3, re.median * 1e3,
+                re.max * 1e3);
+    std::printf("  ratio edit / memmove   min %7.3f  median %7.3f  max %7.3f\n", rr.min, rr.median, rr.max);
+    std::free(block);
     return 0;
 }

@@ -1,8 +1,9 @@
 // Loading and saving against bare ReadFile/WriteFile loops, a grown block's
-// write-back against a plain copy of the file, peak memory, and (with
-// --huge) a 1.5 GiB file opened, edited and saved.
+// write-back against a plain copy of the file, the real peak working set,
+// and (with --huge) a 1.5 GiB file opened, edited and saved. The two sides
+// of each figure alternate round by round; min, median and max are printed.
 //
-//   bench_files.exe [MiB to load/save, default 256] [--huge]
+//   bench_files.exe [MiB ...] [--rounds N] [--huge]     (default: 256 1024, 5 rounds)
 #include <windows.h>
 #include <psapi.h>
 
@@ -10,6 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "shell/HexWindow.h"
 #include "support/BenchSupport.h"
@@ -51,22 +53,40 @@ bool writeFile(const std::string& path, uint64_t size, bool sparse) {
     return ok;
 }
 
-// The baseline of a load: a ReadFile loop in 64 KiB chunks into a fresh,
-// already allocated buffer of the file's size.
+// The baseline of a load, timed whole as loadFile is: open the file,
+// allocate a fresh buffer of its size, read it in 64 KiB chunks, close. The
+// buffer is freed outside the timing, as the document before a load is.
 double bareRead(const std::string& path, uint32_t size) {
-    uint8_t* buffer = static_cast<uint8_t*>(VirtualAlloc(nullptr, size + 1, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE));
-    if (!buffer) return -1;
+    double t0 = now();
     HANDLE f = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                            FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
-    double t0 = now();
+    uint8_t* buffer = static_cast<uint8_t*>(VirtualAlloc(nullptr, size + 1, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE));
+    if (!buffer || f == INVALID_HANDLE_VALUE) {
+        if (f != INVALID_HANDLE_VALUE) CloseHandle(f);
+        return -1;
+    }
     for (uint32_t done = 0; done < size; done += kChunk) {
         DWORD got = 0;
         ReadFile(f, buffer + done, size - done < kChunk ? size - done : kChunk, &got, nullptr);
     }
-    double t = now() - t0;
     CloseHandle(f);
+    double t = now() - t0;
     VirtualFree(buffer, 0, MEM_RELEASE);
     return t;
+}
+
+// The process's own high-water mark of resident memory as Linux counts it
+// (VmHWM), to check what the working-set figure says; -1 when not readable.
+double residentPeakMiB() {
+    HANDLE f = CreateFileA("Z:\\proc\\self\\status", GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0,
+                           nullptr);
+    if (f == INVALID_HANDLE_VALUE) return -1;
+    char text[8192] = {};
+    DWORD got = 0;
+    ReadFile(f, text, sizeof(text) - 1, &got, nullptr);
+    CloseHandle(f);
+    const char* line = std::strstr(text, "VmHWM:");
+    return line ? std::atof(line + 6) / 1024.0 : -1;
 }
 
 double velmorLoad(const std::string& path, uint32_t offset = 0, uint32_t length = 0, int partial = 0) {
@@ -96,8 +116,6 @@ double velmorSave(const std::string& path) {
     theEditor->saveFile(path.c_str());
     return now() - t0;
 }
-
-double best(double a, double b) { return a < 0 ? b : (b < a ? b : a); }
 
 void huge(const std::string& dir) {
     const uint64_t size = 1536ull << 20;
@@ -131,103 +149,142 @@ void huge(const std::string& dir) {
         std::printf("  save: %.2f s, modified flag %u, file %lld bytes, last byte 0x%02X (%s)\n", t,
                     theEditor->modified, (long long)sz.QuadPart, b,
                     (!theEditor->modified && sz.QuadPart == LONGLONG(size) && b == 0x5A) ? "saved" : "NOT saved");
-        std::printf("  peak pagefile %.1f MiB (before save %.1f), peak working set %.1f MiB\n",
-                    mib(after.PeakPagefileUsage), mib(before.PeakPagefileUsage), mib(after.PeakWorkingSetSize));
+        std::printf("  peak working set %.1f MiB (before the save %.1f MiB)\n", mib(after.PeakWorkingSetSize),
+                    mib(before.PeakWorkingSetSize));
     }
     theEditor->resetDocument();
     DeleteFileA(path.c_str());
 }
 
+
+// Loads and saves a file of megabytes MiB, each side against its bare
+// baseline, in alternating order.
+void loadAndSave(const std::string& dir, uint32_t megabytes, int rounds, bool checkPeak) {
+    const uint32_t size = megabytes << 20;
+    std::string source = dir + "\\source.bin", bare = dir + "\\bare.bin", saved = dir + "\\saved.bin";
+    if (!writeFile(source, size, false)) {
+        std::printf("could not write the %u MiB file\n", megabytes);
+        return;
+    }
+    std::vector<double> bareLoads, velmorLoads, loadRatios;
+    for (int round = 0; round < rounds; ++round) {
+        // Only one of the two buffers lives at a time: the document is
+        // released before the baseline reads, the baseline's buffer is freed
+        // before loadFile runs.
+        double b = -1, v = -1;
+        for (int side = 0; side < 2; ++side) {
+            if ((side == 0) == (round % 2 == 0)) {
+                theEditor->resetDocument();
+                b = bareRead(source, size);
+            } else {
+                v = velmorLoad(source);
+                pump();
+            }
+        }
+        bareLoads.push_back(b);
+        velmorLoads.push_back(v);
+        loadRatios.push_back(b / v);
+    }
+    if (theEditor->store.getSize() != size + 1) velmorLoad(source);
+    bool whole = theEditor->store.getSize() == size + 1;
+    std::printf("load %u MiB, %d rounds%s:\n", megabytes, rounds, whole ? "" : " (NOT LOADED)");
+    printRange("bare open + allocate + ReadFile loop", rangeOf(bareLoads));
+    printRange("loadFile", rangeOf(velmorLoads));
+    printRange("speed ratio loadFile / bare (goal >= 0.9)", rangeOf(loadRatios), 1.0, "");
+
+    std::vector<double> bareSaves, velmorSaves, saveRatios;
+    for (int round = 0; round < rounds; ++round) {
+        double b = -1, v = -1;
+        for (int side = 0; side < 2; ++side) {
+            if ((side == 0) == (round % 2 == 0)) {
+                b = bareWrite(bare, theEditor->store.data(), size);
+                DeleteFileA(bare.c_str());
+            } else {
+                v = velmorSave(saved);
+                DeleteFileA(saved.c_str());
+            }
+        }
+        bareSaves.push_back(b);
+        velmorSaves.push_back(v);
+        saveRatios.push_back(b / v);
+    }
+    std::printf("save %u MiB into a new file, %d rounds:\n", megabytes, rounds);
+    printRange("bare create + WriteFile + close", rangeOf(bareSaves));
+    printRange("saveFile", rangeOf(velmorSaves));
+    printRange("speed ratio saveFile / bare (goal >= 0.8)", rangeOf(saveRatios), 1.0, "");
+
+    PROCESS_MEMORY_COUNTERS peak = memory();
+    std::printf("  peak working set so far %.1f MiB (document %u MiB)", mib(peak.PeakWorkingSetSize), megabytes);
+    if (checkPeak) std::printf("; the process's VmHWM %.1f MiB", residentPeakMiB());
+    std::printf("\n");
+    theEditor->resetDocument();
+    DeleteFileA(source.c_str());
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    uint32_t megabytes = 256;
+    std::vector<uint32_t> sizes;
+    int rounds = 5;
     bool withHuge = false;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--huge") == 0) withHuge = true;
-        else megabytes = uint32_t(std::atoi(argv[i]));
+        else if (std::strcmp(argv[i], "--rounds") == 0 && i + 1 < argc) rounds = std::atoi(argv[++i]);
+        else sizes.push_back(uint32_t(std::atoi(argv[i])));
     }
+    if (sizes.empty()) sizes = {256, 1024};
+    std::setvbuf(stdout, nullptr, _IONBF, 0);
     if (!startBenchEditor()) return 1;
 
     char temp[MAX_PATH];
     GetTempPathA(sizeof(temp), temp);
     std::string dir = std::string(temp) + "velmor-bench-" + std::to_string(GetCurrentProcessId());
     CreateDirectoryA(dir.c_str(), nullptr);
-    const uint32_t size = megabytes << 20;
-    std::string source = dir + "\\source.bin", bare = dir + "\\bare.bin", saved = dir + "\\saved.bin";
-    if (!writeFile(source, size, false)) {
-        std::printf("could not write the %u MiB file\n", megabytes);
-        RemoveDirectoryA(dir.c_str());
-        stopBenchEditor();
-        return 1;
-    }
 
-    // Load: three rounds each, the best of each side.
-    PROCESS_MEMORY_COUNTERS start = memory();
-    double loadBare = -1, loadVelmor = -1;
-    for (int round = 0; round < 5; ++round) {
-        // Alternating which goes first, so that neither profits from order.
-        if (round % 2) loadBare = best(loadBare, bareRead(source, size));
-        loadVelmor = best(loadVelmor, velmorLoad(source));
-        pump();
-        if (round % 2 == 0) loadBare = best(loadBare, bareRead(source, size));
-    }
-    PROCESS_MEMORY_COUNTERS loaded = memory();
     std::string tiny = dir + "\\tiny.bin";
     writeFile(tiny, 1, false);
-    double fixed = -1;
-    for (int round = 0; round < 3; ++round) fixed = best(fixed, velmorLoad(tiny));
-    velmorLoad(source);
-    bool whole = theEditor->store.getSize() == size + 1;
-    std::printf("load %u MiB: bare ReadFile %.3f s (%.0f MiB/s), loadFile %.3f s (%.0f MiB/s)%s\n", megabytes,
-                loadBare, megabytes / loadBare, loadVelmor, megabytes / loadVelmor, whole ? "" : " NOT LOADED");
-    std::printf("  ratio loadFile speed / bare speed: %.2f (goal >= 0.8); loadFile of a 1-byte file %.3f s\n",
-                loadBare / loadVelmor, fixed);
-
-    // Save the loaded document.
-    double saveBare = -1, saveVelmor = -1;
-    for (int round = 0; round < 3; ++round) {
-        saveBare = best(saveBare, bareWrite(bare, theEditor->store.data(), size));
-        DeleteFileA(bare.c_str());
-        saveVelmor = best(saveVelmor, velmorSave(saved));
-        DeleteFileA(saved.c_str());
-    }
-    PROCESS_MEMORY_COUNTERS afterSave = memory();
-    std::printf("save %u MiB: bare WriteFile %.3f s (%.0f MiB/s), saveFile %.3f s (%.0f MiB/s)\n", megabytes,
-                saveBare, megabytes / saveBare, saveVelmor, megabytes / saveVelmor);
-    std::printf("  ratio saveFile speed / bare speed: %.2f (goal >= 0.8)\n", saveBare / saveVelmor);
-    std::printf("memory: at start pagefile %.1f MiB; after loads peak pagefile %.1f MiB, peak working set %.1f MiB;"
-                " after saves peak pagefile %.1f MiB, peak working set %.1f MiB (document %u MiB)\n",
-                mib(start.PagefileUsage), mib(loaded.PeakPagefileUsage), mib(loaded.PeakWorkingSetSize),
-                mib(afterSave.PeakPagefileUsage), mib(afterSave.PeakWorkingSetSize), megabytes);
-    theEditor->resetDocument();
-    DeleteFileA(source.c_str());
+    std::vector<double> fixed;
+    for (int round = 0; round < rounds; ++round) fixed.push_back(velmorLoad(tiny));
+    std::printf("loadFile of a 1-byte file:\n");
+    printRange("loadFile", rangeOf(fixed), 1e3, "ms");
     DeleteFileA(tiny.c_str());
+
+    for (size_t i = 0; i < sizes.size(); ++i) loadAndSave(dir, sizes[i], rounds, i == 0);
 
     // A 16-byte block at offset 0 of a 64 MiB file grows by 100 bytes.
     const uint32_t blockFile = 64u << 20;
     std::string blocks = dir + "\\blocks.bin", copy = dir + "\\copy.bin";
-    writeFile(blocks, blockFile, false);
-    double copyTime = -1, growTime = -1;
+    std::vector<double> copies, grows, growRatios;
     bool right = true;
-    for (int round = 0; round < 3; ++round) {
-        double t0 = now();
-        CopyFileA(blocks.c_str(), copy.c_str(), FALSE);
-        copyTime = best(copyTime, now() - t0);
-        DeleteFileA(copy.c_str());
+    for (int round = 0; round < rounds; ++round) {
         writeFile(blocks, blockFile, false);
-        velmorLoad(blocks, 0, 16, 1);
-        uint8_t grow[100];
-        std::memset(grow, 0xAB, sizeof(grow));
-        theEditor->store.insert(0, 100, grow);
-        growTime = best(growTime, velmorSave(blocks));
-        HANDLE f = CreateFileA(blocks.c_str(), 0, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
-        right = right && GetFileSize(f, nullptr) == blockFile + 100;
-        CloseHandle(f);
+        double c = -1, g = -1;
+        for (int side = 0; side < 2; ++side) {
+            if ((side == 0) == (round % 2 == 0)) {
+                double t0 = now();
+                CopyFileA(blocks.c_str(), copy.c_str(), FALSE);
+                c = now() - t0;
+                DeleteFileA(copy.c_str());
+            } else {
+                velmorLoad(blocks, 0, 16, 1);
+                uint8_t grow[100];
+                std::memset(grow, 0xAB, sizeof(grow));
+                theEditor->store.insert(0, 100, grow);
+                g = velmorSave(blocks);
+                HANDLE f = CreateFileA(blocks.c_str(), 0, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+                right = right && GetFileSize(f, nullptr) == blockFile + 100;
+                CloseHandle(f);
+            }
+        }
+        copies.push_back(c);
+        grows.push_back(g);
+        growRatios.push_back(g / c);
     }
-    std::printf("grow a 16-byte block by 100 at offset 0 of 64 MiB: CopyFile %.3f s, write-back %.3f s%s\n",
-                copyTime, growTime, right ? "" : " WRONG SIZE");
-    std::printf("  ratio write-back / copy: %.2f (goal <= 3)\n", growTime / copyTime);
+    std::printf("grow a 16-byte block by 100 at offset 0 of 64 MiB, %d rounds%s:\n", rounds,
+                right ? "" : " (WRONG SIZE)");
+    printRange("CopyFile of the file", rangeOf(copies));
+    printRange("write-back", rangeOf(grows));
+    printRange("ratio write-back / copy (goal <= 3)", rangeOf(growRatios), 1.0, "");
     theEditor->resetDocument();
     DeleteFileA(blocks.c_str());
 

@@ -3,6 +3,7 @@
 #include <windows.h>
 #include <shlwapi.h>
 
+#include <algorithm>
 #include <cstdio>
 
 #include "settings/OptionsKey.h"
@@ -72,4 +73,17 @@ bool fillDocument(uint32_t length) {
     e.redraw();
     pump();
     return true;
+}
+
+TimeRange rangeOf(std::vector<double> values) {
+    if (values.empty()) return {0, 0, 0};
+    std::sort(values.begin(), values.end());
+    size_t n = values.size();
+    double median = n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+    return {values.front(), median, values.back()};
+}
+
+void printRange(const char* label, const TimeRange& r, double scale, const char* unit) {
+    std::printf("  %-40s min %8.3f  median %8.3f  max %8.3f %s\n", label, r.min * scale, r.median * scale,
+                r.max * scale, unit);
 }

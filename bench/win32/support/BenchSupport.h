@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 // Points the options at HKCU\Software\VelmorBench\<process id>\Options,
 // creates that key empty (defaults, and no first-run notice), then starts
@@ -30,3 +31,11 @@ double timeRuns(int n, Step step) {
 // Makes the document length bytes of a fixed pattern, caret and view at
 // offset 0, laid out and painted. false when the bytes cannot be had.
 bool fillDocument(uint32_t length);
+
+// The smallest, middle and largest of a set of timings (or ratios).
+struct TimeRange {
+    double min, median, max;
+};
+TimeRange rangeOf(std::vector<double> values);
+// "label: min x  median y  max z" with the values times scale.
+void printRange(const char* label, const TimeRange& r, double scale = 1.0, const char* unit = "s");

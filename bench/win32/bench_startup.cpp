@@ -1,0 +1,89 @@
+// Start-up of the real Velmor.exe against a trivial window that paints one
+// line (bench_trivial_window.exe), both started as new processes in the same
+// run, alternating, repeated. A start counts from CreateProcess until the
+// program's frame is visible and its thread answers a message (its start-up
+// steps, the command-line load and the first paint are done); the program
+// is then closed outside the timing.
+//
+//   bench_startup.exe [rounds, default 9] [file to open in Velmor]
+#include <windows.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "support/BenchSupport.h"
+
+namespace {
+
+std::string besideMe(const char* relative) {
+    char path[MAX_PATH];
+    GetModuleFileNameA(nullptr, path, sizeof(path));
+    std::string dir(path);
+    dir.resize(dir.rfind('\\') + 1);
+    return dir + relative;
+}
+
+// Seconds from the start of commandLine until a visible top-level window of
+// className answers; -1 when it does not come within 20 s.
+double timeStart(const std::string& commandLine, const char* className) {
+    STARTUPINFOA si = {sizeof(si)};
+    PROCESS_INFORMATION pi = {};
+    std::string line = commandLine;
+    double t0 = now();
+    if (!CreateProcessA(nullptr, &line[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi)) return -1;
+    double t = -1;
+    HWND w = nullptr;
+    while (now() - t0 < 20) {
+        w = FindWindowA(className, nullptr);
+        DWORD_PTR result = 0;
+        if (w && IsWindowVisible(w) && SendMessageTimeoutA(w, WM_NULL, 0, 0, SMTO_NORMAL, 5000, &result)) {
+            t = now() - t0;
+            break;
+        }
+        Sleep(1);
+    }
+    if (w) PostMessageA(w, WM_CLOSE, 0, 0);
+    if (WaitForSingleObject(pi.hProcess, 10000) != WAIT_OBJECT_0) TerminateProcess(pi.hProcess, 1);
+    CloseHandle(pi.hThread);
+    CloseHandle(pi.hProcess);
+    return t;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const int rounds = argc > 1 ? std::atoi(argv[1]) : 9;
+    std::string file = argc > 2 ? argv[2] : "";
+    std::setvbuf(stdout, nullptr, _IONBF, 0);
+    // Options present: no first-run notice in the way.
+    HKEY key = nullptr;
+    if (RegCreateKeyExA(HKEY_LOCAL_MACHINE, "Software\\Velmor\\Options", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr,
+                        &key, nullptr) == ERROR_SUCCESS)
+        RegCloseKey(key);
+    std::string velmor = "\"" + besideMe("..\\Velmor.exe") + "\"" + (file.empty() ? "" : " \"" + file + "\"");
+    std::string trivial = "\"" + besideMe("bench_trivial_window.exe") + "\"";
+    timeStart(trivial, "TrivialWindow");  // warm the file cache for both
+    timeStart(velmor, "CWindow Class");
+    std::vector<double> floor, program, ratio;
+    for (int round = 0; round < rounds; ++round) {
+        double f = -1, p = -1;
+        for (int side = 0; side < 2; ++side) {
+            if ((side == 0) == (round % 2 == 0)) f = timeStart(trivial, "TrivialWindow");
+            else p = timeStart(velmor, "CWindow Class");
+        }
+        if (f <= 0 || p <= 0) {
+            std::printf("a start failed (trivial %.3f s, Velmor %.3f s)\n", f, p);
+            return 1;
+        }
+        floor.push_back(f);
+        program.push_back(p);
+        ratio.push_back(p / f);
+    }
+    std::printf("start-up, %d rounds%s%s:\n", rounds, file.empty() ? "" : ", Velmor opening ", file.c_str());
+    printRange("trivial window", rangeOf(floor), 1e3, "ms");
+    printRange("Velmor.exe", rangeOf(program), 1e3, "ms");
+    printRange("ratio Velmor / trivial (goal <= 1.3)", rangeOf(ratio), 1.0, "");
+    return 0;
+}
