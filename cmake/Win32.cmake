@@ -7,7 +7,7 @@ set(VELMOR_TESTENV ${CMAKE_BINARY_DIR}/testenv)
 set(VELMOR_WINEENV ${CMAKE_SOURCE_DIR}/tests/wineenv.sh)
 set(CMAKE_CROSSCOMPILING_EMULATOR ${VELMOR_WINEENV} --state ${VELMOR_TESTENV} run wine)
 
-set(WIN32_LIBS comctl32 comdlg32 gdi32 user32 kernel32 advapi32 shell32 shlwapi ole32 oleaut32 uuid htmlhelp)
+set(WIN32_LIBS comctl32 comdlg32 gdi32 user32 kernel32 advapi32 shell32 shlwapi ole32 oleaut32 uuid)
 set(WARN -Wall -Wextra -Wno-unused-parameter -Wno-cast-function-type -Wno-missing-field-initializers)
 
 file(GLOB_RECURSE APP_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/*.cpp)

@@ -75,20 +75,6 @@ double bareRead(const std::string& path, uint32_t size) {
     return t;
 }
 
-// The process's own high-water mark of resident memory as Linux counts it
-// (VmHWM), to check what the working-set figure says; -1 when not readable.
-double residentPeakMiB() {
-    HANDLE f = CreateFileA("Z:\\proc\\self\\status", GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0,
-                           nullptr);
-    if (f == INVALID_HANDLE_VALUE) return -1;
-    char text[8192] = {};
-    DWORD got = 0;
-    ReadFile(f, text, sizeof(text) - 1, &got, nullptr);
-    CloseHandle(f);
-    const char* line = std::strstr(text, "VmHWM:");
-    return line ? std::atof(line + 6) / 1024.0 : -1;
-}
-
 double velmorLoad(const std::string& path, uint32_t offset = 0, uint32_t length = 0, int partial = 0) {
     char name[kPathSize];
     std::snprintf(name, sizeof(name), "%s", path.c_str());
@@ -159,7 +145,7 @@ void huge(const std::string& dir) {
 
 // Loads and saves a file of megabytes MiB, each side against its bare
 // baseline, in alternating order.
-void loadAndSave(const std::string& dir, uint32_t megabytes, int rounds, bool checkPeak) {
+void loadAndSave(const std::string& dir, uint32_t megabytes, int rounds) {
     const uint32_t size = megabytes << 20;
     std::string source = dir + "\\source.bin", bare = dir + "\\bare.bin", saved = dir + "\\saved.bin";
     if (!writeFile(source, size, false)) {
@@ -214,9 +200,9 @@ void loadAndSave(const std::string& dir, uint32_t megabytes, int rounds, bool ch
     printRange("speed ratio saveFile / bare (goal >= 0.8)", rangeOf(saveRatios), 1.0, "");
 
     PROCESS_MEMORY_COUNTERS peak = memory();
-    std::printf("  peak working set so far %.1f MiB (document %u MiB)", mib(peak.PeakWorkingSetSize), megabytes);
-    if (checkPeak) std::printf("; the process's VmHWM %.1f MiB", residentPeakMiB());
-    std::printf("\n");
+    // Under Wine this is the process's resident high-water mark: run once
+    // under /usr/bin/time -v, its "Maximum resident set size" agreed.
+    std::printf("  peak working set so far %.1f MiB (document %u MiB)\n", mib(peak.PeakWorkingSetSize), megabytes);
     theEditor->resetDocument();
     DeleteFileA(source.c_str());
 }
@@ -249,7 +235,7 @@ int main(int argc, char** argv) {
     printRange("loadFile", rangeOf(fixed), 1e3, "ms");
     DeleteFileA(tiny.c_str());
 
-    for (size_t i = 0; i < sizes.size(); ++i) loadAndSave(dir, sizes[i], rounds, i == 0);
+    for (size_t i = 0; i < sizes.size(); ++i) loadAndSave(dir, sizes[i], rounds);
 
     // A 16-byte block at offset 0 of a 64 MiB file grows by 100 bytes.
     const uint32_t blockFile = 64u << 20;

@@ -6,6 +6,8 @@
 // is then closed outside the timing.
 //
 //   bench_startup.exe [rounds, default 9] [file to open in Velmor]
+//   bench_startup.exe --program EXE CLASS [rounds]   (another program in Velmor's
+//                     place, to see what a part of Velmor's start costs)
 #include <windows.h>
 
 #include <cstdio>
@@ -54,6 +56,13 @@ double timeStart(const std::string& commandLine, const char* className) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    std::string other, otherClass;
+    if (argc > 3 && std::string(argv[1]) == "--program") {
+        other = argv[2];
+        otherClass = argv[3];
+        argv += 3;
+        argc -= 3;
+    }
     const int rounds = argc > 1 ? std::atoi(argv[1]) : 9;
     std::string file = argc > 2 ? argv[2] : "";
     std::setvbuf(stdout, nullptr, _IONBF, 0);
@@ -64,14 +73,19 @@ int main(int argc, char** argv) {
         RegCloseKey(key);
     std::string velmor = "\"" + besideMe("..\\Velmor.exe") + "\"" + (file.empty() ? "" : " \"" + file + "\"");
     std::string trivial = "\"" + besideMe("bench_trivial_window.exe") + "\"";
+    const char* programClass = "CWindow Class";
+    if (!other.empty()) {
+        velmor = "\"" + other + "\"";
+        programClass = otherClass.c_str();
+    }
     timeStart(trivial, "TrivialWindow");  // warm the file cache for both
-    timeStart(velmor, "CWindow Class");
+    timeStart(velmor, programClass);
     std::vector<double> floor, program, ratio;
     for (int round = 0; round < rounds; ++round) {
         double f = -1, p = -1;
         for (int side = 0; side < 2; ++side) {
             if ((side == 0) == (round % 2 == 0)) f = timeStart(trivial, "TrivialWindow");
-            else p = timeStart(velmor, "CWindow Class");
+            else p = timeStart(velmor, programClass);
         }
         if (f <= 0 || p <= 0) {
             std::printf("a start failed (trivial %.3f s, Velmor %.3f s)\n", f, p);

@@ -1,9 +1,9 @@
 // The command executor: menu items are translated to commands, every command
 // runs behind its guard, and the few commands that are a handful of lines
 // live here.
+#include "shell/HelpLibrary.h"
 #include "shell/HexWindow.h"
 
-#include <htmlhelp.h>
 
 #include <cstring>
 
@@ -187,7 +187,7 @@ void CHexWindow::showHelp() {
         char* cut = slash ? slash + 1 : path;
         *cut = 0;
         std::strcat(path, "Velmor.chm");
-        help = HtmlHelpA(hwnd, path, HH_DISPLAY_TOC, 0);
+        help = htmlHelp(hwnd, path, HH_DISPLAY_TOC, 0);
     }
     if (!help) showErrorBox(hwnd, "Helpfile could not be found!");
 }

@@ -1,9 +1,9 @@
 // The frame's creation handler, close handling and the About box.
 #include <windows.h>
 #include <commctrl.h>
-#include <htmlhelp.h>
 
 #include "resources/resource.h"
+#include "shell/HelpLibrary.h"
 #include "shell/HexWindow.h"
 #include "tools/MessageBoxes.h"
 
@@ -83,7 +83,7 @@ void CHexWindow::onCreate(HWND frame) {
 void CHexWindow::fatalError(const char* text) {
     showErrorBox(hwnd, text);
     resetDocument();
-    HtmlHelpA(nullptr, nullptr, HH_CLOSE_ALL, 0);
+    closeAllHelpWindows();
     PostQuitMessage(0);
 }
 
@@ -99,7 +99,7 @@ void CHexWindow::onClose() {
     }
     saveOptions();
     resetDocument();
-    HtmlHelpA(nullptr, nullptr, HH_CLOSE_ALL, 0);
+    closeAllHelpWindows();
     PostQuitMessage(0);
 }
 

@@ -1,0 +1,12 @@
+// The HTML Help library, loaded the first time help is asked for: start-up
+// does not pay for it, and closing the help windows costs nothing when none
+// was ever opened.
+#pragma once
+
+#include <windows.h>
+#include <htmlhelp.h>
+
+// HtmlHelpA through the library loaded on first use; null when it is missing.
+HWND htmlHelp(HWND owner, const char* file, UINT command, DWORD_PTR data);
+// Closes every help window, when the library was ever loaded.
+void closeAllHelpWindows();
