@@ -636,3 +636,25 @@ TEST_F(ClipboardTest, TheOpenDialogFollowsClipboardChangesAndKeepsTheChain) {
     settle();
     EXPECT_EQ(other.notices(), after + 1) << "the chain holds after the dialog closed";
 }
+
+int storeRequests = 0;
+
+TEST_F(ClipboardTest, AThousandCopiesAskTheStoreForMemoryOnce) {
+    ASSERT_TRUE(setClipboardText(frame(), "abc"));
+    const Bytes original = pattern(1000);
+    document(original);
+    ed().caretOffset = 500;
+    storeRequests = 0;
+    ok([](Dialog& p) {
+        p.set(IDC_PASTE_TIMES, "1000");
+        CByteStore::setAllocGate([](uint32_t) { return ++storeRequests > 0; });
+    });
+    key('V', Ctrl);
+    CByteStore::setAllocGate(nullptr);
+    EXPECT_EQ(storeRequests, 1);
+    Bytes expected(original.begin(), original.begin() + 500);
+    for (int i = 0; i < 1000; ++i) expected.insert(expected.end(), {'a', 'b', 'c'});
+    expected.insert(expected.end(), original.begin() + 500, original.end());
+    EXPECT_TRUE(bytes() == expected);
+    EXPECT_EQ(ed().caretOffset, 3500);
+}

@@ -1,0 +1,149 @@
+// The store side of Cut/Delete and Paste, interleaved with their baselines
+// in the same run:
+//   - removing 64 MiB at offset 0 of a 256 MiB document against one memmove
+//     of the 192 MiB tail;
+//   - pasting Velmor's own escaped text of 64 MiB of random bytes at offset
+//     0 of a 256 MiB document (decoded straight from the text into a fresh
+//     buffer, one grow of the store, the gap filled) against one growth of
+//     the store by the decoded length + one memmove of the tail + one memcpy
+//     of the decoded bytes;
+//   - the copy text (counted, then encoded into a fresh block) against
+//     getting and first touching a block of the text's size.
+// Each round restores the documents untimed.
+//   build/native/bench_clipboard [rounds]
+#include <cstdlib>
+#include <cstring>
+#include <random>
+#include <vector>
+
+#include "../common/Interleave.h"
+#include "document/ByteStore.h"
+#include "tools/ByteText.h"
+#include "tools/PasteRules.h"
+
+namespace {
+
+constexpr uint32_t kDocument = 256u << 20;
+constexpr uint32_t kPart = 64u << 20;
+
+void fillStore(CByteStore& store, const std::vector<uint8_t>& bytes) {
+    store.create(uint32_t(bytes.size()) + 1);
+    store.write(0, uint32_t(bytes.size()), bytes.data());
+}
+
+// The paste of the dialog: decode into a fresh buffer, plan, one insert.
+bool paste(CByteStore& store, const char* text, uint32_t length, uint32_t caret, uint32_t times) {
+    uint8_t* data = static_cast<uint8_t*>(std::malloc(length ? length : 1));
+    if (!data) return false;
+    uint32_t n = unescapeInto(text, length, data);
+    PastePlan plan = planPaste(n, times, false, false, caret, store.getSize(), CByteStore::kMaxStoreSize);
+    bool done = plan.error == PasteError::None &&
+                store.insertFilled(caret, uint32_t(plan.total), [&](uint8_t* at) {
+                    fillRepeated(at, data, n, times);
+                    return true;
+                });
+    std::free(data);
+    return done;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const int rounds = argc > 1 ? std::atoi(argv[1]) : 7;
+    std::vector<uint8_t> document(kDocument);
+    std::mt19937 rng(7);
+    for (auto& b : document) b = uint8_t(rng());
+    std::vector<uint8_t> part(document.begin(), document.begin() + kPart);
+
+    CByteText text;
+    text.toText(part.data(), kPart);
+    const uint32_t textLength = uint32_t(text.getLength());
+    // A 64 MiB escaped text: as much of the copy text as makes 64 MiB.
+    const uint32_t pasteText = textLength < kPart ? textLength : kPart;
+    uint32_t decodedLength = 0;
+    {
+        std::vector<uint8_t> probe(pasteText);
+        decodedLength = unescapeInto(text.getText(), pasteText, probe.data());
+    }
+
+    CByteStore cut, pasted;
+    fillStore(cut, document);
+    fillStore(pasted, document);
+    uint8_t* raw = static_cast<uint8_t*>(std::malloc(size_t(kDocument) + 1));
+    std::memcpy(raw, document.data(), kDocument);
+    raw[kDocument] = 0;
+    std::vector<uint8_t> decoded(decodedLength);
+    unescapeInto(text.getText(), pasteText, decoded.data());
+    std::vector<uint8_t> tail(kDocument);
+    std::memcpy(tail.data(), document.data(), kDocument);
+
+    std::vector<Contender> removal = {{"memmove of the 192 MiB tail", nullptr, {}},
+                                      {"store.remove 64 MiB at 0", nullptr, {}}};
+    std::vector<Contender> pasting = {{"realloc + tail memmove + memcpy", nullptr, {}},
+                                      {"paste (decode, grow, fill)", nullptr, {}},
+                                      {"of which: decode into a fresh buffer", nullptr, {}}};
+    std::vector<Contender> copying = {{"floor: fresh text block", nullptr, {}},
+                                      {"count + encode into a block", nullptr, {}}};
+    for (int r = -1; r < rounds; ++r) {  // round -1 warms up
+        double t0 = benchNow();
+        std::memmove(tail.data(), tail.data() + kPart, kDocument - kPart);
+        double t1 = benchNow();
+        cut.remove(0, kPart);
+        double t2 = benchNow();
+        cut.insert(0, kPart, part.data());
+
+        double t3 = benchNow();
+        raw = static_cast<uint8_t*>(std::realloc(raw, size_t(kDocument) + 1 + decodedLength));
+        std::memmove(raw + decodedLength, raw, kDocument + 1);
+        std::memcpy(raw, decoded.data(), decodedLength);
+        double t4 = benchNow();
+        bool ok = paste(pasted, text.getText(), pasteText, 0, 1);
+        double t5 = benchNow();
+        std::memmove(raw, raw + decodedLength, kDocument + 1);
+        double t9 = benchNow();
+        {
+            uint8_t* data = static_cast<uint8_t*>(std::malloc(pasteText));
+            unescapeInto(text.getText(), pasteText, data);
+            asm volatile("" : : "r"(data) : "memory");
+            std::free(data);
+        }
+        double t10 = benchNow();
+        pasted.remove(0, decodedLength);
+
+        double t6 = benchNow();
+        {
+            char* block = static_cast<char*>(std::malloc(size_t(textLength) + 1));
+            std::memset(block, 0x20, size_t(textLength) + 1);
+            asm volatile("" : : "r"(block) : "memory");
+            std::free(block);
+        }
+        double t7 = benchNow();
+        {
+            uint64_t length = escapedLength(part.data(), kPart);
+            char* block = static_cast<char*>(std::malloc(size_t(length) + 1));
+            escapeInto(part.data(), kPart, block)[0] = 0;
+            asm volatile("" : : "r"(block) : "memory");
+            std::free(block);
+        }
+        double t8 = benchNow();
+        if (!ok) return 1;
+        if (r < 0) continue;
+        removal[0].seconds.push_back(t1 - t0);
+        removal[1].seconds.push_back(t2 - t1);
+        pasting[0].seconds.push_back(t4 - t3);
+        pasting[1].seconds.push_back(t5 - t4);
+        pasting[2].seconds.push_back(t10 - t9);
+        copying[0].seconds.push_back(t7 - t6);
+        copying[1].seconds.push_back(t8 - t7);
+    }
+    if (std::memcmp(pasted.data(), document.data(), kDocument) != 0 ||
+        std::memcmp(cut.data(), document.data(), kDocument) != 0 || std::memcmp(raw, document.data(), kDocument) != 0)
+        return 1;
+    std::free(raw);
+    std::printf("64 MiB of random bytes: %u characters of text; the pasted 64 MiB of text decode to %u bytes\n",
+                textLength, decodedLength);
+    report("Cut/Delete of 64 MiB from 256 MiB", removal, 0);
+    report("Paste of 64 MiB of escaped text into 256 MiB, at offset 0", pasting, 0);
+    report("Copy text of 64 MiB of random bytes", copying, 0, kPart);
+    return 0;
+}
