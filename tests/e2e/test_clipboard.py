@@ -3,24 +3,11 @@ real file: Ctrl+C, Ctrl+X, Del and Ctrl+V, each dialog confirmed with keys,
 then Ctrl+S and the bytes on disk."""
 import os
 import sys
-import time
 
 sys.path.insert(0, os.path.dirname(__file__))
-from velmor_e2e import E2ETest, main, screenshot, winpath  # noqa: E402
+from velmor_e2e import E2ETest, main, screenshot, wait_file, winpath  # noqa: E402
 
 VIEWER_ID = 209
-
-
-def wait_file(path, expected, timeout=10):
-    end = time.time() + timeout
-    data = b""
-    while time.time() < end:
-        with open(path, "rb") as f:
-            data = f.read()
-        if data == expected:
-            break
-        time.sleep(0.2)
-    return data
 
 
 class Clipboard(E2ETest):

@@ -2,22 +2,9 @@
 column, insert mode, Backspace, Ctrl+S; then read-only mode refuses typing."""
 import os
 import sys
-import time
 
 sys.path.insert(0, os.path.dirname(__file__))
-from velmor_e2e import E2ETest, IDOK, main, message_text, screenshot, winpath  # noqa: E402
-
-
-def wait_file(path, expected, timeout=10):
-    end = time.time() + timeout
-    data = b""
-    while time.time() < end:
-        with open(path, "rb") as f:
-            data = f.read()
-        if data == expected:
-            break
-        time.sleep(0.2)
-    return data
+from velmor_e2e import E2ETest, IDOK, main, message_text, screenshot, wait_file, winpath  # noqa: E402
 
 
 class Editing(E2ETest):

@@ -83,6 +83,19 @@ def reg_delete(key):
     run(["wine", "reg", "delete", key, "/f"], check=False)
 
 
+def wait_file(path, expected, timeout=10):
+    """The file's bytes once they equal expected, or what it holds at the timeout."""
+    end = time.time() + timeout
+    data = b""
+    while time.time() < end:
+        with open(path, "rb") as f:
+            data = f.read()
+        if data == expected:
+            break
+        time.sleep(0.2)
+    return data
+
+
 def screenshot(name):
     os.makedirs(SHOTS, exist_ok=True)
     path = os.path.join(SHOTS, name)
