@@ -5,6 +5,7 @@
 #include "resources/resource.h"
 #include "shell/HelpLibrary.h"
 #include "shell/HexWindow.h"
+#include "tools/Dialog.h"
 #include "tools/MessageBoxes.h"
 
 namespace {
@@ -26,21 +27,12 @@ const TBBUTTON kToolbarButtons[13] = {
     {9, IDM_HELP, TBSTATE_ENABLED, BTNS_BUTTON, {0}, 0, 0},
 };
 
-INT_PTR CALLBACK aboutProc(HWND dlg, UINT msg, WPARAM wParam, LPARAM) {
-    switch (msg) {
-    case WM_INITDIALOG:
-        SetDlgItemTextA(dlg, IDC_ABOUT_EMAIL, "velmor@users.invalid");
+class CAboutDialog : public CDialog {
+    BOOL onInit() override {
+        setText(IDC_ABOUT_EMAIL, "velmor@users.invalid");
         return TRUE;
-    case WM_COMMAND:
-        if (LOWORD(wParam) == IDC_OK || LOWORD(wParam) == IDCANCEL) {
-            EndDialog(dlg, 0);
-            return TRUE;
-        }
-        return FALSE;
-    default:
-        return FALSE;
     }
-}
+};
 
 }  // namespace
 
@@ -104,5 +96,6 @@ void CHexWindow::onClose() {
 }
 
 void CHexWindow::showAbout() {
-    DialogBoxParamA(theInstance, MAKEINTRESOURCEA(IDD_ABOUT), hwnd, aboutProc, 0);
+    CAboutDialog about;
+    about.run(hwnd, IDD_ABOUT);
 }

@@ -15,8 +15,6 @@ CHexWindow::CHexWindow() {
     applyOptionDefaults(*this);
     // 1. Drawing resources, handles and the simple flags.
     backBufferStale = 1;
-    backBitmap = nullptr;
-    backDC = nullptr;
     hwnd = nullptr;
     fontStale = 1;
     caretInCharColumn = 0;
@@ -59,10 +57,8 @@ CHexWindow::~CHexWindow() {
     statusbar.destroy();
     toolbar.destroy();
     viewFont.release();
-    if (backDC) DeleteDC(backDC);
-    backDC = nullptr;
-    if (backBitmap) DeleteObject(backBitmap);
-    backBitmap = nullptr;
+    backDC.reset();
+    backBitmap.reset();
     std::free(lastSearch);
     lastSearch = nullptr;
     store.release();

@@ -116,7 +116,9 @@ public:
 
     // Painting (view/Paint.cpp).
     void onPaint();
-    int drawRow(HDC dc, unsigned row);
+    // One row into dc; the brushes are made once per paint (null when
+    // there is no selection or no bookmark).
+    int drawRow(HDC dc, unsigned row, HBRUSH selectionBrush, HBRUSH bookmarkBrush);
     void redraw();
 
     // Caret, selection, mouse (view/Caret.cpp).
@@ -149,8 +151,8 @@ public:
 
     // ---- fields (the persisted options are in OptionFields) ----
     uint32_t backBufferStale;
-    HBITMAP backBitmap;
-    HDC backDC;
+    CGdiObject<HBITMAP> backBitmap;  // the view painted off screen, selected into backDC while painting
+    CMemoryDC backDC;
     CViewFont viewFont;
     HWND hwnd;
     CToolbar toolbar;

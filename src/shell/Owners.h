@@ -109,6 +109,24 @@ private:
     H handle;
 };
 
+// A memory DC made with CreateCompatibleDC, deleted when replaced or on
+// scope exit.
+class CMemoryDC {
+public:
+    CMemoryDC() = default;
+    ~CMemoryDC() { reset(); }
+    VELMOR_NO_COPY(CMemoryDC);
+    void reset(HDC h = nullptr) {
+        if (dc) DeleteDC(dc);
+        dc = h;
+    }
+    HDC get() const { return dc; }
+    operator HDC() const { return dc; }
+
+private:
+    HDC dc = nullptr;
+};
+
 // A window DC taken with GetDC and released on scope exit.
 class CWindowDC {
 public:

@@ -37,15 +37,13 @@ void CHexWindow::onPaint() {
                      client.bottom - statusbar.statusBarHeight() - toolbarH};
 
     if (backBufferStale == 1 && viewRect.right > 0 && viewRect.bottom > 0) {
-        if (backDC) DeleteDC(backDC);
-        if (backBitmap) DeleteObject(backBitmap);
-        backDC = CreateCompatibleDC(paintDC);
-        backBitmap = CreateCompatibleBitmap(paintDC, viewRect.right, viewRect.bottom);
+        backDC.reset(CreateCompatibleDC(paintDC));
+        backBitmap.reset(CreateCompatibleBitmap(paintDC, viewRect.right, viewRect.bottom));
         backBufferStale = 0;
         fontStale = 1;  // the font belongs to the DC just replaced
     }
 
-    if (backDC && backBitmap && backBufferStale == 0) {
+    if (backDC.get() && backBitmap.get() && backBufferStale == 0) {
         HGDIOBJ keptBitmap = SelectObject(backDC, backBitmap);
         {
             CGdiObject<HBRUSH> background(CreateSolidBrush(backgroundColor));
@@ -53,8 +51,10 @@ void CHexWindow::onPaint() {
         }
         const uint32_t size = store.slotCount();
         const uint32_t count = std::min<uint32_t>(visibleLines(), view::totalLines(size, bytesPerLine));
+        CGdiObject<HBRUSH> selectionBrush(selectionActive == 1 ? CreateSolidBrush(selectionColor) : nullptr);
+        CGdiObject<HBRUSH> bookmarkBrush(bookmarkCount ? CreateSolidBrush(bookmarkColor) : nullptr);
         for (uint32_t row = 0; row < count; ++row)
-            if (!drawRow(backDC, row)) break;
+            if (!drawRow(backDC, row, selectionBrush, bookmarkBrush)) break;
 
         const view::Geometry g = geometryOf(*this);
         {
@@ -86,7 +86,7 @@ void CHexWindow::onPaint() {
     EndPaint(hwnd, &ps);
 }
 
-int CHexWindow::drawRow(HDC dc, unsigned row) {
+int CHexWindow::drawRow(HDC dc, unsigned row, HBRUSH selectionBrush, HBRUSH bookmarkBrush) {
     const uint32_t size = store.slotCount();
     const view::Geometry g = geometryOf(*this);
     const unsigned bpl = g.bytesPerLine;
@@ -122,10 +122,9 @@ int CHexWindow::drawRow(HDC dc, unsigned row) {
 
     if (selectionActive == 1) {
         view::Band band = view::selectionBand(g, lineStart, size, selectionAnchor, uint32_t(selectionEnd));
-        if (band.any) {
-            CGdiObject<HBRUSH> brush(CreateSolidBrush(selectionColor));
-            fill(dc, band.hexLeft, y, band.hexRight, y + g.lineHeight, brush);
-            fill(dc, band.charLeft, y, band.charRight, y + g.lineHeight, brush);
+        if (band.any && selectionBrush) {
+            fill(dc, band.hexLeft, y, band.hexRight, y + g.lineHeight, selectionBrush);
+            fill(dc, band.charLeft, y, band.charRight, y + g.lineHeight, selectionBrush);
             SetTextColor(dc, selectionFontColor);
             TextOutA(dc, hx(band.first), y, hex + 3 * band.first, int(3 * (band.last - band.first + 1)));
             TextOutA(dc, cx(band.first), y, chars + band.first, int(band.last - band.first + 1));
@@ -134,14 +133,13 @@ int CHexWindow::drawRow(HDC dc, unsigned row) {
     SetTextColor(dc, fontColor);
 
     const unsigned marks = std::min<unsigned>(bookmarkCount, kBookmarkMax);
-    if (marks) {
-        CGdiObject<HBRUSH> brush(CreateSolidBrush(bookmarkColor));
+    if (marks && bookmarkBrush) {
         for (unsigned m = 0; m < marks; ++m) {
             const uint32_t at = bookmarks[m].offset;
             if (at < lineStart || at - lineStart >= bytesInRow) continue;
             const unsigned i = at - lineStart;
-            frame(dc, hx(i), y, hx(i) + 2 * g.charWidth, y + g.lineHeight, brush);
-            frame(dc, cx(i), y, cx(i) + g.charWidth, y + g.lineHeight, brush);
+            frame(dc, hx(i), y, hx(i) + 2 * g.charWidth, y + g.lineHeight, bookmarkBrush);
+            frame(dc, cx(i), y, cx(i) + g.charWidth, y + g.lineHeight, bookmarkBrush);
         }
     }
 
