@@ -72,10 +72,13 @@ TEST(StatusText, CaretValuesInBothOrdersAndModes) {
 TEST(StatusText, SelectionExtent) {
     State s = stateFor(std::vector<uint8_t>(64), 0);
     s.selectionActive = true;
-    for (auto ends : {std::pair<uint32_t, uint32_t>{10, 10}, {10, 10}}) {
+    s.selectionAnchor = 10;
+    s.selectionEnd = 10;
+    EXPECT_EQ(caretText(s), "Start Offset: 10=0xa   End Offset: 10=0xa   Size: 1 Byte");
+    for (auto ends : {std::pair<uint32_t, uint32_t>{10, 11}, {11, 10}}) {
         s.selectionAnchor = ends.first;
         s.selectionEnd = ends.second;
-        EXPECT_EQ(caretText(s), "Start Offset: 10=0xa   End Offset: 10=0xa   Size: 1 Byte");
+        EXPECT_EQ(caretText(s), "Start Offset: 10=0xa   End Offset: 11=0xb   Size: 2 Bytes");
     }
     for (auto ends : {std::pair<uint32_t, uint32_t>{5, 20}, {20, 5}}) {
         s.selectionAnchor = ends.first;

@@ -438,8 +438,7 @@ TEST_F(Keyboard, ADigitTypedOnTheEndSlotAfterARemovalStartsFromZero) {
     key(VK_BACK);  // removes 0x3F; the end slot keeps it as a stale byte
     ASSERT_EQ(bytes(), (Bytes{1, 2}));
     ed().overwriteMode = 1;
-    key(VK_END, Ctrl);  // the end slot's second digit
-    caretAt(2, 0);      // its first digit, where typing appends
+    caretAt(2, 0);  // the end slot's first digit, where typing appends
     type("4");
     EXPECT_EQ(bytes(), (Bytes{1, 2, 0x40}));
     expectCaret(2, 1);

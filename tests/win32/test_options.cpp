@@ -8,6 +8,8 @@
 #include <string>
 
 #include "harness/Harness.h"
+#include "resources/resource.h"
+#include "shell/MenuRules.h"
 #include "settings/OptionTable.h"
 #include "settings/OptionsKey.h"
 #include "shell/Startup.h"
@@ -228,11 +230,23 @@ TEST_F(Options, HostileValuesStartTheProgramWithoutHarm) {
     MSG m;
     while (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&m);
     EXPECT_TRUE(IsWindowVisible(theFrame->hwnd));
-    EXPECT_LE(theEditor->recentCount, 10);
-    EXPECT_GE(theEditor->bytesPerLine, 1);
-    // The recent-files menu and a save of the options work on the tamed list.
+    // Every entry unusable (the first too long, the others never stored):
+    // none is counted, and the view keeps the default width.
+    EXPECT_EQ(theEditor->recentCount, 0);
+    EXPECT_EQ(theEditor->bytesPerLine, 16);
+    // The recent-files menu opens on the tamed list: only the grey "Empty".
+    HMENU recent = GetSubMenu(GetSubMenu(GetMenu(theFrame->hwnd), 0), int(menus::kRecentFilesMenu));
+    ASSERT_NE(recent, nullptr);
+    SendMessageA(theFrame->hwnd, WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(recent), menus::kRecentFilesMenu);
+    ASSERT_EQ(GetMenuItemCount(recent), 1);
+    char text[64] = {};
+    GetMenuStringA(recent, 0, text, sizeof(text), MF_BYPOSITION);
+    EXPECT_STREQ(text, "Empty");
+    EXPECT_EQ(GetMenuItemID(recent, 0), UINT(IDM_RECENT_FIRST));
+    EXPECT_TRUE(GetMenuState(recent, 0, MF_BYPOSITION) & MF_GRAYED);
+    // A save of the options writes the tamed count.
     theEditor->saveOptions();
-    EXPECT_LE(dword(readValue("Reopen Count")), 10u);
+    EXPECT_EQ(dword(readValue("Reopen Count")), 0u);
     stopEditor();
 }
 

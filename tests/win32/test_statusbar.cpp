@@ -130,7 +130,7 @@ TEST_F(Statusbar, EachBitDigitTogglesItsBit) {
     EXPECT_EQ(bytes()[0], expected);  // read-only: nothing
 }
 
-TEST_F(Statusbar, ValueClicksToggleSignednessOrPickTheDecimalSize) {
+TEST_F(Statusbar, ValueClicksToggleSignednessAndOpenNothingWhenReadOnly) {
     setBytes({1, 2, 3, 4, 5});
     CHexWindow& e = *theEditor;
     clickRightText(2);  // "Unsigned"
@@ -139,23 +139,9 @@ TEST_F(Statusbar, ValueClicksToggleSignednessOrPickTheDecimalSize) {
     clickRightText(1, false);  // "Signed", right button
     EXPECT_EQ(e.dataMode, 1u);
 
-    // The Enter Decimal dialog opens with the clicked value's size chosen.
-    auto chosenSize = [](Dialog& d) {
-        return d.checked(IDC_ED_BYTE) ? 1u : d.checked(IDC_ED_WORD) ? 2u : d.checked(IDC_ED_DWORD) ? 4u : 0u;
-    };
+    // Which size a click chooses in Enter Decimal: ValueClickOpensEnterDecimalWithItsSize.
+    // Read-only: the click opens nothing.
     const std::string right = "Unsigned  B:1, W:513, L:67305985";
-    for (auto pick : {std::pair<char, unsigned>{'B', 1}, {'W', 2}, {'L', 4}}) {
-        unsigned decimalSize = 0;
-        answer.next([&](Dialog& d) {
-            decimalSize = chosenSize(d);
-            d.press(IDCANCEL);
-        });
-        clickRightText(right.find(pick.first) + 2);
-        pump();
-        EXPECT_EQ(decimalSize, pick.second) << pick.first;
-        EXPECT_EQ(answer.pending(), 0u) << pick.first;
-    }
-    EXPECT_EQ(bytes(), (std::vector<uint8_t>{1, 2, 3, 4, 5}));
     e.readOnly = 1;
     refresh();
     const size_t dialogs = answer.seen().size();
