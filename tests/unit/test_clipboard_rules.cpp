@@ -6,6 +6,9 @@
 #include <string>
 #include <vector>
 
+#include <random>
+
+#include "tools/ByteText.h"
 #include "tools/CopyRange.h"
 #include "tools/PasteRules.h"
 
@@ -161,5 +164,41 @@ TEST(PasteRules, RepeatedFillMatchesCopiesInOrder) {
             EXPECT_EQ(std::vector<uint8_t>(out.begin(), out.end() - 1), expected) << length << " x " << times;
             EXPECT_EQ(out.back(), 0xEE) << "nothing written past the copies";
         }
+    }
+}
+
+// Copy then Paste without the windows: the text written into a block of its
+// counted length + 1 (or a more generous block, as other programs allocate),
+// read back up to its terminator and decoded, gives the bytes again, repeated
+// as often as asked.
+TEST(PasteRules, CopiedTextPastesBackToTheSameBytes) {
+    std::mt19937 rng(11);
+    const uint8_t kTagLike[] = {'<', '>', 'b', 'h', ':', '0', '.', 0x00, 0x01};
+    for (int round = 0; round < 300; ++round) {
+        std::vector<uint8_t> bytes(rng() % 700);
+        const int flavour = round % 3;  // random, many '<' and '>', printable text
+        for (auto& b : bytes) {
+            uint32_t r = rng();
+            b = flavour == 0 ? uint8_t(r) : flavour == 1 ? kTagLike[r % 9] : uint8_t(0x20 + r % 95);
+        }
+        const uint32_t count = uint32_t(bytes.size());
+        const size_t textLength = size_t(escapedLength(bytes.data(), count));
+        const size_t slack = round % 2 ? 0 : rng() % 64;
+        std::vector<uint8_t> block(textLength + 1 + slack, 0);
+        escapeInto(bytes.data(), count, reinterpret_cast<char*>(block.data()));
+        const uint32_t n = pasteDataLength(1, block.data(), uint32_t(block.size()));
+        ASSERT_EQ(n, textLength) << "the text ends at its terminator, zeros after it are no data";
+        std::vector<uint8_t> decoded(n + 1);
+        const uint32_t m = unescapeInto(reinterpret_cast<const char*>(block.data()), n, decoded.data());
+        ASSERT_EQ(m, count);
+        decoded.resize(m);
+        ASSERT_EQ(decoded, bytes) << "round " << round;
+        const uint32_t times = 1 + rng() % 4;
+        PastePlan plan = planPaste(m, times, false, false, 0, 1, 0x80000000u);
+        ASSERT_EQ(plan.error, PasteError::None);
+        std::vector<uint8_t> out(size_t(plan.total));
+        if (m) fillRepeated(out.data(), decoded.data(), m, times);
+        for (uint32_t t = 0; t < times; ++t)
+            ASSERT_TRUE(std::equal(bytes.begin(), bytes.end(), out.begin() + size_t(t) * m));
     }
 }

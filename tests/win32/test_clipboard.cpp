@@ -658,3 +658,26 @@ TEST_F(ClipboardTest, AThousandCopiesAskTheStoreForMemoryOnce) {
     EXPECT_TRUE(bytes() == expected);
     EXPECT_EQ(ed().caretOffset, 3500);
 }
+
+TEST_F(ClipboardTest, RefreshWithTheClipboardHeldElsewhereSaysSoAndKeepsTheList) {
+    ASSERT_TRUE(setClipboardText(frame(), "ab"));
+    document({7});
+    std::unique_ptr<ClipboardHolder> holder;
+    std::vector<std::string> before, after;
+    answer.next([&](Dialog& p) {
+        before = p.items(IDC_PASTE_FORMATS);
+        holder.reset(new ClipboardHolder);
+        p.press(IDC_PASTE_REFRESH);
+    });
+    Dialog& box = answer.next(IDOK);
+    answer.next([&](Dialog& p) {
+        after = p.items(IDC_PASTE_FORMATS);
+        holder.reset();
+        p.press(IDCANCEL);
+    });
+    key('V', Ctrl);
+    EXPECT_EQ(box.text, "Could not open clipboard!");
+    EXPECT_FALSE(before.empty());
+    EXPECT_EQ(after, before);
+    EXPECT_EQ(bytes(), Bytes{7});
+}
