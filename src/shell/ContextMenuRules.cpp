@@ -1,8 +1,10 @@
 #include "shell/ContextMenuRules.h"
 
+#include "resources/resource.h"
+
 namespace menus {
 
-const uint16_t kContextItems[kContextItemCount] = {203, 206, 208, 204, 198, 213};
+const uint16_t kContextItems[kContextItemCount] = {IDM_CUT, IDM_COPY, IDM_PASTE, IDM_DELETE, IDM_FIND, IDM_REPLACE};
 
 bool inDataArea(int x, int y, const DataAreaBounds& b) {
     uint16_t right = uint16_t(b.clientWidth - b.scrollBarWidth);

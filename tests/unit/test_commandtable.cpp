@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
+#include <initializer_list>
 #include <map>
 #include <set>
 #include <string>
@@ -216,83 +218,73 @@ constexpr EditorState kFreshStart = {true, false, false, false, true, true, fals
 constexpr EditorState kFileOnByte = {false, true, false, false, false, false, true, false, true, 3};
 constexpr EditorState kReadOnlySelection = {false, false, true, true, false, true, false, true, false, 0};
 
+using StateMap = std::map<unsigned, menus::ItemState>;
+
+// An item's expected state in kFreshStart, kFileOnByte and kReadOnlySelection.
+struct ItemStates {
+    unsigned item;
+    menus::ItemState fresh, onByte, readOnlySelection;
+};
+
+// Compares the rules' states in the three states with the table.
+void expectStates(const std::function<StateMap(const EditorState&)>& rules,
+                  std::initializer_list<ItemStates> rows) {
+    StateMap fresh, onByte, readOnlySelection;
+    for (const ItemStates& row : rows) {
+        fresh[row.item] = row.fresh;
+        onByte[row.item] = row.onByte;
+        readOnlySelection[row.item] = row.readOnlySelection;
+    }
+    EXPECT_EQ(rules(kFreshStart), fresh);
+    EXPECT_EQ(rules(kFileOnByte), onByte);
+    EXPECT_EQ(rules(kReadOnlySelection), readOnlySelection);
+}
+
+StateMap toolbarStates(const EditorState& s) {
+    menus::ItemRule rules[menus::kMaxRules];
+    unsigned n = menus::toolbarRules(s, rules);
+    StateMap out;
+    for (unsigned i = 0; i < n; ++i) out[rules[i].item] = rules[i].state;
+    return out;
+}
+
 TEST(MenuRules, FileMenu) {
     using menus::kEnable;
     using menus::kGrey;
-    using M = std::map<unsigned, menus::ItemState>;
-    EXPECT_EQ(rulesFor(menus::kFileMenu, kFreshStart), (M{{IDM_INSERT_FILE, kEnable},
-                                                          {IDM_EXECUTE, kGrey},
-                                                          {IDM_SAVE_SELECTION, kGrey},
-                                                          {IDM_DELETE_FILE, kGrey},
-                                                          {IDM_EXPORT_HEXDUMP, kGrey}}));
-    EXPECT_EQ(rulesFor(menus::kFileMenu, kFileOnByte), (M{{IDM_INSERT_FILE, kEnable},
-                                                          {IDM_EXECUTE, kEnable},
-                                                          {IDM_SAVE_SELECTION, kGrey},
-                                                          {IDM_DELETE_FILE, kEnable},
-                                                          {IDM_EXPORT_HEXDUMP, kEnable}}));
-    EXPECT_EQ(rulesFor(menus::kFileMenu, kReadOnlySelection), (M{{IDM_INSERT_FILE, kGrey},
-                                                                 {IDM_EXECUTE, kEnable},
-                                                                 {IDM_SAVE_SELECTION, kEnable},
-                                                                 {IDM_DELETE_FILE, kGrey},
-                                                                 {IDM_EXPORT_HEXDUMP, kEnable}}));
+    expectStates([](const EditorState& s) { return rulesFor(menus::kFileMenu, s); },
+                 {
+                     {IDM_INSERT_FILE, kEnable, kEnable, kGrey},
+                     {IDM_EXECUTE, kGrey, kEnable, kEnable},
+                     {IDM_SAVE_SELECTION, kGrey, kGrey, kEnable},
+                     {IDM_DELETE_FILE, kGrey, kEnable, kGrey},
+                     {IDM_EXPORT_HEXDUMP, kGrey, kEnable, kEnable},
+                 });
 }
 
 TEST(MenuRules, EditMenu) {
     using menus::kCheck;
     using menus::kEnable;
     using menus::kGrey;
-    using M = std::map<unsigned, menus::ItemState>;
-    EXPECT_EQ(rulesFor(menus::kEditMenu, kFreshStart), (M{{IDM_REPLACE, kGrey},
-                                                          {IDM_MOVE_COPY, kGrey},
-                                                          {IDM_FIND, kGrey},
-                                                          {IDM_FIND_NEXT, kGrey},
-                                                          {IDM_FIND_PREVIOUS, kGrey},
-                                                          {IDM_SELECT_ALL, kGrey},
-                                                          {IDM_SELECT_BLOCK, kGrey},
-                                                          {IDM_GOTO_OFFSET, kGrey},
-                                                          {IDM_CUT, kGrey},
-                                                          {IDM_DELETE, kGrey},
-                                                          {IDM_FLOAT_VALUE, kGrey},
-                                                          {IDM_MODIFY_BITS, kGrey},
-                                                          {IDM_DECIMAL_VALUE, kGrey},
-                                                          {IDM_APPEND, kEnable},
-                                                          {IDM_READONLY, kEnable},
-                                                          {IDM_PASTE, kGrey},
-                                                          {IDM_COPY, kGrey}}));
-    EXPECT_EQ(rulesFor(menus::kEditMenu, kFileOnByte), (M{{IDM_REPLACE, kEnable},
-                                                          {IDM_MOVE_COPY, kEnable},
-                                                          {IDM_FIND, kEnable},
-                                                          {IDM_FIND_NEXT, kEnable},
-                                                          {IDM_FIND_PREVIOUS, kEnable},
-                                                          {IDM_SELECT_ALL, kEnable},
-                                                          {IDM_SELECT_BLOCK, kEnable},
-                                                          {IDM_GOTO_OFFSET, kEnable},
-                                                          {IDM_CUT, kEnable},
-                                                          {IDM_DELETE, kEnable},
-                                                          {IDM_FLOAT_VALUE, kEnable},
-                                                          {IDM_MODIFY_BITS, kEnable},
-                                                          {IDM_DECIMAL_VALUE, kEnable},
-                                                          {IDM_APPEND, kEnable},
-                                                          {IDM_READONLY, kEnable},
-                                                          {IDM_PASTE, kEnable},
-                                                          {IDM_COPY, kEnable}}));
-    EXPECT_EQ(rulesFor(menus::kEditMenu, kReadOnlySelection), (M{{IDM_REPLACE, kGrey},
-                                                                 {IDM_MOVE_COPY, kGrey},
-                                                                 {IDM_FIND, kEnable},
-                                                                 {IDM_FIND_NEXT, kEnable},
-                                                                 {IDM_FIND_PREVIOUS, kEnable},
-                                                                 {IDM_SELECT_ALL, kEnable},
-                                                                 {IDM_SELECT_BLOCK, kEnable},
-                                                                 {IDM_GOTO_OFFSET, kEnable},
-                                                                 {IDM_CUT, kGrey},
-                                                                 {IDM_DELETE, kGrey},
-                                                                 {IDM_FLOAT_VALUE, kGrey},
-                                                                 {IDM_MODIFY_BITS, kGrey},
-                                                                 {IDM_DECIMAL_VALUE, kGrey},
-                                                                 {IDM_APPEND, kGrey},
-                                                                 {IDM_READONLY, kCheck},
-                                                                 {IDM_PASTE, kGrey},
-                                                                 {IDM_COPY, kGrey}}));
+    expectStates([](const EditorState& s) { return rulesFor(menus::kEditMenu, s); },
+                 {
+                     {IDM_REPLACE, kGrey, kEnable, kGrey},
+                     {IDM_MOVE_COPY, kGrey, kEnable, kGrey},
+                     {IDM_FIND, kGrey, kEnable, kEnable},
+                     {IDM_FIND_NEXT, kGrey, kEnable, kEnable},
+                     {IDM_FIND_PREVIOUS, kGrey, kEnable, kEnable},
+                     {IDM_SELECT_ALL, kGrey, kEnable, kEnable},
+                     {IDM_SELECT_BLOCK, kGrey, kEnable, kEnable},
+                     {IDM_GOTO_OFFSET, kGrey, kEnable, kEnable},
+                     {IDM_CUT, kGrey, kEnable, kGrey},
+                     {IDM_DELETE, kGrey, kEnable, kGrey},
+                     {IDM_FLOAT_VALUE, kGrey, kEnable, kGrey},
+                     {IDM_MODIFY_BITS, kGrey, kEnable, kGrey},
+                     {IDM_DECIMAL_VALUE, kGrey, kEnable, kGrey},
+                     {IDM_APPEND, kEnable, kEnable, kGrey},
+                     {IDM_READONLY, kEnable, kEnable, kCheck},
+                     {IDM_PASTE, kGrey, kEnable, kGrey},
+                     {IDM_COPY, kGrey, kEnable, kGrey},
+                 });
     // Read-only on a byte: Copy and the float value stay, the edits go grey.
     EditorState readOnlyByte = kFileOnByte;
     readOnlyByte.readOnly = true;
@@ -329,47 +321,30 @@ TEST(MenuRules, ToolbarButtons) {
     using menus::kEnable;
     using menus::kGrey;
     using M = std::map<unsigned, menus::ItemState>;
-    auto toolbar = [](const EditorState& s) {
-        menus::ItemRule rules[menus::kMaxRules];
-        unsigned n = menus::toolbarRules(s, rules);
-        M out;
-        for (unsigned i = 0; i < n; ++i) out[rules[i].item] = rules[i].state;
-        return out;
-    };
-    EXPECT_EQ(toolbar(kFreshStart), (M{{IDM_CUT, kGrey},
-                                       {IDM_DELETE, kGrey},
-                                       {IDM_PASTE, kGrey},
-                                       {IDM_COPY, kGrey},
-                                       {IDM_FIND, kGrey},
-                                       {IDM_GOTO_OFFSET, kGrey}}));
-    EXPECT_EQ(toolbar(kFileOnByte), (M{{IDM_CUT, kEnable},
-                                       {IDM_DELETE, kEnable},
-                                       {IDM_PASTE, kEnable},
-                                       {IDM_COPY, kEnable},
-                                       {IDM_FIND, kEnable},
-                                       {IDM_GOTO_OFFSET, kEnable}}));
-    EXPECT_EQ(toolbar(kReadOnlySelection), (M{{IDM_CUT, kGrey},
-                                              {IDM_DELETE, kGrey},
-                                              {IDM_PASTE, kGrey},
-                                              {IDM_COPY, kGrey},
-                                              {IDM_FIND, kEnable},
-                                              {IDM_GOTO_OFFSET, kEnable}}));
+    expectStates(toolbarStates, {
+                                    {IDM_CUT, kGrey, kEnable, kGrey},
+                                    {IDM_DELETE, kGrey, kEnable, kGrey},
+                                    {IDM_PASTE, kGrey, kEnable, kGrey},
+                                    {IDM_COPY, kGrey, kEnable, kGrey},
+                                    {IDM_FIND, kGrey, kEnable, kEnable},
+                                    {IDM_GOTO_OFFSET, kGrey, kEnable, kEnable},
+                                });
     // Paste needs a writable document without a selection and a full clipboard.
     EditorState s = kFileOnByte;
     s.clipboardEmpty = true;
-    EXPECT_EQ(toolbar(s)[IDM_PASTE], kGrey);
+    EXPECT_EQ(toolbarStates(s)[IDM_PASTE], kGrey);
     s = kFileOnByte;
     s.readOnly = true;
-    EXPECT_EQ(toolbar(s), (M{{IDM_CUT, kGrey},
-                             {IDM_DELETE, kGrey},
-                             {IDM_PASTE, kGrey},
-                             {IDM_COPY, kEnable},
-                             {IDM_FIND, kEnable},
-                             {IDM_GOTO_OFFSET, kEnable}}));
+    EXPECT_EQ(toolbarStates(s), (M{{IDM_CUT, kGrey},
+                                   {IDM_DELETE, kGrey},
+                                   {IDM_PASTE, kGrey},
+                                   {IDM_COPY, kEnable},
+                                   {IDM_FIND, kEnable},
+                                   {IDM_GOTO_OFFSET, kEnable}}));
     s = kFileOnByte;
     s.selection = true;
-    EXPECT_EQ(toolbar(s)[IDM_PASTE], kGrey);
-    EXPECT_EQ(toolbar(s)[IDM_CUT], kEnable);
+    EXPECT_EQ(toolbarStates(s)[IDM_PASTE], kGrey);
+    EXPECT_EQ(toolbarStates(s)[IDM_CUT], kEnable);
 }
 
 TEST(MenuRules, BookmarkAndRecentTexts) {
