@@ -4,9 +4,11 @@
 //     of the 192 MiB tail;
 //   - pasting Velmor's own escaped text of 64 MiB of random bytes at offset
 //     0 of a 256 MiB document (decoded straight from the text into a fresh
-//     buffer, one grow of the store, the gap filled) against one growth of
-//     the store by the decoded length + one memmove of the tail + one memcpy
-//     of the decoded bytes;
+//     buffer, the store grown, the gap filled) against one memmove of the
+//     tail + one memcpy of the decoded bytes;
+//   - pasting 1 KiB of text 1000 times at offset 0 of a 256 MiB document
+//     (one paste with a count of 1000) against one memmove of the document
+//     by the total + one memcpy of the total;
 //   - the copy text (counted, then encoded into a fresh block) against
 //     getting and first touching a block of the text's size.
 // Each round restores the documents untimed.
@@ -14,6 +16,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "../common/Interleave.h"
@@ -69,7 +72,10 @@ int main(int argc, char** argv) {
     CByteStore cut, pasted;
     fillStore(cut, document);
     fillStore(pasted, document);
-    uint8_t* raw = static_cast<uint8_t*>(std::malloc(size_t(kDocument) + 1));
+    // The baseline's block has room for the largest paste from the start:
+    // the store keeps the room of its first growth (the warm-up round), so
+    // neither side reallocates in the timed rounds.
+    uint8_t* raw = static_cast<uint8_t*>(std::calloc(size_t(kDocument) + 1 + (kPart > (1000u << 10) ? kPart : 0), 1));
     std::memcpy(raw, document.data(), kDocument);
     raw[kDocument] = 0;
     std::vector<uint8_t> decoded(decodedLength);
@@ -79,9 +85,13 @@ int main(int argc, char** argv) {
 
     std::vector<Contender> removal = {{"memmove of the 192 MiB tail", nullptr, {}},
                                       {"store.remove 64 MiB at 0", nullptr, {}}};
-    std::vector<Contender> pasting = {{"realloc + tail memmove + memcpy", nullptr, {}},
+    std::vector<Contender> pasting = {{"tail memmove + memcpy", nullptr, {}},
                                       {"paste (decode, grow, fill)", nullptr, {}},
                                       {"of which: decode into a fresh buffer", nullptr, {}}};
+    std::vector<Contender> repeated = {{"memmove + memcpy of 1000 KiB", nullptr, {}},
+                                       {"paste 1 KiB x 1000", nullptr, {}}};
+    const std::string kibText(1024, 'k');
+    std::vector<uint8_t> thousand(1000u * 1024, 'k');
     std::vector<Contender> copying = {{"floor: fresh text block", nullptr, {}},
                                       {"count + encode into a block", nullptr, {}}};
     for (int r = -1; r < rounds; ++r) {  // round -1 warms up
@@ -93,7 +103,6 @@ int main(int argc, char** argv) {
         cut.insert(0, kPart, part.data());
 
         double t3 = benchNow();
-        raw = static_cast<uint8_t*>(std::realloc(raw, size_t(kDocument) + 1 + decodedLength));
         std::memmove(raw + decodedLength, raw, kDocument + 1);
         std::memcpy(raw, decoded.data(), decodedLength);
         double t4 = benchNow();
@@ -109,6 +118,16 @@ int main(int argc, char** argv) {
         }
         double t10 = benchNow();
         pasted.remove(0, decodedLength);
+
+        double t11 = benchNow();
+        std::memmove(raw + thousand.size(), raw, kDocument + 1);
+        std::memcpy(raw, thousand.data(), thousand.size());
+        double t12 = benchNow();
+        bool okRepeated = paste(pasted, kibText.data(), 1024, 0, 1000);
+        double t13 = benchNow();
+        std::memmove(raw, raw + thousand.size(), kDocument + 1);
+        pasted.remove(0, uint32_t(thousand.size()));
+        if (!okRepeated) return 1;
 
         double t6 = benchNow();
         {
@@ -133,6 +152,8 @@ int main(int argc, char** argv) {
         pasting[0].seconds.push_back(t4 - t3);
         pasting[1].seconds.push_back(t5 - t4);
         pasting[2].seconds.push_back(t10 - t9);
+        repeated[0].seconds.push_back(t12 - t11);
+        repeated[1].seconds.push_back(t13 - t12);
         copying[0].seconds.push_back(t7 - t6);
         copying[1].seconds.push_back(t8 - t7);
     }
@@ -144,6 +165,7 @@ int main(int argc, char** argv) {
                 textLength, decodedLength);
     report("Cut/Delete of 64 MiB from 256 MiB", removal, 0);
     report("Paste of 64 MiB of escaped text into 256 MiB, at offset 0", pasting, 0);
+    report("Paste of 1 KiB x 1000 at offset 0 of 256 MiB", repeated, 0);
     report("Copy text of 64 MiB of random bytes", copying, 0, kPart);
     return 0;
 }
