@@ -681,3 +681,28 @@ TEST_F(ClipboardTest, RefreshWithTheClipboardHeldElsewhereSaysSoAndKeepsTheList)
     EXPECT_EQ(after, before);
     EXPECT_EQ(bytes(), Bytes{7});
 }
+
+TEST_F(ClipboardTest, AnotherThreadEmptyingTheClipboardEmptiesTheListWithoutABox) {
+    ASSERT_TRUE(setClipboardText(frame(), "ab"));
+    document({});
+    std::vector<std::string> before, whileHeld, after;
+    std::string shown;
+    answer.next([&](Dialog& p) {
+        before = p.items(IDC_PASTE_FORMATS);
+        ClipboardHolder holder;
+        holder.onHolder([] { EmptyClipboard(); });
+        settle();
+        whileHeld = p.items(IDC_PASTE_FORMATS);
+        holder.release();  // its CloseClipboard tells the viewers
+        settle();
+        after = p.items(IDC_PASTE_FORMATS);
+        shown = viewerText(p);
+        p.press(IDCANCEL);
+    });
+    key('V', Ctrl);
+    EXPECT_EQ(answer.seen().size(), 1u) << "no box";
+    EXPECT_FALSE(before.empty());
+    EXPECT_EQ(whileHeld, before) << "nothing changes while the other thread holds it";
+    EXPECT_TRUE(after.empty());
+    EXPECT_EQ(shown, "Error: Invalid format.");
+}
