@@ -3,6 +3,7 @@
 // buttons or sets texts in them. Windows of other processes of the same
 // prefix answer EnumWindows, WM_GETTEXT and PostMessage.
 #include <windows.h>
+#include <shlobj.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -46,12 +47,24 @@ std::string className(HWND w) {
     return buf;
 }
 
+// ",\"checked\":true|false" for check boxes and radio buttons, else "".
+std::string checkState(HWND w) {
+    if (className(w) != "Button") return "";
+    LONG type = GetWindowLongA(w, GWL_STYLE) & BS_TYPEMASK;
+    if (type != BS_CHECKBOX && type != BS_AUTOCHECKBOX && type != BS_RADIOBUTTON && type != BS_AUTORADIOBUTTON &&
+        type != BS_3STATE && type != BS_AUTO3STATE)
+        return "";
+    DWORD_PTR state = 0;
+    SendMessageTimeoutA(w, BM_GETCHECK, 0, 0, SMTO_ABORTIFHUNG, 1000, &state);
+    return std::string(",\"checked\":") + (state == BST_CHECKED ? "true" : "false");
+}
+
 BOOL CALLBACK child(HWND w, LPARAM lp) {
     auto* out = reinterpret_cast<std::string*>(lp);
     if (!out->empty() && out->back() != '[') *out += ",";
     *out += "{\"id\":" + std::to_string(GetDlgCtrlID(w)) + ",\"class\":" + json(className(w)) +
             ",\"text\":" + json(text(w)) + ",\"visible\":" + (IsWindowVisible(w) ? "true" : "false") +
-            ",\"enabled\":" + (IsWindowEnabled(w) ? "true" : "false") + "}";
+            ",\"enabled\":" + (IsWindowEnabled(w) ? "true" : "false") + checkState(w) + "}";
     return TRUE;
 }
 
@@ -74,6 +87,57 @@ BOOL CALLBACK top(HWND w, LPARAM) {
 }
 
 HWND handleArg(const char* s) { return reinterpret_cast<HWND>(UINT_PTR(std::strtoul(s, nullptr, 10))); }
+
+// The target path of a shortcut file, read through the shell-link object.
+int printLinkTarget(const char* file) {
+    CoInitialize(nullptr);
+    int result = 1;
+    IShellLinkA* link = nullptr;
+    if (SUCCEEDED(CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkA,
+                                   reinterpret_cast<void**>(&link)))) {
+        IPersistFile* persist = nullptr;
+        if (SUCCEEDED(link->QueryInterface(IID_IPersistFile, reinterpret_cast<void**>(&persist)))) {
+            WCHAR wide[MAX_PATH];
+            MultiByteToWideChar(CP_ACP, 0, file, -1, wide, MAX_PATH);
+            char target[MAX_PATH] = {};
+            if (SUCCEEDED(persist->Load(wide, STGM_READ)) && SUCCEEDED(link->GetPath(target, MAX_PATH, nullptr, 0))) {
+                std::printf("%s\n", target);
+                result = 0;
+            }
+            persist->Release();
+        }
+        link->Release();
+    }
+    CoUninitialize();
+    return result;
+}
+
+// Runs a shell verb's command line as the Explorer does: the default value of
+// the command key (HKCU\..., HKLM\... or HKCR\...) with %1 replaced by file.
+int shellRun(const std::string& key, const std::string& file) {
+    HKEY root = nullptr;
+    size_t slash = key.find('\\');
+    std::string rootName = key.substr(0, slash);
+    if (rootName == "HKCU") root = HKEY_CURRENT_USER;
+    if (rootName == "HKLM") root = HKEY_LOCAL_MACHINE;
+    if (rootName == "HKCR") root = HKEY_CLASSES_ROOT;
+    if (!root || slash == std::string::npos) return 2;
+    char command[2048] = {};
+    LONG size = sizeof(command);
+    if (RegQueryValueA(root, key.substr(slash + 1).c_str(), command, &size) != ERROR_SUCCESS) return 1;
+    std::string line = command;
+    size_t at = line.find("%1");
+    if (at == std::string::npos) return 1;
+    line.replace(at, 2, file);
+    STARTUPINFOA startup = {sizeof(startup)};
+    PROCESS_INFORMATION process = {};
+    if (!CreateProcessA(nullptr, &line[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process))
+        return 1;
+    std::printf("%lu %s\n", (unsigned long)process.dwProcessId, line.c_str());
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+    return 0;
+}
 
 }  // namespace
 
@@ -109,7 +173,18 @@ int main(int argc, char** argv) {
         std::fclose(out);
         return MoveFileExA(part.c_str(), argv[2], MOVEFILE_REPLACE_EXISTING) ? 0 : 1;
     }
+    if (argc == 3 && std::string(argv[1]) == "client") {
+        // The client area in screen coordinates: left top width height.
+        HWND w = handleArg(argv[2]);
+        RECT r;
+        POINT origin = {0, 0};
+        if (!GetClientRect(w, &r) || !ClientToScreen(w, &origin)) return 1;
+        std::printf("%ld %ld %ld %ld\n", origin.x, origin.y, r.right, r.bottom);
+        return 0;
+    }
+    if (argc == 3 && std::string(argv[1]) == "lnk") return printLinkTarget(argv[2]);
+    if (argc == 4 && std::string(argv[1]) == "shellrun") return shellRun(argv[2], argv[3]);
     std::fprintf(stderr, "usage: probe windows | press HWND ID | settext HWND ID TEXT | close HWND | "
-                         "argdump OUTFILE ARGS...\n");
+                         "argdump OUTFILE ARGS... | client HWND | lnk FILE | shellrun KEY FILE\n");
     return 2;
 }
