@@ -72,6 +72,7 @@ class Integration(E2ETest):
         app = self.start([winpath(path)])
         frame = app.wait_title("Velmor - [")
         left, top, width, height = client_rect(frame["hwnd"])
+        app.keys("Down", "shift+Down", "shift+Down", "shift+Right", "shift+Right")  # a selection to keep
         before = status_text(app.wait_frame())
         self.assertTrue(before)
         # Row 2 of the hex column: right of the offsets, left of the characters.
@@ -100,6 +101,7 @@ class Integration(E2ETest):
         app.keys("alt+a", "alt+u", window_title="Contextmenu")
         dlg = app.wait_dialog("Contextmenu")
         self.assertEqual((checked(dlg, 1022), checked(dlg, 1023)), (True, True))
+        shot("explorer-entries.png", tuple(dlg["rect"]))
         app.keys("Return", window_title="Contextmenu")
         app.wait_gone(dlg["hwnd"])
 
