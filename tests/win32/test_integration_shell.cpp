@@ -427,11 +427,26 @@ TEST_F(Shortcuts, BrowsingOffersOnlyFoldersWithoutALink) {
             DispatchMessageA(&m);
         }
     };
-    auto select = [](HWND browser, const std::string& path) {
-        // Wine's browser selects a folder of a branch not yet opened only on
-        // the second request (the first one opens the branch).
-        for (int i = 0; i < 2; ++i)
+    auto select = [&](HWND browser, const std::string& path) {
+        // Wine's browser opens a branch not shown yet over several requests
+        // and messages: ask until its tree shows the folder selected.
+        std::string leaf = path.substr(path.rfind('\\') + 1);
+        HWND tree = GetDlgItem(browser, 0x3741);
+        for (int i = 0; i < 100; ++i) {
             SendMessageA(browser, BFFM_SETSELECTIONA, TRUE, reinterpret_cast<LPARAM>(path.c_str()));
+            pumpOnce();
+            char text[MAX_PATH] = {};
+            TVITEMA item = {};
+            item.mask = TVIF_TEXT;
+            item.hItem = reinterpret_cast<HTREEITEM>(SendMessageA(tree, TVM_GETNEXTITEM, TVGN_CARET, 0));
+            item.pszText = text;
+            item.cchTextMax = sizeof(text);
+            if (item.hItem && SendMessageA(tree, TVM_GETITEMA, 0, reinterpret_cast<LPARAM>(&item)) &&
+                leaf == text)
+                return;
+            Sleep(20);
+        }
+        ADD_FAILURE() << "the browser did not select " << path;
     };
     auto statusText = [](HWND browser) {
         // The browser's status line: the static text below its title.
