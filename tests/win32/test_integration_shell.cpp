@@ -432,7 +432,8 @@ TEST_F(Shortcuts, BrowsingOffersOnlyFoldersWithoutALink) {
         // and messages: ask until its tree shows the folder selected.
         std::string leaf = path.substr(path.rfind('\\') + 1);
         HWND tree = GetDlgItem(browser, 0x3741);
-        for (int i = 0; i < 100; ++i) {
+        std::string shown;
+        for (int i = 0; i < 60; ++i) {
             SendMessageA(browser, BFFM_SETSELECTIONA, TRUE, reinterpret_cast<LPARAM>(path.c_str()));
             pumpOnce();
             char text[MAX_PATH] = {};
@@ -441,12 +442,17 @@ TEST_F(Shortcuts, BrowsingOffersOnlyFoldersWithoutALink) {
             item.hItem = reinterpret_cast<HTREEITEM>(SendMessageA(tree, TVM_GETNEXTITEM, TVGN_CARET, 0));
             item.pszText = text;
             item.cchTextMax = sizeof(text);
-            if (item.hItem && SendMessageA(tree, TVM_GETITEMA, 0, reinterpret_cast<LPARAM>(&item)) &&
-                leaf == text)
-                return;
+            if (item.hItem && SendMessageA(tree, TVM_GETITEMA, 0, reinterpret_cast<LPARAM>(&item))) shown = text;
+            if (shown == leaf) return;
+            if (i % 10 == 9 && item.hItem) {
+                // A branch listed before may be stale: close it so that it is
+                // listed anew on the next request.
+                LPARAM parent = SendMessageA(tree, TVM_GETNEXTITEM, TVGN_PARENT, reinterpret_cast<LPARAM>(item.hItem));
+                if (parent) SendMessageA(tree, TVM_EXPAND, TVE_COLLAPSE | TVE_COLLAPSERESET, parent);
+            }
             Sleep(20);
         }
-        ADD_FAILURE() << "the browser did not select " << path;
+        ADD_FAILURE() << "the browser did not select " << path << "; it shows " << shown;
     };
     auto statusText = [](HWND browser) {
         // The browser's status line: the static text below its title.
