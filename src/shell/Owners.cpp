@@ -1,4 +1,5 @@
 #include "shell/Owners.h"
+#include "shell/StatusParts.h"
 
 #include <commctrl.h>
 
@@ -98,7 +99,8 @@ void CStatusbar::setParts() {
     RECT r = {0, 0, 0, 0};
     if (parent) GetClientRect(parent, &r);
     int w = r.right - r.left;
-    int edges[3] = {int(w * 0.5333333333333333), int(w * 0.7416666666666667), w};
+    int edges[3];
+    statusPartEdges(w, 0, 0, edges);
     SendMessageA(hwnd, SB_SETPARTS, 3, reinterpret_cast<LPARAM>(edges));
 }
 

@@ -11,6 +11,7 @@
 #include "shell/EditorState.h"
 #include "shell/HexWindow.h"
 #include "shell/MenuRules.h"
+#include "shell/StatusParts.h"
 #include "shell/StatusText.h"
 #include "tools/EnterDecimal.h"
 
@@ -33,6 +34,62 @@ status::State statusStateOf(const CHexWindow& e) {
     return s;
 }
 
+// The font the bar draws its texts with: its own, or the system's status
+// font when it was given none (held by owned then).
+HFONT statusbarFont(HWND bar, CGdiObject<HFONT>& owned) {
+    HFONT font = reinterpret_cast<HFONT>(SendMessageA(bar, WM_GETFONT, 0, 0));
+    if (font) return font;
+    NONCLIENTMETRICSA metrics = {};
+    metrics.cbSize = sizeof(metrics);
+    if (SystemParametersInfoA(SPI_GETNONCLIENTMETRICS, sizeof(metrics), &metrics, 0))
+        owned.reset(CreateFontIndirectA(&metrics.lfStatusFont));
+    return owned.get();
+}
+
+// Measures texts with the bar's own font while it lives.
+class CStatusMeasure {
+public:
+    explicit CStatusMeasure(HWND bar) : dc(bar) {
+        HFONT font = statusbarFont(bar, owned);
+        kept = font ? SelectObject(dc, font) : nullptr;
+    }
+    ~CStatusMeasure() {
+        if (kept) SelectObject(dc, kept);
+    }
+    VELMOR_NO_COPY(CStatusMeasure);
+    int width(const char* text, size_t n) const {
+        SIZE size = {0, 0};
+        GetTextExtentPoint32A(dc, text, int(n), &size);
+        return int(size.cx);
+    }
+
+private:
+    CWindowDC dc;
+    CGdiObject<HFONT> owned;
+    HGDIOBJ kept = nullptr;
+};
+
+// Part 0 holds a left and a right-aligned text: give it the room to show
+// both apart, taken from part 1, so that neither covers the other and the
+// clickable digits are where they are drawn.
+void fitPartZero(HWND bar, HWND frame, const std::string& text, const std::string& modeText) {
+    const size_t tabs = text.find("\t\t");
+    if (tabs == std::string::npos) return;
+    CStatusMeasure measure(bar);
+    // Four blanks between the texts, and the part's own borders.
+    const int borders = 8;
+    const int needed = measure.width(text.c_str(), tabs) + measure.width("    ", 4) +
+                       measure.width(text.c_str() + tabs + 2, text.size() - tabs - 2) + borders;
+    const int modeNeeded = measure.width(modeText.c_str(), modeText.size()) + borders;
+    RECT part;
+    if (!SendMessageA(bar, SB_GETRECT, 0, reinterpret_cast<LPARAM>(&part)) || part.right - part.left >= needed) return;
+    RECT client = {0, 0, 0, 0};
+    GetClientRect(frame, &client);
+    int edges[3];
+    statusPartEdges(client.right - client.left, part.left + needed, modeNeeded, edges);
+    if (edges[0] > part.right) SendMessageA(bar, SB_SETPARTS, 3, reinterpret_cast<LPARAM>(edges));
+}
+
 }  // namespace
 
 void CHexWindow::updateStatusbar() {
@@ -43,6 +100,7 @@ void CHexWindow::updateStatusbar() {
     std::string texts[3] = {status::caretText(s), status::sizeText(s), status::modeText(s)};
     for (int part = 2; part >= 0; --part) {
         if (statusTexts[part] == texts[part]) continue;
+        if (part == 0) fitPartZero(statusbar.hwnd, hwnd, texts[0], statusTexts[2]);
         statusbar.setText(part, "%s", texts[part].c_str());
         statusTexts[part] = std::move(texts[part]);
     }
@@ -93,15 +151,8 @@ void CHexWindow::onStatusbarClick(int left) {
         click.caretOnEndSlot = !caretOnByte();
         click.readOnly = readOnly == 1;
         if (click.part != 1) click.text = statusTexts[click.part];
-        CWindowDC dc(bar);
-        HFONT font = reinterpret_cast<HFONT>(SendMessageA(bar, WM_GETFONT, 0, 0));
-        HGDIOBJ kept = font ? SelectObject(dc, font) : nullptr;
-        target = status::clickTarget(click, [&dc](const char* text, size_t n) {
-            SIZE size = {0, 0};
-            GetTextExtentPoint32A(dc, text, int(n), &size);
-            return int(size.cx);
-        });
-        if (kept) SelectObject(dc, kept);
+        CStatusMeasure measure(bar);
+        target = status::clickTarget(click, [&measure](const char* text, size_t n) { return measure.width(text, n); });
     }
 
     using status::Action;

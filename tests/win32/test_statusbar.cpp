@@ -2,6 +2,7 @@
 // messages to the status bar so that it notifies the frame itself.
 #include <windows.h>
 
+#include "harness/Capture.h"
 #include "harness/Clipboard.h"
 #include "harness/Harness.h"
 #include "harness/ViewInput.h"
@@ -256,4 +257,45 @@ TEST_F(Statusbar, ValueClickOpensEnterDecimalWithItsSize) {
         EXPECT_EQ(dword, std::get<1>(pick) == 1073) << std::get<0>(pick);
         EXPECT_EQ(value, std::get<2>(pick)) << std::get<0>(pick);
     }
+}
+
+namespace {
+// Columns of part 0 of the status bar that hold ink, as the bar draws text.
+std::vector<int> inkColumns(const RECT& part) {
+    RECT inner = {part.left + 2, part.top + 2, part.right - 2, part.bottom - 2};
+    Image shot = captureClient(theEditor->statusbar.hwnd, inner);
+    std::vector<int> columns;
+    for (int x = 0; x < shot.width; ++x)
+        if (shot.countDark(x, 0, x + 1, shot.height) > 0) columns.push_back(inner.left + x);
+    return columns;
+}
+std::vector<int> inkOfText(const std::string& text, const RECT& part) {
+    SendMessageA(theEditor->statusbar.hwnd, SB_SETTEXTA, 0, reinterpret_cast<LPARAM>(text.c_str()));
+    UpdateWindow(theEditor->statusbar.hwnd);
+    return inkColumns(part);
+}
+}  // namespace
+
+TEST_F(Statusbar, AtTheDefaultWidthPartZerosTwoTextsDoNotOverlap) {
+    SetWindowPos(frame(), nullptr, 0, 0, 640, 480, SWP_NOMOVE | SWP_NOZORDER);
+    pump();
+    // The longest texts: a six-digit offset and the largest unsigned values.
+    std::vector<uint8_t> data(0x110000, 0xFF);
+    setBytes(data);
+    theEditor->caretOffset = 0x10FFF0;
+    theEditor->placeCaret(1);
+    refresh();
+    const std::string text = statusText(0);
+    const size_t tabs = text.find("\t\t");
+    ASSERT_NE(tabs, std::string::npos) << text;
+    const RECT part = statusPartRect(0);
+    const std::vector<int> left = inkOfText(text.substr(0, tabs), part);
+    const std::vector<int> right = inkOfText(text.substr(tabs), part);
+    ASSERT_FALSE(left.empty());
+    ASSERT_FALSE(right.empty());
+    EXPECT_LT(left.back() + 3, right.front()) << "part 0 is " << part.right - part.left << " px wide for \"" << text
+                                              << "\"";
+    // Measured with the font the bar draws with, the left text ends where
+    // its ink ends.
+    EXPECT_NEAR(part.left + statusTextWidth(text.substr(0, tabs)), left.back(), 6);
 }
