@@ -114,6 +114,7 @@ class SaveIdentity(E2ETest):
             app.set_text(part, IDC_OP_COUNT, "10")
             app.press(part, IDC_OK)
             app.wait_title("Velmor - [" + winpath(path) + "] - #P")
+            app.wait_gone(part["hwnd"])  # keys go to the frame only once the dialog is gone
             app.keys("End")
             app.type("ab")
             app.wait_title("Velmor - [" + winpath(path) + "] - #P*")
