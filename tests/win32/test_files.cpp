@@ -41,50 +41,62 @@ bool makeShortcut(const std::string& link, const std::string& target) {
     return ok;
 }
 
+// Calls Self::tick every 5 ms from a thread timer, which fires inside the
+// loader's message pump, while the object lives.
+template <class Self>
+struct PumpTimer {
+    static Self* active;
+    UINT_PTR timer = 0;
+    PumpTimer() {
+        active = static_cast<Self*>(this);
+        timer = SetTimer(nullptr, 0, 5, fire);
+    }
+    ~PumpTimer() {
+        KillTimer(nullptr, timer);
+        active = nullptr;
+    }
+    PumpTimer(const PumpTimer&) = delete;
+    PumpTimer& operator=(const PumpTimer&) = delete;
+    static void CALLBACK fire(HWND, UINT, UINT_PTR, DWORD) {
+        if (active) active->tick();
+    }
+};
+template <class Self>
+Self* PumpTimer<Self>::active = nullptr;
+
 // Watches the progress dialog from a timer that fires inside the loader's
 // message pump; optionally presses its Cancel button.
-struct ProgressWatch {
-    static ProgressWatch* active;
+struct ProgressWatch : PumpTimer<ProgressWatch> {
     bool cancel = false;
     bool seen = false;
     bool ownerEnabled = false;
     std::vector<std::string> statuses;
     std::vector<int> percents;
-    UINT_PTR timer = 0;
 
-    explicit ProgressWatch(bool pressCancel) : cancel(pressCancel) {
-        active = this;
-        timer = SetTimer(nullptr, 0, 5, tick);
-    }
-    ~ProgressWatch() {
-        KillTimer(nullptr, timer);
-        active = nullptr;
-    }
-    static void CALLBACK tick(HWND, UINT, UINT_PTR, DWORD) {
-        if (!active) return;
+    explicit ProgressWatch(bool pressCancel) : cancel(pressCancel) {}
+    void tick() {
         HWND dlg = FindWindowA("#32770", "Opening in progress ...");
         if (!dlg || !IsWindowVisible(dlg)) return;
-        active->seen = true;
-        active->ownerEnabled = IsWindowEnabled(GetWindow(dlg, GW_OWNER)) != FALSE;
+        seen = true;
+        ownerEnabled = IsWindowEnabled(GetWindow(dlg, GW_OWNER)) != FALSE;
         char text[64];
         GetDlgItemTextA(dlg, IDC_PROGRESS_STATUS, text, sizeof(text));
-        if (active->statuses.empty() || active->statuses.back() != text) active->statuses.push_back(text);
+        if (statuses.empty() || statuses.back() != text) statuses.push_back(text);
         GetDlgItemTextA(dlg, IDC_PROGRESS_PERCENT, text, sizeof(text));
         int percent = -1;
         char tail[8] = {};
         if (std::sscanf(text, "%d%7s", &percent, tail) == 2 && std::strcmp(tail, "%") == 0 &&
             std::strchr(text, ' '))
-            active->percents.push_back(percent);
+            percents.push_back(percent);
         else
-            active->percents.push_back(-1);
-        if (active->cancel) {
-            active->cancel = false;
+            percents.push_back(-1);
+        if (cancel) {
+            cancel = false;
             SendMessageA(dlg, WM_COMMAND, MAKEWPARAM(IDC_PROGRESS_CANCEL, BN_CLICKED),
                          reinterpret_cast<LPARAM>(GetDlgItem(dlg, IDC_PROGRESS_CANCEL)));
         }
     }
 };
-ProgressWatch* ProgressWatch::active = nullptr;
 
 }  // namespace
 
@@ -344,35 +356,25 @@ TEST(FileHelpers, SizesQuotesAndReadability) {
 namespace {
 // Drops a file on the frame from a timer that fires inside the loader's
 // message pump, and remembers the drop handle it handed over.
-struct DropDuringLoad {
-    static DropDuringLoad* active;
+struct DropDuringLoad : PumpTimer<DropDuringLoad> {
     std::string dropped;
     HGLOBAL drop = nullptr;
     bool sentWhileLoading = false;
-    UINT_PTR timer = 0;
-    explicit DropDuringLoad(std::string name) : dropped(std::move(name)) {
-        active = this;
-        timer = SetTimer(nullptr, 0, 5, tick);
-    }
-    ~DropDuringLoad() {
-        KillTimer(nullptr, timer);
-        active = nullptr;
-    }
-    static void CALLBACK tick(HWND, UINT, UINT_PTR, DWORD) {
-        if (!active || active->drop || !theEditor->loading) return;
-        size_t size = sizeof(DROPFILES) + active->dropped.size() + 2;
+    explicit DropDuringLoad(std::string name) : dropped(std::move(name)) {}
+    void tick() {
+        if (drop || !theEditor->loading) return;
+        size_t size = sizeof(DROPFILES) + dropped.size() + 2;
         HGLOBAL h = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, size);
         auto* files = static_cast<DROPFILES*>(GlobalLock(h));
         files->pFiles = sizeof(DROPFILES);
-        std::memcpy(reinterpret_cast<char*>(files) + sizeof(DROPFILES), active->dropped.c_str(),
-                    active->dropped.size());
+        std::memcpy(reinterpret_cast<char*>(files) + sizeof(DROPFILES), dropped.c_str(),
+                    dropped.size());
         GlobalUnlock(h);
-        active->drop = h;
-        active->sentWhileLoading = true;
+        drop = h;
+        sentWhileLoading = true;
         SendMessageA(theFrame->hwnd, WM_DROPFILES, reinterpret_cast<WPARAM>(h), 0);
     }
 };
-DropDuringLoad* DropDuringLoad::active = nullptr;
 }  // namespace
 
 TEST_F(Files, AFileDroppedDuringALoadIsIgnoredAndItsHandleFreed) {
