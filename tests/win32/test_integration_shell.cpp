@@ -15,8 +15,10 @@
 
 #include "harness/Harness.h"
 #include "integration/ContextEntries.h"
+#include "integration/ShellLink.h"
 #include "integration/ShellLocations.h"
 #include "resources/resource.h"
+#include "shell/ComOwners.h"
 #include "shell/CommandTable.h"
 
 using namespace harness;
@@ -87,35 +89,25 @@ struct LinkInfo {
 
 LinkInfo readLink(const std::string& file) {
     LinkInfo info;
-    CoInitialize(nullptr);
-    IShellLinkA* link = nullptr;
-    if (SUCCEEDED(CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkA,
-                                   reinterpret_cast<void**>(&link)))) {
-        IPersistFile* persist = nullptr;
-        if (SUCCEEDED(link->QueryInterface(IID_IPersistFile, reinterpret_cast<void**>(&persist)))) {
-            WCHAR wide[MAX_PATH];
-            MultiByteToWideChar(CP_ACP, 0, file.c_str(), -1, wide, MAX_PATH);
-            if (SUCCEEDED(persist->Load(wide, STGM_READ))) {
-                char text[MAX_PATH] = {};
-                info.loaded = true;
-                link->GetPath(text, MAX_PATH, nullptr, 0);
-                info.path = text;
-                text[0] = 0;
-                link->GetArguments(text, MAX_PATH);
-                info.arguments = text;
-                text[0] = 0;
-                link->GetWorkingDirectory(text, MAX_PATH);
-                info.folder = text;
-                text[0] = 0;
-                link->GetDescription(text, MAX_PATH);
-                info.description = text;
-                link->GetHotkey(&info.hotkey);
-            }
-            persist->Release();
-        }
-        link->Release();
-    }
-    CoUninitialize();
+    CComScope com;
+    CComPtr<IShellLinkA> link;
+    CComPtr<IPersistFile> persist;
+    WCHAR wide[MAX_PATH];
+    MultiByteToWideChar(CP_ACP, 0, file.c_str(), -1, wide, MAX_PATH);
+    if (FAILED(CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkA, link.out())) ||
+        FAILED(link->QueryInterface(IID_IPersistFile, persist.out())) || FAILED(persist->Load(wide, STGM_READ)))
+        return info;
+    info.loaded = true;
+    char text[4][MAX_PATH] = {};
+    link->GetPath(text[0], MAX_PATH, nullptr, 0);
+    link->GetArguments(text[1], MAX_PATH);
+    link->GetWorkingDirectory(text[2], MAX_PATH);
+    link->GetDescription(text[3], MAX_PATH);
+    link->GetHotkey(&info.hotkey);
+    info.path = text[0];
+    info.arguments = text[1];
+    info.folder = text[2];
+    info.description = text[3];
     return info;
 }
 
@@ -339,19 +331,7 @@ TEST_F(Shortcuts, TheCloseBoxRetargetsLinksOfAMovedProgramAndACutPathWritesNone)
     GetWindowsDirectoryA(notepad, sizeof(notepad));
     std::strcat(notepad, "\\notepad.exe");
     // An older link, to a program somewhere else.
-    CoInitialize(nullptr);
-    IShellLinkA* old = nullptr;
-    ASSERT_TRUE(SUCCEEDED(CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkA,
-                                           reinterpret_cast<void**>(&old))));
-    old->SetPath(notepad);
-    IPersistFile* persist = nullptr;
-    old->QueryInterface(IID_IPersistFile, reinterpret_cast<void**>(&persist));
-    WCHAR wide[MAX_PATH];
-    MultiByteToWideChar(CP_ACP, 0, link(a).c_str(), -1, wide, MAX_PATH);
-    ASSERT_TRUE(SUCCEEDED(persist->Save(wide, TRUE)));
-    persist->Release();
-    old->Release();
-    CoUninitialize();
+    createShellLink(notepad, link(a).c_str());
     ASSERT_EQ(lstrcmpiA(readLink(link(a)).path.c_str(), notepad), 0);
 
     // A program path that cannot be read whole writes no link at all.
