@@ -14,6 +14,7 @@
 struct Contender {
     std::string name;
     std::function<void()> run;
+    std::function<void()> prepare;  // before each run, not timed (may be empty)
     std::vector<double> seconds;
 };
 
@@ -23,9 +24,13 @@ inline double benchNow() {
 }
 
 inline void interleave(std::vector<Contender>& contenders, int rounds) {
-    for (Contender& c : contenders) c.run();  // warm-up, not counted
+    for (Contender& c : contenders) {  // warm-up, not counted
+        if (c.prepare) c.prepare();
+        c.run();
+    }
     for (int r = 0; r < rounds; ++r)
         for (Contender& c : contenders) {
+            if (c.prepare) c.prepare();
             double t0 = benchNow();
             c.run();
             c.seconds.push_back(benchNow() - t0);

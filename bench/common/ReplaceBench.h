@@ -1,0 +1,68 @@
+// Replace all with one million hits in a 64 MiB document (one occurrence of
+// "abcd" in every 64 bytes), for a replacement shorter than, as long as and
+// longer than the pattern: the plan and its one store operation, against a
+// memcpy of 64 MiB and, for the longer one, against its floor (a store resize
+// to the new length plus a memcpy of the document), interleaved. A search
+// that finds nothing is timed too. Shared by the native and Win32 programs.
+#pragma once
+
+#include <cstdlib>
+#include <cstring>
+
+#include "Interleave.h"
+#include "document/ByteStore.h"
+#include "tools/ReplacePass.h"
+#include "tools/Search.h"
+
+inline int runReplaceBench(int rounds) {
+    const uint32_t n = 64u << 20;
+    std::vector<uint8_t> original(n);
+    for (uint32_t i = 0; i < n; ++i) original[i] = uint8_t('e' + (i * 7 + i / 64) % 20);
+    for (uint32_t i = 0; i < n; i += 64) std::memcpy(&original[i + 17], "abcd", 4);
+    std::vector<uint8_t> copy(n);
+    CByteStore store;
+    auto reset = [&] {
+        store.create(n + 1);
+        store.write(0, n, original.data());
+    };
+    uint32_t lastCount = 0;
+    auto pass = [&](const char* replacement, bool matchCase) {
+        return [&, replacement, matchCase] {
+            CReplacePlan plan;
+            uint32_t len = uint32_t(std::strlen(replacement));
+            plan.make(store.data(), store.getSize() - 1, {0, store.getSize() - 1, false, true},
+                      reinterpret_cast<const uint8_t*>("abcd"), 4, len, matchCase);
+            if (plan.count())
+                store.replaceRanges(plan.hits(), plan.count(), 4, replacement, len);
+            lastCount = plan.count();
+        };
+    };
+    const uint32_t grownSize = n + (n / 64) * 2 + 1;
+    std::vector<Contender> c = {
+        {"memcpy 64 MiB", [&] { std::memcpy(copy.data(), original.data(), n); }},
+        {"1M hits, shorter (abcd -> xy)", pass("xy", true), reset},
+        {"1M hits, same length (-> wxyz)", pass("wxyz", true), reset},
+        {"1M hits, any case (-> wxyz)", pass("wxyz", false), reset},
+        {"1M hits, longer (-> 123456)", pass("123456", true), reset},
+        {"floor: resize + memcpy", [&] {
+             store.resize(grownSize);
+             std::memcpy(store.data() ? const_cast<uint8_t*>(store.data()) : copy.data(), original.data(), n);
+         }, reset},
+        {"no hit (-> pattern absent)", [&] {
+             CReplacePlan plan;
+             plan.make(store.data(), store.getSize() - 1, {0, store.getSize() - 1, false, true},
+                       reinterpret_cast<const uint8_t*>("zzzz"), 4, 2, true);
+         }, reset},
+        {"search alone (absent)", [&] {
+             volatile uint32_t at = searchForward(store.data(), store.getSize() - 1, 0,
+                                                  reinterpret_cast<const uint8_t*>("zzzz"), 4, true);
+             (void)at;
+         }, reset},
+    };
+    interleave(c, rounds);
+    std::printf("hits replaced per pass: %u\n", lastCount);
+    report("replace all in 64 MiB", c, 0);
+    report("longer replacement against its floor", {c[5], c[4]}, 0);
+    report("no hit against the search alone", {c[7], c[6]}, 0);
+    return 0;
+}

@@ -1,0 +1,55 @@
+// Search for an absent 4-byte pattern in 256 MiB of random bytes, forward
+// and backward, with and without case, against a memcpy of 256 MiB and a
+// compare-at-every-offset scan, interleaved. Shared by the native and the
+// Win32 (Wine) benchmark programs.
+#pragma once
+
+#include <cstdlib>
+#include <cstring>
+#include <random>
+
+#include "Interleave.h"
+#include "tools/Search.h"
+
+inline int runSearchBench(int rounds) {
+    const uint32_t n = 256u << 20;
+    uint8_t* doc = static_cast<uint8_t*>(std::malloc(n));
+    uint8_t* copy = static_cast<uint8_t*>(std::malloc(n));
+    if (!doc || !copy) {
+        std::printf("no memory for 2 x 256 MiB\n");
+        return 1;
+    }
+    std::mt19937 rng(1);
+    for (uint32_t i = 0; i < n; i += 4) {
+        uint32_t r = rng();
+        std::memcpy(doc + i, &r, 4);
+    }
+    std::memset(copy, 1, n);
+    // A pattern that does not occur (checked), letters so that folding acts.
+    uint8_t pattern[4] = {'Q', 'z', 'J', 'x'};
+    while (searchForward(doc, n, 0, pattern, 4, false) != kNotFound) ++pattern[3];
+    CSearcher exact(pattern, 4, true), folded(pattern, 4, false);
+    volatile uint32_t sink = 0;
+    auto naive = [&] {
+        uint32_t found = kNotFound;
+        for (uint32_t p = 0; p + 4 <= n && found == kNotFound; ++p)
+            if (doc[p] == pattern[0] && doc[p + 1] == pattern[1] && doc[p + 2] == pattern[2] && doc[p + 3] == pattern[3])
+                found = p;
+        sink = found;
+    };
+    std::vector<Contender> c = {
+        {"memcpy 256 MiB", [&] { std::memcpy(copy, doc, n); }},
+        {"forward, match case", [&] { sink = exact.forward(doc, n, 0); }},
+        {"forward, any case", [&] { sink = folded.forward(doc, n, 0); }},
+        {"backward, match case", [&] { sink = exact.backward(doc, n, n); }},
+        {"backward, any case", [&] { sink = folded.backward(doc, n, n); }},
+        {"compare at every offset", naive},
+    };
+    interleave(c, rounds);
+    report("absent 4-byte pattern in 256 MiB (GB/s of document)", c, 0, n);
+    std::printf("backward / forward: match case %.2f, any case %.2f\n", median(c[3].seconds) / median(c[1].seconds),
+                median(c[4].seconds) / median(c[2].seconds));
+    std::free(doc);
+    std::free(copy);
+    return int(sink & 0);
+}

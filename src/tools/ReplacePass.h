@@ -1,0 +1,56 @@
+// The Replace pass, planned without touching the document: the occurrences
+// the pass replaces (in ascending order, as the store's replaceRanges takes
+// them), the document's new length and where the caret goes. Window-free.
+//
+// The pass never searches bytes it has inserted, so it equals a pass over the
+// original document: downwards the leftmost non-overlapping occurrences from
+// low that begin at or before high, upwards the rightmost ones going back
+// from the start position. With a selection both directions take the
+// occurrences that begin within it.
+#pragma once
+
+#include <cstdint>
+
+struct ReplaceRange {
+    uint32_t low;         // the selection's first byte, or the caret
+    uint32_t high;        // the selection's last byte, or the store size - 1
+    bool selection;       // low..high come from a selection
+    bool downwards;
+};
+
+enum class PlanResult { Done, OutOfMemory, TooLong };
+
+class CReplacePlan {
+public:
+    // Allocation hook for tests: when set, every allocation asks it first
+    // and fails when it returns false.
+    using AllocGate = bool (*)(uint64_t requestedSize);
+    static void setAllocGate(AllocGate gate);
+
+    CReplacePlan() = default;
+    ~CReplacePlan();
+    CReplacePlan(const CReplacePlan&) = delete;
+    CReplacePlan& operator=(const CReplacePlan&) = delete;
+
+    // Finds the occurrences of the findLength pattern in data[0 .. size - 1]
+    // (the document) for a replacement of replaceLength bytes. Done with
+    // count() 0 when there is none. OutOfMemory when the list of hits could
+    // not be held, TooLong when the new document would not fit a store.
+    PlanResult make(const uint8_t* data, uint32_t size, const ReplaceRange& range, const uint8_t* pattern,
+                    uint32_t findLength, uint32_t replaceLength, bool matchCase);
+
+    uint32_t count() const { return hitCount; }
+    const uint32_t* hits() const { return hitList; }
+    uint32_t newLength() const { return length; }
+    // Offset of the last replacement made, in the new document.
+    uint32_t caret() const { return caretAt; }
+
+private:
+    bool add(uint32_t hit);
+
+    uint32_t* hitList = nullptr;
+    uint32_t hitCount = 0;
+    uint32_t capacity = 0;
+    uint32_t length = 0;
+    uint32_t caretAt = 0;
+};

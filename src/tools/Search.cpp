@@ -1,0 +1,236 @@
+#include "tools/Search.h"
+
+#include <cstdlib>
+#include <cstring>
+
+#include "document/ByteStore.h"
+#include "tools/Simd.h"
+
+namespace {
+struct FoldTable {
+    uint8_t lower[256];
+    FoldTable() {
+        for (int b = 0; b < 256; ++b) lower[b] = uint8_t(b >= 'A' && b <= 'Z' ? b + 32 : b);
+    }
+};
+const FoldTable fold;
+
+bool isLetter(uint8_t folded) { return folded >= 'a' && folded <= 'z'; }
+}  // namespace
+
+// The search loops. Each candidate range is first..last (both included,
+// last + len <= the data's size); forward loops return the first match in
+// it, backward loops the last.
+struct SearchKernels {
+    // Leading bytes of the pattern that agree with at[]; len when it matches.
+    static uint32_t agree(const CSearcher& s, const uint8_t* at) {
+        uint32_t k = 0;
+        if (s.matchCase) {
+            while (k < s.len && at[k] == s.pattern[k]) ++k;
+        } else {
+            while (k < s.len && fold.lower[at[k]] == s.pattern[k]) ++k;
+        }
+        return k;
+    }
+    static bool matches(const CSearcher& s, const uint8_t* at) { return agree(s, at) == s.len; }
+    static bool passes(const CSearcher& s, const uint8_t* at) {
+        const uint8_t* f = s.matchCase ? nullptr : fold.lower;
+        uint8_t a = f ? f[at[0]] : at[0], b = f ? f[at[s.second]] : at[s.second];
+        return a == s.pattern[0] && b == s.pattern[s.second];
+    }
+
+    static uint32_t forwardScalar(const CSearcher& s, const uint8_t* data, uint32_t first, uint32_t last) {
+        for (uint32_t p = first;; ++p) {
+            if (passes(s, data + p) && matches(s, data + p)) return p;
+            if (p == last) return kNotFound;
+        }
+    }
+    static uint32_t backwardScalar(const CSearcher& s, const uint8_t* data, uint32_t first, uint32_t last) {
+        for (uint32_t p = last;; --p) {
+            if (passes(s, data + p) && matches(s, data + p)) return p;
+            if (p == first) return kNotFound;
+        }
+    }
+
+    // Knuth-Morris-Pratt over folded bytes: linear in the data whatever the
+    // pattern. The backward one runs the reversed pattern from the end.
+    static bool prepareLinear(const CSearcher& s) {
+        if (s.prefixTable) return true;
+        uint32_t* forwardTable = static_cast<uint32_t*>(std::malloc(sizeof(uint32_t) * s.len));
+        uint32_t* backwardTable = static_cast<uint32_t*>(std::malloc(sizeof(uint32_t) * s.len));
+        if (!forwardTable || !backwardTable) {
+            std::free(forwardTable);
+            std::free(backwardTable);
+            return false;
+        }
+        const uint8_t* p = s.pattern;
+        const uint32_t n = s.len;
+        forwardTable[0] = backwardTable[0] = 0;
+        for (uint32_t i = 1, k = 0; i < n; ++i) {
+            while (k && p[i] != p[k]) k = forwardTable[k - 1];
+            if (p[i] == p[k]) ++k;
+            forwardTable[i] = k;
+        }
+        for (uint32_t i = 1, k = 0; i < n; ++i) {
+            while (k && p[n - 1 - i] != p[n - 1 - k]) k = backwardTable[k - 1];
+            if (p[n - 1 - i] == p[n - 1 - k]) ++k;
+            backwardTable[i] = k;
+        }
+        s.prefixTable = forwardTable;
+        s.suffixTable = backwardTable;
+        return true;
+    }
+    static uint8_t at(const CSearcher& s, const uint8_t* data, uint32_t i) {
+        return s.matchCase ? data[i] : fold.lower[data[i]];
+    }
+    static uint32_t forwardLinear(const CSearcher& s, const uint8_t* data, uint32_t first, uint32_t last) {
+        const uint32_t n = s.len;
+        uint32_t k = 0;
+        for (uint32_t i = first; i <= last + n - 1; ++i) {
+            uint8_t c = at(s, data, i);
+            while (k && c != s.pattern[k]) k = s.prefixTable[k - 1];
+            if (c == s.pattern[k] && ++k == n) return i + 1 - n;
+        }
+        return kNotFound;
+    }
+    static uint32_t backwardLinear(const CSearcher& s, const uint8_t* data, uint32_t first, uint32_t last) {
+        const uint32_t n = s.len;
+        uint32_t k = 0;
+        for (uint32_t i = last + n; i-- > first;) {
+            uint8_t c = at(s, data, i);
+            while (k && c != s.pattern[n - 1 - k]) k = s.suffixTable[k - 1];
+            if (c == s.pattern[n - 1 - k] && ++k == n) return i;
+        }
+        return kNotFound;
+    }
+
+    // Long patterns whose verifications compare more than twice the bytes
+    // scanned (plus a start allowance) go on with the linear matcher.
+    static bool overBudget(const CSearcher& s, uint64_t compared, uint64_t scanned) {
+        return s.len > 32 && compared > 2 * scanned + 4096 && prepareLinear(s);
+    }
+
+#if VELMOR_HAVE_SSE2_CODE
+    // Lanes whose two filter bytes agree with the pattern's, 32 candidates
+    // from at[]. Without case the lanes are ORed with 0x20 for a letter.
+    struct Filter {
+        __m128i first, firstFold, second, secondFold;
+    };
+    VELMOR_SSE2_INLINE static Filter filterOf(const CSearcher& s) {
+        uint8_t a = s.pattern[0], b = s.pattern[s.second];
+        bool foldA = !s.matchCase && isLetter(a), foldB = !s.matchCase && isLetter(b);
+        return {_mm_set1_epi8(char(a)), _mm_set1_epi8(char(foldA ? 0x20 : 0)), _mm_set1_epi8(char(b)),
+                _mm_set1_epi8(char(foldB ? 0x20 : 0))};
+    }
+    VELMOR_SSE2_INLINE static uint32_t candidates16(const Filter& f, const uint8_t* at, uint32_t second) {
+        __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+        __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at + second));
+        __m128i ea = _mm_cmpeq_epi8(_mm_or_si128(a, f.firstFold), f.first);
+        __m128i eb = _mm_cmpeq_epi8(_mm_or_si128(b, f.secondFold), f.second);
+        return uint32_t(_mm_movemask_epi8(_mm_and_si128(ea, eb)));
+    }
+    VELMOR_SSE2_INLINE static uint32_t candidates32(const Filter& f, const uint8_t* at, uint32_t second) {
+        return candidates16(f, at, second) | (candidates16(f, at + 16, second) << 16);
+    }
+
+    VELMOR_SSE2 static uint32_t forwardVector(const CSearcher& s, const uint8_t* data, uint32_t first, uint32_t last) {
+        const Filter f = filterOf(s);
+        uint64_t compared = 0;
+        uint32_t p = first;
+        // The loads of a block end at p + 31 + second <= last + len - 1.
+        while (p <= last && last - p >= 31) {
+            uint32_t mask = candidates32(f, data + p, s.second);
+            while (mask) {
+                uint32_t q = p + uint32_t(__builtin_ctz(mask));
+                uint32_t k = agree(s, data + q);
+                if (k == s.len) return q;
+                compared += k + 1;
+                mask &= mask - 1;
+            }
+            p += 32;
+            if (p <= last && overBudget(s, compared, p - first)) return forwardLinear(s, data, p, last);
+        }
+        return p <= last ? forwardScalar(s, data, p, last) : kNotFound;
+    }
+
+    VELMOR_SSE2 static uint32_t backwardVector(const CSearcher& s, const uint8_t* data, uint32_t first, uint32_t last) {
+        const Filter f = filterOf(s);
+        uint64_t compared = 0;
+        uint32_t p = last;  // blocks are p - 31 .. p
+        while (p - first >= 31) {
+            uint32_t base = p - 31;
+            uint32_t mask = candidates32(f, data + base, s.second);
+            while (mask) {
+                uint32_t bit = 31 - uint32_t(__builtin_clz(mask));
+                uint32_t k = agree(s, data + base + bit);
+                if (k == s.len) return base + bit;
+                compared += k + 1;
+                mask &= ~(1u << bit);
+            }
+            if (base == first) return kNotFound;
+            p = base - 1;
+            if (overBudget(s, compared, last - p)) return backwardLinear(s, data, first, p);
+        }
+        return backwardScalar(s, data, first, p);
+    }
+#endif
+};
+
+CSearcher::CSearcher(const uint8_t* bytes, uint32_t n, bool exact) : matchCase(exact) {
+    if (n == 0 || !bytes) return;
+    pattern = static_cast<uint8_t*>(std::malloc(n));
+    if (!pattern) return;
+    len = n;
+    for (uint32_t k = 0; k < n; ++k) pattern[k] = matchCase ? bytes[k] : fold.lower[bytes[k]];
+    // The second filter byte: the last one, unless it is a zero (UTF-16
+    // text ends in one, and zeros are common in data); then the last byte
+    // that is not.
+    second = n - 1;
+    while (second > 0 && pattern[second] == 0) --second;
+    if (second == 0 && n > 1 && pattern[0] == 0) second = n - 1;
+}
+
+CSearcher::~CSearcher() {
+    std::free(pattern);
+    std::free(prefixTable);
+    std::free(suffixTable);
+}
+
+uint32_t CSearcher::forward(const uint8_t* data, uint32_t size, uint32_t start) const {
+    if (!pattern || !data || len > size || start > size - len) return kNotFound;
+    const uint32_t last = size - len;
+#if VELMOR_HAVE_SSE2_CODE
+    if (useSse2()) return SearchKernels::forwardVector(*this, data, start, last);
+#endif
+    return SearchKernels::forwardScalar(*this, data, start, last);
+}
+
+uint32_t CSearcher::backward(const uint8_t* data, uint32_t size, uint32_t start) const {
+    if (start > size) start = size;
+    if (!pattern || !data || len > start) return kNotFound;
+    const uint32_t last = start - len;
+#if VELMOR_HAVE_SSE2_CODE
+    if (useSse2()) return SearchKernels::backwardVector(*this, data, 0, last);
+#endif
+    return SearchKernels::backwardScalar(*this, data, 0, last);
+}
+
+uint32_t searchForward(const uint8_t* data, uint32_t size, uint32_t start, const uint8_t* pattern, uint32_t len,
+                       bool matchCase) {
+    CSearcher searcher(pattern, len, matchCase);
+    return searcher.forward(data, size, start);
+}
+
+uint32_t searchBackward(const uint8_t* data, uint32_t size, uint32_t start, const uint8_t* pattern, uint32_t len,
+                        bool matchCase) {
+    CSearcher searcher(pattern, len, matchCase);
+    return searcher.backward(data, size, start);
+}
+
+uint32_t searchStore(const CByteStore& store, uint32_t start, bool matchCase, uint32_t len, const uint8_t* pattern,
+                     bool downwards) {
+    if (!store.data()) return kNotFound;
+    const uint32_t size = store.getSize() - 1;
+    return downwards ? searchForward(store.data(), size, start, pattern, len, matchCase)
+                     : searchBackward(store.data(), size, start, pattern, len, matchCase);
+}

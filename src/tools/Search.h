@@ -1,0 +1,58 @@
+// Searching the document for a byte pattern, forward or backward, with or
+// without case (only 'A'..'Z' fold onto 'a'..'z'). Window-free.
+//
+// The searcher is prepared once per pattern and reused for every call of a
+// command (Replace calls it once per hit). On x86 with SSE2 it filters 16
+// candidates at a time on two pattern bytes and verifies the survivors; a
+// pattern that keeps the filter busy (long and repetitive) switches to a
+// linear-time matcher. Every path gives the first (or last) occurrence, the
+// same as comparing at every candidate in order.
+#pragma once
+
+#include <cstdint>
+
+class CByteStore;
+
+constexpr uint32_t kNotFound = 0xFFFFFFFFu;
+
+class CSearcher {
+public:
+    // pattern is copied; len 0 finds nothing. ready() is false when the copy
+    // could not be had.
+    CSearcher(const uint8_t* pattern, uint32_t len, bool matchCase);
+    ~CSearcher();
+    CSearcher(const CSearcher&) = delete;
+    CSearcher& operator=(const CSearcher&) = delete;
+
+    bool ready() const { return len == 0 || pattern != nullptr; }
+    uint32_t length() const { return len; }
+
+    // The smallest p >= start with p + len <= size where the pattern
+    // occurs, or kNotFound.
+    uint32_t forward(const uint8_t* data, uint32_t size, uint32_t start) const;
+    // The largest p with p + len <= min(start, size) where the pattern
+    // occurs (the occurrence ends before start), or kNotFound.
+    uint32_t backward(const uint8_t* data, uint32_t size, uint32_t start) const;
+
+private:
+    friend struct SearchKernels;
+
+    uint8_t* pattern = nullptr;  // folded to lower case when !matchCase
+    uint32_t len = 0;
+    bool matchCase = true;
+    uint32_t second = 0;         // position of the second filter byte
+    // Failure tables of the linear matcher, made when first needed.
+    mutable uint32_t* prefixTable = nullptr;
+    mutable uint32_t* suffixTable = nullptr;
+};
+
+// The two search functions over data[0 .. size - 1].
+uint32_t searchForward(const uint8_t* data, uint32_t size, uint32_t start, const uint8_t* pattern, uint32_t len,
+                       bool matchCase);
+uint32_t searchBackward(const uint8_t* data, uint32_t size, uint32_t start, const uint8_t* pattern, uint32_t len,
+                        bool matchCase);
+
+// Over the document of the store (its bytes without the end slot):
+// kNotFound without a buffer.
+uint32_t searchStore(const CByteStore& store, uint32_t start, bool matchCase, uint32_t len, const uint8_t* pattern,
+                     bool downwards);

@@ -1,0 +1,167 @@
+// The replace plan and its commit through the store's replaceRanges,
+// against the pass written as one removal and one insertion per hit:
+// random documents over {a, A, b}, patterns and replacements shorter,
+// equal, longer and empty, both directions, with and without a selection,
+// both cases. Bytes, count and caret must agree. Plus the refusals.
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+#include "document/ByteStore.h"
+#include "reference/SearchReference.h"
+#include "tools/ReplacePass.h"
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+Bytes bytesOf(const std::string& s) { return Bytes(s.begin(), s.end()); }
+
+struct Outcome {
+    Bytes doc;
+    uint32_t count;
+    uint32_t caret;
+};
+
+// The way the Replace dialog runs it: plan, then one store operation.
+Outcome runPass(const Bytes& doc, const ReplaceRange& range, const Bytes& pat, const Bytes& repl, bool mc) {
+    CByteStore store;
+    EXPECT_EQ(store.create(uint32_t(doc.size()) + 1), 1);
+    if (!doc.empty()) store.write(0, uint32_t(doc.size()), doc.data());
+    CReplacePlan plan;
+    EXPECT_EQ(plan.make(store.data(), store.getSize() - 1, range, pat.data(), uint32_t(pat.size()),
+                        uint32_t(repl.size()), mc),
+              PlanResult::Done);
+    if (plan.count()) {
+        EXPECT_EQ(store.replaceRanges(plan.hits(), plan.count(), uint32_t(pat.size()), repl.data(),
+                                      uint32_t(repl.size())),
+                  1);
+    }
+    EXPECT_EQ(store.getSize() - 1, plan.newLength());
+    Bytes after(store.data(), store.data() + store.getSize() - 1);
+    return {after, plan.count(), plan.caret()};
+}
+
+ReplaceRange noSelection(uint32_t caret, uint32_t docSize, bool down) { return {caret, docSize, false, down}; }
+
+TEST(ReplacePass, Cases) {
+    struct Case {
+        const char* doc;
+        ReplaceRange range;
+        const char* pat;
+        const char* repl;
+        bool mc;
+        const char* result;
+        uint32_t count;
+    } cases[] = {
+        {"aaa", {0, 3, false, true}, "a", "ab", true, "ababab", 3},
+        {"aAxa", {0, 4, false, true}, "a", "A", false, "AAxA", 3},
+        {"aaa", {0, 3, false, true}, "a", "bb", true, "bbbbbb", 3},
+        // Selection over the first two of three "ab" (offsets 0..3).
+        {"ababab", {0, 3, true, true}, "ab", "c", true, "ccab", 2},
+        // Selection over the last two, upwards: those two, the first stays.
+        {"ababab", {2, 5, true, false}, "ab", "c", true, "abcc", 2},
+        // The direction decides which overlapping occurrences are taken.
+        {"aaaaa", {0, 5, false, true}, "aa", "x", true, "xxa", 2},
+        {"aaaaa", {5, 5, false, false}, "aa", "x", true, "axx", 2},
+        {"abab", {4, 4, false, false}, "ab", "c", true, "cc", 2},
+        {"abab", {0, 4, false, false}, "ab", "c", true, "abab", 0},
+        // An empty replacement deletes.
+        {"xabyab", {0, 6, false, true}, "ab", "", true, "xy", 2},
+        // Upwards with a selection: an occurrence that begins in it counts
+        // even when it reaches past its end.
+        {"zabz", {1, 1, true, false}, "ab", "Q", true, "zQz", 1},
+        {"zabz", {2, 2, true, false}, "ab", "Q", true, "zabz", 0},
+    };
+    for (const Case& c : cases) {
+        Outcome o = runPass(bytesOf(c.doc), c.range, bytesOf(c.pat), bytesOf(c.repl), c.mc);
+        EXPECT_EQ(std::string(o.doc.begin(), o.doc.end()), c.result) << c.doc << " " << c.pat;
+        EXPECT_EQ(o.count, c.count) << c.doc << " " << c.pat;
+    }
+    // The caret: on the last replacement made, in the new document.
+    EXPECT_EQ(runPass(bytesOf("aaa"), {0, 3, false, true}, bytesOf("a"), bytesOf("ab"), true).caret, 4u);
+    EXPECT_EQ(runPass(bytesOf("aaa"), {3, 3, false, false}, bytesOf("a"), bytesOf("ab"), true).caret, 0u);
+}
+
+TEST(ReplacePass, AgreesWithOneEditPerHit) {
+    std::mt19937 rng(17);
+    auto word = [&](size_t n) {
+        Bytes w(n);
+        for (auto& b : w) b = uint8_t("aAb"[rng() % 3]);
+        return w;
+    };
+    for (int round = 0; round < 6000; ++round) {
+        Bytes doc = word(rng() % 201);
+        const uint32_t L = uint32_t(doc.size());
+        Bytes pat = word(1 + rng() % 3);
+        Bytes repl;
+        switch (rng() % 4) {
+        case 0: repl = word(pat.size() - 1); break;
+        case 1: repl = word(pat.size()); break;
+        case 2: repl = word(pat.size() + 1 + rng() % 3); break;
+        default: break;  // empty
+        }
+        const bool mc = rng() & 1, down = rng() & 1, selection = L > 0 && (rng() & 1);
+        ReplaceRange range;
+        if (selection) {
+            uint32_t a = rng() % L, b = rng() % L;
+            range = {std::min(a, b), std::max(a, b), true, down};
+        } else {
+            range = noSelection(rng() % (L + 1), L, down);
+        }
+        ReferenceReplace ref = referenceReplace(doc, range.low, range.high, selection, down, pat, repl, mc);
+        Outcome o = runPass(doc, range, pat, repl, mc);
+        ASSERT_EQ(o.doc, ref.doc) << round;
+        ASSERT_EQ(o.count, ref.count) << round;
+        if (ref.count) {
+            ASSERT_EQ(o.caret, ref.caret) << round;
+        }
+    }
+}
+
+bool refuseAll(uint64_t) { return false; }
+
+TEST(ReplacePass, RefusalsChangeNothing) {
+    const Bytes doc = bytesOf("abab");
+    const Bytes pat = bytesOf("ab"), repl = bytesOf("xyz");
+    CReplacePlan plan;
+    // No list of hits: nothing found, nothing planned.
+    CReplacePlan::setAllocGate(refuseAll);
+    EXPECT_EQ(plan.make(doc.data(), 4, noSelection(0, 4, true), pat.data(), 2, 3, true), PlanResult::OutOfMemory);
+    CReplacePlan::setAllocGate(nullptr);
+    // An empty pattern plans nothing (the dialog refuses it before).
+    EXPECT_EQ(plan.make(doc.data(), 4, noSelection(0, 4, true), pat.data(), 0, 3, true), PlanResult::Done);
+    EXPECT_EQ(plan.count(), 0u);
+    EXPECT_EQ(plan.make(nullptr, 0, noSelection(0, 0, true), pat.data(), 2, 3, true), PlanResult::Done);
+    EXPECT_EQ(plan.count(), 0u);
+    // A store that cannot grow refuses the whole pass and keeps its bytes.
+    CByteStore store;
+    ASSERT_EQ(store.create(5), 1);
+    store.write(0, 4, doc.data());
+    ASSERT_EQ(plan.make(store.data(), 4, noSelection(0, 4, true), pat.data(), 2, 3, true), PlanResult::Done);
+    ASSERT_EQ(plan.count(), 2u);
+    CByteStore::setAllocGate([](uint32_t) { return false; });
+    EXPECT_EQ(store.replaceRanges(plan.hits(), plan.count(), 2, repl.data(), 3), 0);
+    CByteStore::setAllocGate(nullptr);
+    EXPECT_EQ(std::string(store.data(), store.data() + 4), "abab");
+    EXPECT_EQ(store.getSize(), 5u);
+}
+
+TEST(ReplacePass, ANewLengthBeyondTheLargestStoreIsRefused) {
+    // 1 MiB of 'a', each replaced by 2049 bytes: 2 GiB and more.
+    Bytes doc(1 << 20, 'a');
+    CReplacePlan plan;
+    EXPECT_EQ(plan.make(doc.data(), uint32_t(doc.size()), noSelection(0, uint32_t(doc.size()), true),
+                        reinterpret_cast<const uint8_t*>("a"), 1, 2049, true),
+              PlanResult::TooLong);
+    EXPECT_EQ(plan.count(), 0u);
+    EXPECT_EQ(plan.make(doc.data(), uint32_t(doc.size()), noSelection(0, uint32_t(doc.size()), true),
+                        reinterpret_cast<const uint8_t*>("a"), 1, 2047, true),
+              PlanResult::Done);
+    EXPECT_EQ(plan.count(), 1u << 20);
+    EXPECT_EQ(plan.newLength(), (1u << 20) * 2047u);
+}
+
+}  // namespace

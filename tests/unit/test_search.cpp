@@ -1,0 +1,173 @@
+// The search core against comparing at every candidate: every start and
+// length on small random documents, matches across the 16- and 32-byte
+// blocks and in the last bytes, folding, long repetitive patterns, and the
+// vector and scalar paths alike.
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+#include "document/ByteStore.h"
+#include "reference/SearchReference.h"
+#include "tools/Search.h"
+#include "tools/Simd.h"
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+Bytes bytesOf(const std::string& s) { return Bytes(s.begin(), s.end()); }
+
+uint32_t fwd(const Bytes& d, uint32_t start, const Bytes& p, bool mc) {
+    return searchForward(d.data(), uint32_t(d.size()), start, p.data(), uint32_t(p.size()), mc);
+}
+uint32_t bwd(const Bytes& d, uint32_t start, const Bytes& p, bool mc) {
+    return searchBackward(d.data(), uint32_t(d.size()), start, p.data(), uint32_t(p.size()), mc);
+}
+
+class SearchPaths : public ::testing::TestWithParam<bool> {
+protected:
+    void SetUp() override { forceScalarPaths(GetParam()); }
+    void TearDown() override { forceScalarPaths(false); }
+};
+
+TEST_P(SearchPaths, EdgeCases) {
+    const Bytes doc = bytesOf("xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxq");  // 'q' only in the last byte
+    const uint32_t L = uint32_t(doc.size());
+    EXPECT_EQ(fwd(doc, 0, bytesOf("q"), true), L - 1);
+    EXPECT_EQ(bwd(doc, L, bytesOf("q"), true), L - 1);       // from the end slot
+    EXPECT_EQ(bwd(doc, L - 1, bytesOf("q"), true), kNotFound); // must end before start
+    EXPECT_EQ(bwd(doc, 0xFFFFFFF0u, bytesOf("q"), true), L - 1); // start above the end: clamped
+    EXPECT_EQ(fwd(doc, 0, bytesOf("qx"), true), kNotFound);    // would reach the end slot
+    EXPECT_EQ(fwd(doc, 0, Bytes(L + 1, 'x'), true), kNotFound);
+    EXPECT_EQ(fwd(doc, L, bytesOf("q"), true), kNotFound);
+    EXPECT_EQ(fwd(doc, 0xFFFFFFFFu, bytesOf("q"), true), kNotFound);
+    EXPECT_EQ(bwd(doc, 0, bytesOf("x"), true), kNotFound);
+    EXPECT_EQ(fwd(doc, 0, Bytes(), true), kNotFound);
+    EXPECT_EQ(fwd(Bytes(), 0, bytesOf("a"), true), kNotFound);
+
+    const Bytes zeros = {1, 0, 2, 0, 0, 3};
+    EXPECT_EQ(fwd(zeros, 0, Bytes{0, 0}, true), 3u);
+    EXPECT_EQ(fwd(bytesOf("xxABxx"), 0, bytesOf("ab"), true), kNotFound);
+    EXPECT_EQ(fwd(bytesOf("xxABxx"), 0, bytesOf("ab"), false), 2u);
+    EXPECT_EQ(fwd(bytesOf("xxabxx"), 0, bytesOf("AB"), false), 2u);
+    // Only A..Z fold: '@' and '`', '[' and '{', 0xC0 and 0xE0 stay apart.
+    for (auto pair : {std::pair<uint8_t, uint8_t>{'@', '`'}, {'[', '{'}, {0xC0, 0xE0}, {'^', '~'}}) {
+        EXPECT_EQ(fwd(Bytes{'z', pair.first, 'z'}, 0, Bytes{pair.second}, false), kNotFound);
+        EXPECT_EQ(fwd(Bytes{'z', pair.second, 'z'}, 0, Bytes{pair.first}, false), kNotFound);
+        EXPECT_EQ(fwd(Bytes(40, pair.first), 0, Bytes{pair.second, pair.second}, false), kNotFound);
+    }
+    // UTF-16 "AB" and its lower-case form.
+    const Bytes wide = {'A', 0, 'B', 0};
+    EXPECT_EQ(fwd(Bytes{'x', 'a', 0, 'b', 0}, 0, wide, false), 1u);
+    EXPECT_EQ(fwd(Bytes{'x', 'a', 0, 'b', 0}, 0, wide, true), kNotFound);
+    // Overlapping occurrences: each start is found in turn.
+    const Bytes aaaa = bytesOf("aaaa");
+    EXPECT_EQ(fwd(aaaa, 0, bytesOf("aa"), true), 0u);
+    EXPECT_EQ(fwd(aaaa, 2, bytesOf("aa"), true), 2u);
+    EXPECT_EQ(fwd(aaaa, 3, bytesOf("aa"), true), kNotFound);
+}
+
+TEST_P(SearchPaths, EveryStartAndLengthAgreesWithTheReference) {
+    std::mt19937 rng(GetParam() ? 2 : 1);
+    for (int round = 0; round < 400; ++round) {
+        // Small alphabets make many near-matches; sizes cross the blocks.
+        const int alphabet = 2 + int(rng() % 3);
+        Bytes doc(rng() % 301);
+        for (auto& b : doc) b = uint8_t("aAb\0"[rng() % alphabet]);
+        const bool mc = rng() & 1;
+        const uint32_t len = 1 + rng() % 6;
+        Bytes pat(len);
+        // Half the patterns are taken from the document, the rest random.
+        if (doc.size() >= len && (rng() & 1)) {
+            uint32_t from = rng() % uint32_t(doc.size() - len + 1);
+            pat.assign(doc.begin() + from, doc.begin() + from + len);
+        } else {
+            for (auto& b : pat) b = uint8_t("aAb\0"[rng() % alphabet]);
+        }
+        for (uint32_t start = 0; start <= doc.size() + 1; ++start) {
+            ASSERT_EQ(fwd(doc, start, pat, mc), referenceForward(doc, start, pat, mc)) << round << " " << start;
+            ASSERT_EQ(bwd(doc, start, pat, mc), referenceBackward(doc, start, pat, mc)) << round << " " << start;
+        }
+    }
+}
+
+TEST_P(SearchPaths, SingleMatchAtEveryPositionOfALargerDocument) {
+    // A lone match at each offset of 200 bytes, with a pattern of 1..40
+    // bytes: covers every block boundary and the tails.
+    std::mt19937 rng(9);
+    for (uint32_t len : {1u, 2u, 3u, 4u, 15u, 16u, 17u, 33u, 40u}) {
+        Bytes pat(len);
+        for (auto& b : pat) b = uint8_t('A' + rng() % 26);
+        for (uint32_t at = 0; at + len <= 200; at += (len > 4 ? 3 : 1)) {
+            Bytes doc(200, 'z');
+            std::copy(pat.begin(), pat.end(), doc.begin() + at);
+            Bytes lower = pat;
+            for (auto& b : lower) b = uint8_t(b + 32);
+            EXPECT_EQ(fwd(doc, 0, pat, true), at);
+            EXPECT_EQ(fwd(doc, 0, lower, false), at);
+            EXPECT_EQ(fwd(doc, 0, lower, true), kNotFound);
+            EXPECT_EQ(bwd(doc, 200, pat, true), at);
+            EXPECT_EQ(bwd(doc, 200, lower, false), at);
+            EXPECT_EQ(bwd(doc, at + len - 1, pat, true), kNotFound);
+        }
+    }
+}
+
+TEST_P(SearchPaths, LongRepetitivePatternsStayLinearAndExact) {
+    // 'a' x 64 + 'b' in a long run of 'a' with the only match at the end:
+    // comparing at every candidate would verify 64 bytes at each offset.
+    Bytes doc(1 << 20, 'a');
+    Bytes pat(64, 'a');
+    pat.push_back('b');
+    doc[doc.size() - 1] = 'b';
+    const uint32_t L = uint32_t(doc.size());
+    EXPECT_EQ(fwd(doc, 0, pat, true), L - 65);
+    EXPECT_EQ(fwd(doc, 5, pat, false), L - 65);
+    Bytes front = pat;
+    std::reverse(front.begin(), front.end());  // 'b' then 64 'a'
+    Bytes doc2(1 << 20, 'a');
+    doc2[0] = 'b';
+    EXPECT_EQ(bwd(doc2, L, front, true), 0u);
+    EXPECT_EQ(bwd(doc2, L, front, false), 0u);
+    // Both filter bytes pass everywhere and every check fails in the middle.
+    Bytes middle(32, 'a');
+    middle.push_back('b');
+    middle.insert(middle.end(), 32, 'a');
+    Bytes doc3(1 << 20, 'a');
+    std::copy(middle.begin(), middle.end(), doc3.end() - 65);
+    EXPECT_EQ(fwd(doc3, 0, middle, true), L - 65);
+    Bytes doc4(1 << 20, 'a');
+    std::copy(middle.begin(), middle.end(), doc4.begin() + 1);
+    EXPECT_EQ(bwd(doc4, L, middle, false), 1u);
+    // Repetitive patterns with near-misses everywhere, against the reference.
+    std::mt19937 rng(4);
+    for (int round = 0; round < 40; ++round) {
+        Bytes d(3000 + rng() % 2000, 'a');
+        for (int k = 0; k < 8; ++k) d[rng() % d.size()] = uint8_t("bA"[rng() & 1]);
+        Bytes p(33 + rng() % 50, 'a');
+        p[rng() % p.size()] = uint8_t("bA"[rng() & 1]);
+        const bool mc = rng() & 1;
+        uint32_t start = uint32_t(rng() % d.size());
+        EXPECT_EQ(fwd(d, start, p, mc), referenceForward(d, start, p, mc));
+        EXPECT_EQ(bwd(d, start, p, mc), referenceBackward(d, start, p, mc));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(VectorAndScalar, SearchPaths, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "Scalar" : "Vector"; });
+
+TEST(SearchStore, SearchesTheDocumentWithoutItsEndSlot) {
+    CByteStore store;
+    EXPECT_EQ(searchStore(store, 0, true, 1, reinterpret_cast<const uint8_t*>("a"), true), kNotFound);
+    ASSERT_EQ(store.create(4), 1);  // three bytes and the end slot, all zero
+    store.write(0, 3, "abc");
+    const uint8_t c = 'c', zero = 0;
+    EXPECT_EQ(searchStore(store, 0, true, 1, &c, true), 2u);
+    EXPECT_EQ(searchStore(store, 3, true, 1, &c, false), 2u);
+    EXPECT_EQ(searchStore(store, 0, true, 1, &zero, true), kNotFound);  // the end slot's byte
+    EXPECT_EQ(searchStore(store, 4, true, 1, &zero, false), kNotFound);
+}
+
+}  // namespace
