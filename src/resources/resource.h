@@ -32,6 +32,32 @@
 // repeat across dialogs; each dialog names its own (IDC_FIND_..., ...).
 
 // Goto Offset, Select Block, bookmarks, Find, Replace
+#define IDD_GOTO_OFFSET       149
+#define IDD_BOOKMARK_ADD      172
+#define IDD_BOOKMARK_REMOVE   186
+#define IDD_SELECT_BLOCK      193
+#define IDD_FIND              199
+#define IDD_REPLACE           212
+#define IDC_GOTO_OFFSET       1048
+#define IDC_GOTO_ADD          1049
+#define IDC_GOTO_SUB          1050
+#define IDC_GOTO_ABSOLUTE     1051
+#define IDC_SB_START          1090
+#define IDC_SB_END            1091
+#define IDC_BM_OFFSET         1048
+#define IDC_BM_NAME           1077
+#define IDC_BM_LIST           1078
+#define IDC_FIND_TEXT         1096
+#define IDC_FIND_UP           1097
+#define IDC_FIND_DOWN         1098
+#define IDC_FIND_MATCHCASE    1100
+#define IDC_FIND_UNICODE      1104
+#define IDC_REPL_FIND         1096
+#define IDC_REPL_WITH         1097
+#define IDC_REPL_UP           1098
+#define IDC_REPL_DOWN         1099
+#define IDC_REPL_MATCHCASE    1100
+#define IDC_REPL_SYNTAX       1124
 
 // Copy, Cut/Delete, Paste
 #define IDD_CUT_DELETE          202

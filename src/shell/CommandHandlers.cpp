@@ -19,6 +19,10 @@
 #include "tools/CopyDialog.h"
 #include "tools/CutDeleteDialog.h"
 #include "tools/PasteDialog.h"
+#include "tools/BookmarkDialogs.h"
+#include "tools/FindDialog.h"
+#include "tools/GotoDialogs.h"
+#include "tools/ReplaceDialog.h"
 
 namespace {
 
@@ -49,7 +53,7 @@ HandlerEntry kHandlers[] = {
     {kEnd_, moveCaretCommand},
     {kHome_, moveCaretCommand},
     {kTabSwitch, tabSwitchCommand},
-    {kGotoOffset, nullptr},
+    {kGotoOffset, gotoOffsetCommand},
     {kNew, newCommand},
     {kDecimalValue, decimalValueCommand},
     {kInsertMode, insertModeCommand},
@@ -60,11 +64,11 @@ HandlerEntry kHandlers[] = {
     {kDeleteFile, deleteFileCommand},
     {kExecute, executeFileCommand},
     {kNothing, nothingCommand},
-    {kBookmarkAdd, nullptr},
-    {kBookmarkRemove, nullptr},
+    {kBookmarkAdd, bookmarkAddCommand},
+    {kBookmarkRemove, bookmarkRemoveCommand},
     {kBookmarkRemoveAll, removeAllBookmarksCommand},
     {kFloatValue, floatValueCommand},
-    {kSelectBlock, nullptr},
+    {kSelectBlock, selectBlockCommand},
     {kSelectAll, selectAllCommand},
     {kSelLeft, moveSelectionCommand},
     {kSelRight, moveSelectionCommand},
@@ -78,8 +82,8 @@ HandlerEntry kHandlers[] = {
     {kSelTop, moveSelectionCommand},
     {kSelBottom, moveSelectionCommand},
     {kInsertFile, insertFileCommand},
-    {kReplace, nullptr},
-    {kFind, nullptr},
+    {kReplace, replaceCommand},
+    {kFind, findCommand},
     {kFindPrevious, findAgainCommand},
     {kFindNext, findAgainCommand},
     {kDelete_, cutDeleteCommand},

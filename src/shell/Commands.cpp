@@ -164,10 +164,6 @@ void saveCommand(CHexWindow& e, unsigned) {
 
 void saveAsCommand(CHexWindow& e, unsigned) { e.saveFileAs(); }
 
-void findAgainCommand(CHexWindow& e, unsigned) {
-    if (!e.lastSearch) e.executeCommand(cmd::kFind);
-}
-
 void CHexWindow::gotoBookmark(unsigned index) {
     if (index >= bookmarkCount || index >= unsigned(kBookmarkMax)) return;
     uint32_t offset = bookmarks[index].offset;

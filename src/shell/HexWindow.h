@@ -12,12 +12,8 @@
 #include "shell/Constants.h"
 #include "settings/OptionTable.h"
 #include "shell/Owners.h"
-
-
-struct Bookmark {
-    uint32_t offset;
-    char name[32];
-};
+#include "tools/BookmarkList.h"
+#include "tools/SearchChoices.h"
 
 class CWindow {
 public:
@@ -143,6 +139,10 @@ public:
     // Convenience predicates used by guards and menus.
     bool documentEmpty() const { return store.getSize() <= 1; }
     bool caretOnByte() const { return uint32_t(caretOffset) < store.getSize() - 1; }
+    // A selection with both ends set (not just the button held down in the view).
+    bool hasSelectionEnds() const {
+        return selectionActive && selectionAnchor != kNoAnchor && selectionEnd != kNoOffset;
+    }
     bool untitled() const;
     // A selection with both ends set (not just the button held down in the view).
     bool hasSelectionEnds() const {
@@ -189,6 +189,8 @@ public:
     uint32_t overwriteMode;
     Bookmark bookmarks[kBookmarkMax];
     uint16_t bookmarkCount;
+    // The remembered choices of Find, Replace and Goto Offset.
+    SearchChoices searchChoices;
 
     // What the status bar's parts show now (set only by updateStatusbar and
     // at the bar's creation), so that unchanged parts are not given again.

@@ -25,5 +25,3 @@ void openPartiallyCommand(CHexWindow& e, unsigned id);
 void newCommand(CHexWindow& e, unsigned id);
 void saveCommand(CHexWindow& e, unsigned id);
 void saveAsCommand(CHexWindow& e, unsigned id);
-// F3/F4 before anything was searched: the Find dialog instead.
-void findAgainCommand(CHexWindow& e, unsigned id);

@@ -1,0 +1,94 @@
+#include "tools/BookmarkDialogs.h"
+
+#include <cstdio>
+
+#include "resources/resource.h"
+#include "shell/HexWindow.h"
+#include "tools/BookmarkList.h"
+#include "tools/Dialog.h"
+#include "tools/MessageBoxes.h"
+#include "tools/NumberParse.h"
+
+namespace {
+
+class CAddBookmarkDialog : public CDialog {
+public:
+    explicit CAddBookmarkDialog(CHexWindow& editor) : e(editor) {}
+
+private:
+    BOOL onInit() override {
+        if (e.bookmarkCount >= kBookmarkMax) {
+            showErrorBox(e.hwnd, "You can not create more than 10 bookmark entries!");
+            end(-1);
+            return TRUE;
+        }
+        char offset[16];
+        std::snprintf(offset, sizeof(offset), "x%x", unsigned(e.caretOffset));
+        setText(IDC_BM_OFFSET, offset);
+        limitText(IDC_BM_OFFSET, 32);
+        limitText(IDC_BM_NAME, 32);
+        return TRUE;
+    }
+
+    void onOk() override {
+        uint32_t offset = number(IDC_BM_OFFSET);
+        if (offset == kInvalidNumber) return;
+        char name[32] = {};
+        GetDlgItemTextA(dlg, IDC_BM_NAME, name, sizeof(name));
+        BookmarkError error = addBookmark(e.bookmarks, &e.bookmarkCount, kBookmarkMax, offset, name);
+        if (error == BookmarkError::DuplicateName)
+            return refuse(IDC_BM_NAME, "A bookmark with this name already exists!");
+        if (error == BookmarkError::Full) {
+            end(-1);
+            return;
+        }
+        e.redraw();
+        end(0);
+    }
+
+    CHexWindow& e;
+};
+
+class CRemoveBookmarkDialog : public CDialog {
+public:
+    explicit CRemoveBookmarkDialog(CHexWindow& editor) : e(editor) {}
+
+private:
+    BOOL onInit() override {
+        for (unsigned i = 0; i < e.bookmarkCount && i < unsigned(kBookmarkMax); ++i) {
+            char line[64];
+            bookmarkLine(e.bookmarks[i], i, line, sizeof(line));
+            SendDlgItemMessageA(dlg, IDC_BM_LIST, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(line));
+        }
+        SendDlgItemMessageA(dlg, IDC_BM_LIST, LB_SETCURSEL, 0, 0);
+        focus(IDC_BM_LIST);
+        return FALSE;
+    }
+
+    bool onCommand(unsigned id, unsigned code) override {
+        if (id != IDC_BM_LIST || code != LBN_DBLCLK) return false;
+        onOk();
+        return true;
+    }
+
+    void onOk() override {
+        // No line selected (LB_ERR) removes nothing.
+        LRESULT k = SendDlgItemMessageA(dlg, IDC_BM_LIST, LB_GETCURSEL, 0, 0);
+        if (removeBookmark(e.bookmarks, &e.bookmarkCount, long(k))) e.redraw();
+        end(0);
+    }
+
+    CHexWindow& e;
+};
+
+}  // namespace
+
+void bookmarkAddCommand(CHexWindow& e, unsigned) {
+    CAddBookmarkDialog dialog(e);
+    dialog.run(e.hwnd, IDD_BOOKMARK_ADD);
+}
+
+void bookmarkRemoveCommand(CHexWindow& e, unsigned) {
+    CRemoveBookmarkDialog dialog(e);
+    dialog.run(e.hwnd, IDD_BOOKMARK_REMOVE);
+}

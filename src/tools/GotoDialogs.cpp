@@ -1,0 +1,119 @@
+#include "tools/GotoDialogs.h"
+
+#include <cstdio>
+
+#include "resources/resource.h"
+#include "shell/HexWindow.h"
+#include "tools/Dialog.h"
+#include "tools/GotoMath.h"
+#include "tools/MessageBoxes.h"
+#include "tools/NumberParse.h"
+
+namespace {
+
+uint32_t documentLength(const CHexWindow& e) { return e.store.slotCount() - 1; }
+
+class CGotoOffsetDialog : public CDialog {
+public:
+    explicit CGotoOffsetDialog(CHexWindow& editor) : e(editor) {}
+
+private:
+    BOOL onInit() override {
+        limitText(IDC_GOTO_OFFSET, 10);
+        unsigned mode = e.searchChoices.gotoJumpMode;
+        if (mode != IDC_GOTO_ADD && mode != IDC_GOTO_SUB) mode = IDC_GOTO_ABSOLUTE;
+        CheckRadioButton(dlg, IDC_GOTO_ADD, IDC_GOTO_ABSOLUTE, int(mode));
+        focus(IDC_GOTO_OFFSET);
+        return FALSE;
+    }
+
+    bool onMessage(UINT msg, WPARAM, LPARAM, INT_PTR*) override {
+        if (msg == WM_DESTROY)
+            e.searchChoices.gotoJumpMode = checked(IDC_GOTO_ABSOLUTE) ? IDC_GOTO_ABSOLUTE
+                                           : checked(IDC_GOTO_ADD)    ? IDC_GOTO_ADD
+                                           : checked(IDC_GOTO_SUB)    ? IDC_GOTO_SUB
+                                                                      : e.searchChoices.gotoJumpMode;
+        return false;
+    }
+
+    void onOk() override {
+        uint32_t value = number(IDC_GOTO_OFFSET);
+        if (value == kInvalidNumber) return;
+        JumpMode mode = checked(IDC_GOTO_ADD) ? JumpMode::Add : checked(IDC_GOTO_SUB) ? JumpMode::Sub : JumpMode::Absolute;
+        const uint32_t length = documentLength(e);
+        int64_t target = gotoTarget(mode, uint32_t(e.caretOffset), value, length);
+        if (target < 0) {
+            showErrorBox(dlg, "The offset is out of range!");
+            end(0);
+            return;
+        }
+        e.caretOffset = int32_t(target);
+        // Typing then starts on the byte's high digit, or appends on the end slot.
+        e.caretLowNibble = uint32_t(target) == length ? 1 : 0;
+        e.clearSelection();
+        e.placeCaret(1);
+        e.redraw();
+        end(0);
+    }
+
+    CHexWindow& e;
+};
+
+class CSelectBlockDialog : public CDialog {
+public:
+    explicit CSelectBlockDialog(CHexWindow& editor) : e(editor) {}
+
+private:
+    void show(int field, uint32_t value) {
+        char text[16];
+        std::snprintf(text, sizeof(text), "x%x", unsigned(value));
+        setText(field, text);
+    }
+
+    BOOL onInit() override {
+        limitText(IDC_SB_START, 10);
+        limitText(IDC_SB_END, 10);
+        if (e.hasSelectionEnds()) {
+            show(IDC_SB_START, e.selectionAnchor);
+            show(IDC_SB_END, uint32_t(e.selectionEnd));
+        } else {
+            uint32_t v = selectBlockDefault(uint32_t(e.caretOffset), documentLength(e));
+            show(IDC_SB_START, v);
+            show(IDC_SB_END, v);
+        }
+        return TRUE;
+    }
+
+    void onOk() override {
+        uint32_t a = number(IDC_SB_START);
+        if (a == kInvalidNumber) return;
+        uint32_t b = number(IDC_SB_END);
+        if (b == kInvalidNumber) return;
+        switch (checkSelectBlock(a, b, documentLength(e))) {
+        case BlockField::Start: return refuse(IDC_SB_START, "The start offset is out of range!");
+        case BlockField::End: return refuse(IDC_SB_END, "The end offset is out of range!");
+        case BlockField::None: break;
+        }
+        e.setSelection(a, b);
+        e.caretOffset = int32_t(a);
+        e.caretLowNibble = 0;
+        // Bring the block's first offset into view.
+        e.placeCaret(1);
+        e.redraw();
+        end(0);
+    }
+
+    CHexWindow& e;
+};
+
+}  // namespace
+
+void gotoOffsetCommand(CHexWindow& e, unsigned) {
+    CGotoOffsetDialog dialog(e);
+    dialog.run(e.hwnd, IDD_GOTO_OFFSET);
+}
+
+void selectBlockCommand(CHexWindow& e, unsigned) {
+    CSelectBlockDialog dialog(e);
+    dialog.run(e.hwnd, IDD_SELECT_BLOCK);
+}

@@ -1,0 +1,130 @@
+#include "tools/ReplaceDialog.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "resources/resource.h"
+#include "shell/HexWindow.h"
+#include "tools/ByteText.h"
+#include "tools/Dialog.h"
+#include "tools/MessageBoxes.h"
+#include "tools/PatternText.h"
+#include "tools/ReplacePass.h"
+
+namespace {
+
+const char kNoMemory[] = "Could not allocate enough memory!";
+const char kInvalid[] = "Not all fields contains valid data!";
+
+// The bytes of a box: its escaped text decoded, or with "Use Syntax"
+// cleared its characters as they are.
+struct PatternBytes {
+    CByteText decoded;
+    const uint8_t* bytes = nullptr;
+    uint32_t length = 0;
+
+    bool read(const FieldText& field, bool syntax) {
+        if (!syntax) {
+            bytes = reinterpret_cast<const uint8_t*>(field.text.get());
+            length = field.length;
+            return true;
+        }
+        if (!decoded.fromText(field.text.get(), field.length)) return false;
+        bytes = decoded.getBytes();
+        length = uint32_t(decoded.getLength());
+        return true;
+    }
+};
+
+class CReplaceDialog : public CDialog {
+public:
+    explicit CReplaceDialog(CHexWindow& editor) : e(editor) {}
+
+private:
+    BOOL onInit() override {
+        raiseTextLimit(dlg, IDC_REPL_FIND);
+        raiseTextLimit(dlg, IDC_REPL_WITH);
+        check(IDC_REPL_MATCHCASE, e.searchChoices.replaceMatchCase != 0);
+        check(IDC_REPL_SYNTAX, e.searchChoices.replaceUseSyntax != 0);
+        unsigned direction = e.searchChoices.replaceDirection == IDC_REPL_UP ? IDC_REPL_UP : IDC_REPL_DOWN;
+        CheckRadioButton(dlg, IDC_REPL_UP, IDC_REPL_DOWN, int(direction));
+        return TRUE;
+    }
+
+    bool onMessage(UINT msg, WPARAM, LPARAM, INT_PTR*) override {
+        if (msg == WM_DESTROY) {
+            e.searchChoices.replaceMatchCase = checked(IDC_REPL_MATCHCASE) ? 1 : 0;
+            e.searchChoices.replaceUseSyntax = checked(IDC_REPL_SYNTAX) ? 1 : 0;
+            e.searchChoices.replaceDirection = checked(IDC_REPL_DOWN) ? IDC_REPL_DOWN : IDC_REPL_UP;
+        }
+        return false;
+    }
+
+    void fail(const char* text) {
+        showErrorBox(dlg, text);
+        end(-1);
+    }
+
+    void onOk() override {
+        const bool matchCase = checked(IDC_REPL_MATCHCASE), downwards = checked(IDC_REPL_DOWN);
+        const bool syntax = checked(IDC_REPL_SYNTAX);
+        if (GetWindowTextLengthA(item(IDC_REPL_FIND)) <= 0 || GetWindowTextLengthA(item(IDC_REPL_WITH)) <= 0)
+            return refuse(IDC_REPL_FIND, kInvalid);
+        FieldText findField, withField;
+        if (!readFieldText(dlg, IDC_REPL_FIND, &findField) || !readFieldText(dlg, IDC_REPL_WITH, &withField))
+            return fail(kNoMemory);
+        CWaitCursor wait;
+        PatternBytes pattern, replacement;
+        if (!pattern.read(findField, syntax) || !replacement.read(withField, syntax)) return fail(kNoMemory);
+        const uint32_t findLength = pattern.length, replaceLength = replacement.length;
+        // A pattern of no bytes (an unclosed tag) would match everywhere.
+        if (findLength == 0) return refuse(IDC_REPL_FIND, kInvalid);
+        if (findLength == replaceLength && std::memcmp(pattern.bytes, replacement.bytes, findLength) == 0)
+            return refuse(IDC_REPL_WITH, "The string to find is the same like the string to replace!");
+
+        ReplaceRange range;
+        range.downwards = downwards;
+        range.selection = e.hasSelectionEnds();
+        if (range.selection) {
+            uint32_t a = e.selectionAnchor, b = uint32_t(e.selectionEnd);
+            range.low = a < b ? a : b;
+            range.high = a < b ? b : a;
+        } else {
+            range.low = uint32_t(e.caretOffset);
+            range.high = e.store.getSize() - 1;
+        }
+        CReplacePlan plan;
+        const uint32_t documentLength = e.store.getSize() - 1;
+        if (plan.make(e.store.data(), documentLength, range, pattern.bytes, findLength, replaceLength, matchCase) !=
+            PlanResult::Done)
+            return fail(kNoMemory);
+        if (plan.count() == 0) {
+            showErrorBox(dlg, "The search string could not be found!\n0 occurences replaced.");
+            end(0);
+            return;
+        }
+        // The whole pass is one change of the store: all of it, or nothing.
+        if (!e.store.replaceRanges(plan.hits(), plan.count(), findLength, replacement.bytes, replaceLength))
+            return fail(kNoMemory);
+        e.clearSelection();
+        e.updateLayout();
+        e.caretOffset = int32_t(plan.caret());
+        e.caretLowNibble = 0;
+        e.placeCaret(1);
+        e.markModified();
+        e.redraw();
+        char text[64];
+        std::snprintf(text, sizeof(text), "%d occurences replaced!", int(plan.count()));
+        showInfoBox(dlg, text);
+        end(0);
+    }
+
+    CHexWindow& e;
+};
+
+}  // namespace
+
+void replaceCommand(CHexWindow& e, unsigned) {
+    CReplaceDialog dialog(e);
+    dialog.run(e.hwnd, IDD_REPLACE);
+}
