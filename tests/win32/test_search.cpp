@@ -516,7 +516,7 @@ TEST_F(SearchTools, FindShowsASelectionUpToTheLimitAndTheLastPatternAbove) {
     key('F', Ctrl);
     e().setSelection(0, kFindPrefillLimit - 1);
     answer.next([](Dialog& d) {
-        EXPECT_EQ(d.get(IDC_FIND_TEXT).size(), kFindPrefillLimit + 6);
+        EXPECT_EQ(uint32_t(GetWindowTextLengthA(GetDlgItem(d.hwnd, IDC_FIND_TEXT))), kFindPrefillLimit + 6);
         d.press(IDCANCEL);
     });
     key('F', Ctrl);
