@@ -139,10 +139,6 @@ public:
     // Convenience predicates used by guards and menus.
     bool documentEmpty() const { return store.getSize() <= 1; }
     bool caretOnByte() const { return uint32_t(caretOffset) < store.getSize() - 1; }
-    // A selection with both ends set (not just the button held down in the view).
-    bool hasSelectionEnds() const {
-        return selectionActive && selectionAnchor != kNoAnchor && selectionEnd != kNoOffset;
-    }
     bool untitled() const;
     // A selection with both ends set (not just the button held down in the view).
     bool hasSelectionEnds() const {

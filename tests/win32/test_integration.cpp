@@ -356,9 +356,11 @@ TEST_F(ContextMenu, WorksLeftOfThePrimaryMonitor) {
 TEST_F(ContextMenu, AChoiceArrivesAsTheMenuItemCommand) {
     WindowMessageLog log(frame());
     PopupMenuRecord& menu = menus.next(PopupMenuWatcher::choose('f'));  // "&Find"
+    Dialog& find = answer.next(IDCANCEL);  // the Find dialog it opens
     rightClick(hexCellPoint(0, 3));
     ASSERT_TRUE(menu.seen);
     EXPECT_EQ(log.commands, std::vector<UINT>{IDM_FIND});
+    EXPECT_EQ(find.title, "Find");
     EXPECT_FALSE(IsMenu(menu.menu));
 }
 
