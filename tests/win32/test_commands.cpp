@@ -72,27 +72,7 @@ TEST(Handlers, EveryCommandHasOneEntryAndTheUnbuiltOnesAreListed) {
     // off this list when it fills in their handlers (one line each, so that
     // tools landing side by side do not collide); in the end it is empty.
     using namespace cmd;
-    const std::vector<unsigned> expected = {
-<<<<<<< HEAD
-        kGotoOffset,
-        kBookmarkAdd,
-        kBookmarkRemove,
-        kSelectBlock,
-        kReplace,
-        kFind,
-=======
-        kColors,
-        kDataMode,
-        kBinaryMode,
-        kCharacterSet,
-        kProperties,
-        kDeleteFile,
-        kExecute,
-        kSaveSelection,
-        kInsertFile,
-        kViewSettings,
->>>>>>> 90d1760 (Goto Offset, Select Block, bookmark dialogs, Find with F3/F4 and Replace: dialogs on the dialog base with window-free arithmetic and list rules; Win32 tests answered from their modal loops)
-    };
+    const std::vector<unsigned> expected = {};
     std::vector<unsigned> missing;
     for (unsigned i = 0; i < handlers; ++i)
         if (!run[i].run) missing.push_back(run[i].id);
