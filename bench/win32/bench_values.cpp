@@ -26,19 +26,9 @@
 #include "tools/Hexdump.h"
 #include "tools/HexdumpFile.h"
 #include "tools/MoveCopyPlan.h"
+#include "support/BenchSupport.h"
 
 namespace {
-
-double now() {
-    static LARGE_INTEGER frequency = [] {
-        LARGE_INTEGER f;
-        QueryPerformanceFrequency(&f);
-        return f;
-    }();
-    LARGE_INTEGER t;
-    QueryPerformanceCounter(&t);
-    return double(t.QuadPart) / double(frequency.QuadPart);
-}
 
 struct Stats {
     std::vector<double> runs;

@@ -86,26 +86,28 @@ uint32_t decodeValue(const uint8_t* bytes, uint32_t avail, unsigned size, bool l
     return value;
 }
 
+namespace {
+
+// The bytes at the caret as a T (float or double), formatted with pattern,
+// or the missing text when there are too few.
+template <class T>
+std::string readingText(const uint8_t* bytes, uint32_t avail, bool little, const char* pattern,
+                        const char* missing) {
+    if (avail < sizeof(T)) return missing;
+    uint8_t raw[sizeof(T)];
+    ordered(bytes, sizeof(T), little, raw);
+    T value;
+    std::memcpy(&value, raw, sizeof(T));
+    return format(pattern, double(value));
+}
+
+}  // namespace
+
 FloatReport floatReportText(const uint8_t* bytes, uint32_t avail, bool little) {
-    std::string first, second;
-    if (avail < 4) {
-        first = "Float Value: Not enough space to read!\n";
-    } else {
-        uint8_t raw[4];
-        ordered(bytes, 4, little, raw);
-        float f;
-        std::memcpy(&f, raw, 4);
-        first = format("Float Value:\n%f\n", double(f));
-    }
-    if (avail < 8) {
-        second = "\nDouble Value: Not enough space to read!\n";
-    } else {
-        uint8_t raw[8];
-        ordered(bytes, 8, little, raw);
-        double d;
-        std::memcpy(&d, raw, 8);
-        second = format("\nDouble Value:\n%g\n", d);
-    }
+    const std::string first = readingText<float>(bytes, avail, little, "Float Value:\n%f\n",
+                                                 "Float Value: Not enough space to read!\n");
+    const std::string second = readingText<double>(bytes, avail, little, "\nDouble Value:\n%g\n",
+                                                   "\nDouble Value: Not enough space to read!\n");
     FloatReport report;
     report.message = first + second + "\nDo you want to copy the above text to clipboard?\n";
     report.clipboardText = first + second;

@@ -2,14 +2,12 @@
 real dialog, the save question at closing, the options in the registry, and
 a save into a full disk."""
 import os
-import subprocess
 import sys
-import tempfile
 import time
 import unittest
 
 sys.path.insert(0, os.path.dirname(__file__))
-from velmor_e2e import (IDCANCEL, IDNO, IDOK, OPTIONS_KEY, E2ETest, Velmor, main,  # noqa: E402
+from velmor_e2e import (IDCANCEL, fill_disk, IDNO, IDOK, OPTIONS_KEY, E2ETest, Velmor, main,  # noqa: E402
                         message_text, reg_delete, reg_query, winpath)
 
 NUMBER_DEFAULTS = {
@@ -141,44 +139,24 @@ class Files(E2ETest):
         self.assertEqual(app.wait_exit(), 0)
 
     def test_save_into_a_full_disk_keeps_the_old_file(self):
-        if os.geteuid() != 0:
-            self.skipTest("mounting a small tmpfs needs root; this run is not root")
-        mount = tempfile.mkdtemp(prefix="velmor-full-")
-        res = subprocess.run(["mount", "-t", "tmpfs", "-o", "size=1m", "tmpfs", mount], capture_output=True,
-                             text=True)
-        if res.returncode != 0:
-            os.rmdir(mount)
-            self.skipTest("cannot mount a tmpfs here: " + res.stderr.strip())
-        try:
-            old = bytes((i * 7) & 0xFF for i in range(300 * 1024))
-            path = os.path.join(mount, "precious.bin")
-            with open(path, "wb") as f:
-                f.write(old)
-            # Fill the rest of the disk.
-            try:
-                with open(os.path.join(mount, "filler"), "wb") as f:
-                    while True:
-                        f.write(b"\xee" * 4096)
-                        f.flush()
-            except OSError:
-                pass
-            app = self.open_app([winpath(path)])
-            app.wait_title("Velmor - [" + winpath(path) + "]")
-            app.type("00")
-            app.keys("ctrl+s")
-            box = app.wait_dialog("Error")
-            self.assertEqual(message_text(box), "Could not write to file!")
-            app.press(box, IDOK)
-            app.wait_gone(box["hwnd"])
-            self.assertEqual(read(path), old)
-            self.assertEqual(sorted(os.listdir(mount)), ["filler", "precious.bin"])
-            self.assertTrue(app.frame_title().endswith("*"))
-            self.close_without_saving(app)
-        finally:
-            for app in self.apps:
-                app.stop()
-            subprocess.run(["umount", mount], capture_output=True)
-            os.rmdir(mount)
+        mount = self.small_disk("1m")
+        old = bytes((i * 7) & 0xFF for i in range(300 * 1024))
+        path = os.path.join(mount, "precious.bin")
+        with open(path, "wb") as f:
+            f.write(old)
+        fill_disk(mount)
+        app = self.open_app([winpath(path)])
+        app.wait_title("Velmor - [" + winpath(path) + "]")
+        app.type("00")
+        app.keys("ctrl+s")
+        box = app.wait_dialog("Error")
+        self.assertEqual(message_text(box), "Could not write to file!")
+        app.press(box, IDOK)
+        app.wait_gone(box["hwnd"])
+        self.assertEqual(read(path), old)
+        self.assertEqual(sorted(os.listdir(mount)), ["filler", "precious.bin"])
+        self.assertTrue(app.frame_title().endswith("*"))
+        self.close_without_saving(app)
 
 
 if __name__ == "__main__":

@@ -3,13 +3,11 @@ file through real keys and dialogs: the bytes saved on disk and the exported
 text against a reference made here; a hexdump into a full disk keeps the old
 file."""
 import os
-import subprocess
 import sys
-import tempfile
 import time
 
 sys.path.insert(0, os.path.dirname(__file__))
-from velmor_e2e import (E2ETest, IDNO, IDOK, IDYES, OPTIONS_KEY, main, message_text, run,  # noqa: E402
+from velmor_e2e import (E2ETest, IDNO, fill_disk, IDOK, IDYES, OPTIONS_KEY, main, message_text, run,  # noqa: E402
                         screenshot, winpath, windows)
 
 IDC_OK = 1001
@@ -193,43 +191,23 @@ class Values(E2ETest):
         self.assertEqual(read(path), expected)
 
     def test_hexdump_into_a_full_disk_keeps_the_old_file(self):
-        if os.geteuid() != 0:
-            self.skipTest("mounting a small tmpfs needs root; this run is not root")
-        mount = tempfile.mkdtemp(prefix="velmor-full-")
-        res = subprocess.run(["mount", "-t", "tmpfs", "-o", "size=512k", "tmpfs", mount], capture_output=True,
-                             text=True)
-        if res.returncode != 0:
-            os.rmdir(mount)
-            self.skipTest("cannot mount a tmpfs here: " + res.stderr.strip())
-        try:
-            target = os.path.join(mount, "dump.txt")
-            with open(target, "wb") as f:
-                f.write(b"an earlier dump")
-            try:
-                with open(os.path.join(mount, "filler"), "wb") as f:
-                    while True:
-                        f.write(b"\xee" * 4096)
-                        f.flush()
-            except OSError:
-                pass
-            data = bytes((i * 13) & 0xFF for i in range(64 * 1024))
-            path = self.tmp.file("big.bin", data)
-            app = self.start([winpath(path)])
-            app.wait_title("Velmor - [")
-            d = self.export_to_file(app, "x0", "xffff", target)
-            replace = self.box_saying(app, "File already exists")
-            app.press(replace, IDYES)
-            self.notice(app, "Error", "Could not save data to file!")
-            app.wait_gone(d["hwnd"])
-            self.assertEqual(read(target), b"an earlier dump")
-            self.assertEqual(sorted(os.listdir(mount)), ["dump.txt", "filler"])
-            app.keys("alt+F4")
-            self.assertEqual(app.wait_exit(), 0)
-        finally:
-            for a in self.apps:
-                a.stop()
-            subprocess.run(["umount", mount], capture_output=True)
-            os.rmdir(mount)
+        mount = self.small_disk("512k")
+        target = os.path.join(mount, "dump.txt")
+        with open(target, "wb") as f:
+            f.write(b"an earlier dump")
+        fill_disk(mount)
+        data = bytes((i * 13) & 0xFF for i in range(64 * 1024))
+        path = self.tmp.file("big.bin", data)
+        app = self.start([winpath(path)])
+        app.wait_title("Velmor - [")
+        d = self.export_to_file(app, "x0", "xffff", target)
+        app.press(self.box_saying(app, "File already exists"), IDYES)
+        self.notice(app, "Error", "Could not save data to file!")
+        app.wait_gone(d["hwnd"])
+        self.assertEqual(read(target), b"an earlier dump")
+        self.assertEqual(sorted(os.listdir(mount)), ["dump.txt", "filler"])
+        app.keys("alt+F4")
+        self.assertEqual(app.wait_exit(), 0)
 
 
 if __name__ == "__main__":

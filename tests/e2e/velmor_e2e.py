@@ -290,6 +290,24 @@ class E2ETest(unittest.TestCase):
             app.stop()
         self.tmp.cleanup()
 
+    def small_disk(self, size="1m"):
+        """A fresh tmpfs of this size, unmounted after the test (after the
+        programs are stopped); skips the test when none can be mounted."""
+        if os.geteuid() != 0:
+            self.skipTest("mounting a small tmpfs needs root; this run is not root")
+        mount = tempfile.mkdtemp(prefix="velmor-full-")
+        res = subprocess.run(["mount", "-t", "tmpfs", "-o", "size=" + size, "tmpfs", mount], capture_output=True,
+                             text=True)
+        if res.returncode != 0:
+            os.rmdir(mount)
+            self.skipTest("cannot mount a tmpfs here: " + res.stderr.strip())
+
+        def release():
+            subprocess.run(["umount", mount], capture_output=True)
+            os.rmdir(mount)
+        self.addCleanup(release)
+        return mount
+
     def start(self, args=(), first_run_ok=True, **kw):
         app = Velmor(args, **kw).start()
         self.apps.append(app)
@@ -297,6 +315,17 @@ class E2ETest(unittest.TestCase):
             answer_first_run_notice(app)
         app.wait_frame()
         return app
+
+
+def fill_disk(folder):
+    """Fills the rest of folder's disk with one file named "filler"."""
+    try:
+        with open(os.path.join(folder, "filler"), "wb") as f:
+            while True:
+                f.write(b"\xee" * 4096)
+                f.flush()
+    except OSError:
+        pass
 
 
 def main():
