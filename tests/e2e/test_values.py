@@ -61,10 +61,6 @@ class Values(E2ETest):
         set_option("Auto Adjust BPL", 0)
         set_option("Bytes Per Line", 16)
 
-    def tearDown(self):
-        super().tearDown()
-        set_option("Auto Adjust BPL", 1)
-
     def dialog(self, app, title):
         d = app.wait_dialog(title)
         return d

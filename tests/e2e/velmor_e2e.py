@@ -83,6 +83,30 @@ def reg_delete(key):
     run(["wine", "reg", "delete", key, "/f"], check=False)
 
 
+def save_options(path):
+    """Exports the options key into path; the saved file's text, or None when
+    there is no key."""
+    res = run(["wine", "reg", "export", OPTIONS_KEY, winpath(path), "/y"], check=False)
+    if res.returncode != 0 or not os.path.exists(path):
+        return None
+    with open(path, "rb") as f:
+        return f.read()
+
+
+def restore_options(saved):
+    """Puts the options key back as save_options found it."""
+    reg_delete(OPTIONS_KEY)
+    if saved is None:
+        return
+    handle, path = tempfile.mkstemp(suffix=".reg")
+    with os.fdopen(handle, "wb") as f:
+        f.write(saved)
+    try:
+        run(["wine", "reg", "import", winpath(path)], check=False)
+    finally:
+        os.remove(path)
+
+
 def wait_file(path, expected, timeout=10):
     """The file's bytes once they equal expected, or what it holds at the timeout."""
     end = time.time() + timeout
@@ -284,10 +308,14 @@ class E2ETest(unittest.TestCase):
     def setUp(self):
         self.tmp = TempFolder()
         self.apps = []
+        self._options = save_options(self.tmp.file("options-before.reg"))
 
     def tearDown(self):
         for app in self.apps:
             app.stop()
+        # The programs wrote their options at exit: the next test starts from
+        # the options this one found.
+        restore_options(self._options)
         self.tmp.cleanup()
 
     def small_disk(self, size="1m"):
