@@ -83,14 +83,17 @@ def reg_delete(key):
     run(["wine", "reg", "delete", key, "/f"], check=False)
 
 
-def save_options(path):
-    """Exports the options key into path; the saved file's text, or None when
-    there is no key."""
-    res = run(["wine", "reg", "export", OPTIONS_KEY, winpath(path), "/y"], check=False)
-    if res.returncode != 0 or not os.path.exists(path):
-        return None
-    with open(path, "rb") as f:
-        return f.read()
+def save_options():
+    """The options key as "reg export" writes it, or None when there is none."""
+    handle, path = tempfile.mkstemp(suffix=".reg")
+    os.close(handle)
+    try:
+        res = run(["wine", "reg", "export", OPTIONS_KEY, winpath(path), "/y"], check=False)
+        with open(path, "rb") as f:
+            saved = f.read()
+        return saved if res.returncode == 0 and saved else None
+    finally:
+        os.remove(path)
 
 
 def restore_options(saved):
@@ -308,7 +311,7 @@ class E2ETest(unittest.TestCase):
     def setUp(self):
         self.tmp = TempFolder()
         self.apps = []
-        self._options = save_options(self.tmp.file("options-before.reg"))
+        self._options = save_options()
 
     def tearDown(self):
         for app in self.apps:
