@@ -6,19 +6,7 @@ import sys
 import time
 
 sys.path.insert(0, os.path.dirname(__file__))
-from velmor_e2e import E2ETest, IDOK, main, message_text, screenshot, winpath  # noqa: E402
-
-
-def wait_file(path, expected, timeout=10):
-    end = time.time() + timeout
-    data = b""
-    while time.time() < end:
-        with open(path, "rb") as f:
-            data = f.read()
-        if data == expected:
-            break
-        time.sleep(0.2)
-    return data
+from velmor_e2e import E2ETest, IDOK, main, message_text, screenshot, wait_file, winpath  # noqa: E402
 
 
 class Search(E2ETest):
@@ -32,6 +20,15 @@ class Search(E2ETest):
             else:
                 app.type(step, window_title=title)
         return dlg
+
+    def replace(self, app, pattern, replacement, count):
+        """Ctrl+H, both boxes typed, Enter; the count reported is checked."""
+        app.keys("ctrl+h")
+        dlg = self.dialog_keys(app, "Replace", pattern, ("Tab",), replacement, ("Return",))
+        box = app.wait_dialog("Information")
+        self.assertEqual(message_text(box), "%d occurences replaced!" % count)
+        app.press(box, IDOK)
+        app.wait_gone(dlg["hwnd"])
 
     def test_tools_by_their_keys(self):
         original = b"hello world. hello again. hello end.\x00\x01"
@@ -56,24 +53,14 @@ class Search(E2ETest):
         app.keys("F3")
         app.keys("F4")
         # Ctrl+H with that selection: only the occurrence inside it.
-        app.keys("ctrl+h")
-        dlg = self.dialog_keys(app, "Replace", "hello", ("Tab",), "bye<bh:21>", ("Return",))
-        box = app.wait_dialog("Information")
-        self.assertEqual(message_text(box), "1 occurences replaced!")
-        app.press(box, IDOK)
-        app.wait_gone(dlg["hwnd"])
+        self.replace(app, "hello", "bye<bh:21>", 1)
         expected[13:18] = b"bye!"
 
         # Ctrl+E selects 0..4, and a Replace inside it changes "hello" only.
         app.keys("ctrl+e")
         dlg = self.dialog_keys(app, "Select Block", "x0", ("Tab",), "x4", ("Return",))
         app.wait_gone(dlg["hwnd"])
-        app.keys("ctrl+h")
-        dlg = self.dialog_keys(app, "Replace", "l", ("Tab",), "LL", ("Return",))
-        box = app.wait_dialog("Information")
-        self.assertEqual(message_text(box), "2 occurences replaced!")
-        app.press(box, IDOK)
-        app.wait_gone(dlg["hwnd"])
+        self.replace(app, "l", "LL", 2)
         expected[0:5] = b"heLLLLo"
         screenshot("search-after-replace.png")
 
