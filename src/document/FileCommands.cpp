@@ -51,21 +51,11 @@ int saveSelectionTo(CHexWindow& e, const char* target) {
     uint32_t size = e.store.getSize();
     if (!e.selectionActive || !e.store.data() || e.selectionEnd < 0 || hi >= size - 1) return 0;
     CWaitCursor wait;
-    CTempFile temp;
-    if (!temp.create(target)) {
-        showErrorBox(e.hwnd, "Could not save file!");
-        return 0;
-    }
-    if (!writeAllBytes(temp.get(), e.store.data() + lo, uint64_t(hi) - lo + 1)) {
-        temp.discard();
-        showErrorBox(e.hwnd, "Could not write to file!");
-        return 0;
-    }
-    if (!temp.replace(target)) {
-        showErrorBox(e.hwnd, "Could not save file!");
-        return 0;
-    }
-    return 1;
+    // Written the way Save writes: through a symbolic link into the file it
+    // leads to, never leaving a half-written target.
+    char path[kPathSize];
+    if (!finalFilePath(target, path, sizeof(path))) copyPath(path, target);
+    return writeFileSafely(e.hwnd, path, e.store.data() + lo, uint64_t(hi) - lo + 1);
 }
 
 void saveSelectionCommand(CHexWindow& e, unsigned) {

@@ -48,6 +48,12 @@ int overwriteInPlace(const char* path, const uint8_t* data, uint64_t length);
 // new file fresh.
 bool replacementKeepsIdentity(const char* target, const char* fresh);
 
+// Makes length bytes the whole contents of target, as Save does: beside it
+// first and then in its place, or overwritten in place when a new file would
+// lose the target's links or access rights; a failure leaves the target as
+// it was and is reported in a box owned by owner. 1 on success. (Saving.cpp)
+int writeFileSafely(HWND owner, const char* target, const uint8_t* bytes, uint64_t length);
+
 // Test seam: while the gate returns false, no temporary file can be made
 // (as in a folder of a full disk).
 using TempFileGate = bool (*)();

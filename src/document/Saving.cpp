@@ -75,6 +75,10 @@ void CHexWindow::saveFile(const char* name) {
 int CHexWindow::writeWholeFile(const char* target) {
     const uint8_t* bytes = store.data();
     uint64_t length = (bytes && store.getSize() > 0) ? store.getSize() - 1 : 0;
+    return writeFileSafely(hwnd, target, bytes, length);
+}
+
+int writeFileSafely(HWND hwnd, const char* target, const uint8_t* bytes, uint64_t length) {
     bool exists = false;
     if (!writableTarget(target, &exists)) {
         showErrorBox(hwnd, "Could not save file!");

@@ -8,8 +8,8 @@
 
 namespace options {
 
-// The font size field: 0 (the system's default height) or 1 .. kMaxFontPoints.
-constexpr unsigned kMaxFontPoints = 72;
+// The font size field takes 0 (the system's default height) or
+// 1 .. kMaxFontPoints (shell/Constants.h).
 // The wheel's number of lines (a field of two digits).
 constexpr unsigned kMaxScrollLines = 99;
 

@@ -8,6 +8,7 @@ constexpr int kPathSize = 1024;              // a file name with its terminating
 constexpr int kRecentMax = 10;               // entries of the recent-file list
 constexpr int kBookmarkMax = 10;
 constexpr unsigned kMaxBytesPerLine = 85;    // a row's text buffers hold 85 cells
+constexpr unsigned kMaxFontPoints = 72;      // larger fonts overflow the 16-bit view measures
 
 // selectionAnchor and selectionEnd while no selection is set.
 constexpr uint32_t kNoAnchor = 0xFFFFFFFFu;

@@ -117,6 +117,23 @@ class Settings(E2ETest):
         self.assertEqual(read(target), data[:4])
         self.assertEqual(app.frame_title(), "Velmor - [" + winpath(doc) + "]")
 
+        # Over a symbolic link: the file it leads to gets the bytes, the link stays.
+        real = self.tmp.file("real target.bin", b"old")
+        link = os.path.join(self.tmp.path, "link to target.bin")
+        os.symlink(real, link)
+        app.keys("shift+Right")  # bytes 0..4
+        app.keys("ctrl+j")
+        dlg = self.file_dialog(app, "Save", link)
+        for _ in range(40):  # the overwrite question of the save dialog
+            boxes = [w for w in app_windows() if w["class"] == "#32770" and w["hwnd"] != dlg["hwnd"]
+                     and any(c["id"] == IDYES for c in w["controls"])]
+            if boxes:
+                app.press(boxes[0], IDYES)
+                break
+            time.sleep(0.15)
+        wait_for(lambda: read(real) == data[:5], what="the selection through the link")
+        self.assertTrue(os.path.islink(link))
+
         app.keys("Left")
         app.keys("alt+Return")
         box = app.wait_dialog("File Properties")
