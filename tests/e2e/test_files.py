@@ -7,8 +7,8 @@ import time
 import unittest
 
 sys.path.insert(0, os.path.dirname(__file__))
-from velmor_e2e import (IDCANCEL, fill_disk, IDNO, IDOK, OPTIONS_KEY, E2ETest, Velmor, main,  # noqa: E402
-                        message_text, reg_delete, reg_query, winpath)
+from velmor_e2e import (IDCANCEL, IDNO, IDOK, OPTIONS_KEY, E2ETest, Velmor, fill_disk, main,  # noqa: E402
+                        message_text, read, reg_delete, reg_query, wait_for, winpath)
 
 NUMBER_DEFAULTS = {
     "Toolbar Visibility": 1, "Statusbar Visibility": 1, "Bytes Per Line": 16, "Auto Adjust BPL": 1,
@@ -18,21 +18,6 @@ NUMBER_DEFAULTS = {
     "Background Color": 0xFFFFFF, "Selection Font Color": 0x000000, "Window State": 5, "Window X": 100,
     "Window Y": 100, "Window Width": 640, "Window Height": 480,
 }
-
-
-def wait_for(predicate, timeout=10, what="condition"):
-    end = time.time() + timeout
-    while time.time() < end:
-        value = predicate()
-        if value:
-            return value
-        time.sleep(0.15)
-    raise AssertionError("timed out waiting for " + what)
-
-
-def read(path):
-    with open(path, "rb") as f:
-        return f.read()
 
 
 class Files(E2ETest):

@@ -7,25 +7,10 @@ import tempfile
 import time
 
 sys.path.insert(0, os.path.dirname(__file__))
-from velmor_e2e import (BUILD, IDNO, IDOK, IDYES, E2ETest, main, message_text,  # noqa: E402
-                        reg_query, run, winpath)
+from velmor_e2e import (BUILD, IDNO, IDOK, IDYES, E2ETest, main, message_text, read,  # noqa: E402
+                        reg_query, run, wait_for, windows, winpath)
 
 PROBE = os.path.join(BUILD, "tests", "velmor_probe.exe")
-
-
-def wait_for(predicate, timeout=10, what="condition"):
-    end = time.time() + timeout
-    while time.time() < end:
-        value = predicate()
-        if value:
-            return value
-        time.sleep(0.15)
-    raise AssertionError("timed out waiting for " + what)
-
-
-def read(path):
-    with open(path, "rb") as f:
-        return f.read()
 
 
 class Settings(E2ETest):
@@ -41,6 +26,18 @@ class Settings(E2ETest):
         app.type(winpath(path), window_title=dlg["title"], delay_ms=20)
         app.keys("Return", window_title=dlg["title"])
         return dlg
+
+    def confirm_overwrite(self, app, save_dialog):
+        """Yes to the save dialog's question whether to replace the file."""
+        end = time.time() + 10
+        while time.time() < end:
+            boxes = [w for w in windows() if w["class"] == "#32770" and w["hwnd"] != save_dialog["hwnd"]
+                     and any(c["id"] == IDYES for c in w["controls"])]
+            if boxes:
+                app.press(boxes[0], IDYES)
+                return
+            time.sleep(0.15)
+        raise AssertionError("no question whether to replace the file")
 
     def answer(self, app, title, button, text=None):
         box = app.wait_dialog(title)
@@ -123,14 +120,7 @@ class Settings(E2ETest):
         os.symlink(real, link)
         app.keys("shift+Right")  # bytes 0..4
         app.keys("ctrl+j")
-        dlg = self.file_dialog(app, "Save", link)
-        for _ in range(40):  # the overwrite question of the save dialog
-            boxes = [w for w in app_windows() if w["class"] == "#32770" and w["hwnd"] != dlg["hwnd"]
-                     and any(c["id"] == IDYES for c in w["controls"])]
-            if boxes:
-                app.press(boxes[0], IDYES)
-                break
-            time.sleep(0.15)
+        self.confirm_overwrite(app, self.file_dialog(app, "Save", link))
         wait_for(lambda: read(real) == data[:5], what="the selection through the link")
         self.assertTrue(os.path.islink(link))
 
@@ -162,16 +152,8 @@ class Settings(E2ETest):
             doc = self.tmp.file("big.bin", bytes((i * 7) & 0xFF for i in range(2 << 20)))
             app = self.open_file(doc)
             app.keys("ctrl+a", "ctrl+j")
-            dlg = self.file_dialog(app, "Save", target)
-            # The overwrite question of the save dialog, then the write fails.
-            end = time.time() + 10
-            while time.time() < end:
-                boxes = [w for w in app_windows() if w["class"] == "#32770" and w["hwnd"] != dlg["hwnd"]
-                         and any(c["id"] == IDYES for c in w["controls"])]
-                if boxes:
-                    app.press(boxes[0], IDYES)
-                    break
-                time.sleep(0.15)
+            # The question whether to replace the file, then the write fails.
+            self.confirm_overwrite(app, self.file_dialog(app, "Save", target))
             self.answer(app, "Error", IDOK, "Could not write to file!")
             self.assertEqual(read(target), old)
             self.assertEqual(sorted(os.listdir(mount)), ["old.bin"])
@@ -215,11 +197,6 @@ class Settings(E2ETest):
         again.press(dlg, 2)
         again.wait_gone(dlg["hwnd"])
         self.quit(again)
-
-
-def app_windows():
-    from velmor_e2e import windows
-    return windows()
 
 
 if __name__ == "__main__":

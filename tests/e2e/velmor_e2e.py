@@ -123,6 +123,22 @@ def wait_file(path, expected, timeout=10):
     return data
 
 
+def wait_for(predicate, timeout=10, what="condition"):
+    """The first true value of predicate, polled until timeout seconds."""
+    end = time.time() + timeout
+    while time.time() < end:
+        value = predicate()
+        if value:
+            return value
+        time.sleep(0.15)
+    raise AssertionError("timed out waiting for " + what)
+
+
+def read(path):
+    with open(path, "rb") as f:
+        return f.read()
+
+
 def screenshot(name):
     os.makedirs(SHOTS, exist_ok=True)
     path = os.path.join(SHOTS, name)

@@ -21,26 +21,6 @@ class Files : public FileTest {};
 
 std::string recent(int i) { return theEditor->recentFiles[i]; }
 
-bool makeShortcut(const std::string& link, const std::string& target) {
-    CoInitialize(nullptr);
-    IShellLinkA* shell = nullptr;
-    bool ok = false;
-    if (SUCCEEDED(CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkA,
-                                   reinterpret_cast<void**>(&shell)))) {
-        IPersistFile* file = nullptr;
-        if (SUCCEEDED(shell->SetPath(target.c_str())) &&
-            SUCCEEDED(shell->QueryInterface(IID_IPersistFile, reinterpret_cast<void**>(&file)))) {
-            WCHAR wide[MAX_PATH];
-            MultiByteToWideChar(CP_ACP, 0, link.c_str(), -1, wide, MAX_PATH);
-            ok = SUCCEEDED(file->Save(wide, TRUE));
-            file->Release();
-        }
-        shell->Release();
-    }
-    CoUninitialize();
-    return ok;
-}
-
 // Calls Self::tick every 5 ms from a thread timer, which fires inside the
 // loader's message pump, while the object lives.
 template <class Self>

@@ -360,26 +360,6 @@ ModalAnswerer::Action choosePath(const std::string& path) {
     };
 }
 
-bool makeShortcut(const std::string& link, const std::string& target) {
-    CoInitialize(nullptr);
-    IShellLinkA* shell = nullptr;
-    bool ok = false;
-    if (SUCCEEDED(CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkA,
-                                   reinterpret_cast<void**>(&shell)))) {
-        IPersistFile* file = nullptr;
-        if (SUCCEEDED(shell->SetPath(target.c_str())) &&
-            SUCCEEDED(shell->QueryInterface(IID_IPersistFile, reinterpret_cast<void**>(&file)))) {
-            WCHAR wide[MAX_PATH];
-            MultiByteToWideChar(CP_ACP, 0, link.c_str(), -1, wide, MAX_PATH);
-            ok = SUCCEEDED(file->Save(wide, TRUE));
-            file->Release();
-        }
-        shell->Release();
-    }
-    CoUninitialize();
-    return ok;
-}
-
 // A file of size bytes that takes no room on disk (its bytes read as 0).
 bool sparseFile(const std::string& path, uint64_t size) {
     HANDLE f = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);

@@ -11,6 +11,9 @@
 
 namespace harness {
 
+// Saves a shell shortcut at link that leads to target.
+bool makeShortcut(const std::string& link, const std::string& target);
+
 class FileTest : public EditorTest {
 protected:
     // loadFile on a copy of path (whole, or with partial 1 the block of
