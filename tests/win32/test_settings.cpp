@@ -15,6 +15,7 @@
 #include "harness/Clipboard.h"
 #include "harness/FileTest.h"
 #include "harness/Harness.h"
+#include "harness/ViewInput.h"
 #include "resources/resource.h"
 #include "settings/OptionsKey.h"
 
@@ -661,6 +662,14 @@ TEST_F(Settings, PropertiesTextAndItsCopy) {
     ASSERT_GT(copied.size(), last.size());
     EXPECT_EQ(copied.substr(copied.size() - last.size()), last);
     SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
+
+    // A right click on the status bar's size part opens the same box.
+    Dialog& fromBar = answer.next(IDNO);
+    RECT part = statusPartRect(1);
+    ASSERT_TRUE(clickStatus((part.left + part.right) / 2, (part.top + part.bottom) / 2, false));
+    pump();
+    EXPECT_EQ(fromBar.title, "File Properties");
+    EXPECT_EQ(fromBar.text.substr(0, head.size()), head);
 
     // Untitled: no attribute and time lines; No copies nothing.
     ed().resetDocument();
