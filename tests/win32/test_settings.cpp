@@ -661,7 +661,6 @@ TEST_F(Settings, PropertiesTextAndItsCopy) {
     const std::string last = "\r\nLast Write: 13:14:15, 12.11.2020";
     ASSERT_GT(copied.size(), last.size());
     EXPECT_EQ(copied.substr(copied.size() - last.size()), last);
-    SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
 
     // A right click on the status bar's size part opens the same box.
     Dialog& fromBar = answer.next(IDNO);
@@ -670,6 +669,7 @@ TEST_F(Settings, PropertiesTextAndItsCopy) {
     pump();
     EXPECT_EQ(fromBar.title, "File Properties");
     EXPECT_EQ(fromBar.text.substr(0, head.size()), head);
+    SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
 
     // Untitled: no attribute and time lines; No copies nothing.
     ed().resetDocument();
