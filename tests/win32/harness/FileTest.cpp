@@ -1,9 +1,10 @@
 #include "harness/FileTest.h"
 
 #include <windows.h>
-#include <shlobj.h>
 
 #include <cstdio>
+
+#include "integration/ShellLink.h"
 
 namespace harness {
 
@@ -19,23 +20,9 @@ std::vector<uint8_t> FileTest::part(const std::vector<uint8_t>& v, size_t from, 
 }
 
 bool makeShortcut(const std::string& link, const std::string& target) {
-    CoInitialize(nullptr);
-    IShellLinkA* shell = nullptr;
-    bool ok = false;
-    if (SUCCEEDED(CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkA,
-                                   reinterpret_cast<void**>(&shell)))) {
-        IPersistFile* file = nullptr;
-        if (SUCCEEDED(shell->SetPath(target.c_str())) &&
-            SUCCEEDED(shell->QueryInterface(IID_IPersistFile, reinterpret_cast<void**>(&file)))) {
-            WCHAR wide[MAX_PATH];
-            MultiByteToWideChar(CP_ACP, 0, link.c_str(), -1, wide, MAX_PATH);
-            ok = SUCCEEDED(file->Save(wide, TRUE));
-            file->Release();
-        }
-        shell->Release();
-    }
-    CoUninitialize();
-    return ok;
+    DeleteFileA(link.c_str());
+    createShellLink(target.c_str(), link.c_str());
+    return GetFileAttributesA(link.c_str()) != INVALID_FILE_ATTRIBUTES;
 }
 
 }  // namespace harness
