@@ -4,6 +4,9 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "document/EditRecords.h"
+#include "document/RangesPass.h"
+
 namespace {
 CByteStore::AllocGate allocGate = nullptr;
 
@@ -23,6 +26,7 @@ CByteStore::~CByteStore() { release(); }
 
 int CByteStore::create(uint32_t n) {
     release();
+    history_.clear();
     kind = 0;
     bufferSize = n;
     if (n > kMaxStoreSize || !allowed(n)) return 0;
@@ -33,6 +37,7 @@ int CByteStore::create(uint32_t n) {
 }
 
 void CByteStore::release() {
+    history_.clear();
     std::free(buffer);
     buffer = nullptr;
     capacity = 0;
@@ -70,10 +75,22 @@ int CByteStore::reserve(uint32_t n) {
 }
 
 int CByteStore::resize(uint32_t n) {
-    uint32_t old = buffer ? bufferSize : 0;
+    if (!buffer) {
+        // A store without buffer has nothing to go back to.
+        if (!reserve(n)) return 0;
+        history_.clear();
+        std::memset(buffer, 0, n);
+        bufferSize = n;
+        return 1;
+    }
+    uint32_t old = bufferSize;
+    Recorder rec(*this);
+    // Growing appends n - old zero bytes; shrinking cuts the bytes from n on.
+    if (n != old) recordSplice(rec, std::min(old, n), n < old ? old - n : 0, n > old ? n - old : 0);
     if (!reserve(n)) return 0;
     if (n > old) std::memset(buffer + old, 0, n - old);
     bufferSize = n;
+    rec.keep();
     return 1;
 }
 
@@ -93,13 +110,19 @@ void CByteStore::read(uint32_t pos, uint32_t len, void* destination) const {
 
 int CByteStore::writeByte(uint32_t pos, uint8_t value) {
     if (!buffer || pos >= bufferSize) return 0;
+    Recorder rec(*this);
+    recordOverwrite(rec, pos, 1);
     buffer[pos] = value;
+    rec.keep();
     return 1;
 }
 
 int CByteStore::write(uint32_t pos, uint32_t len, const void* source) {
     if (!buffer || !source || !rangeInside(pos, len)) return 0;
+    Recorder rec(*this);
+    recordOverwrite(rec, pos, len);
     std::memmove(buffer + pos, source, len);
+    rec.keep();
     return 1;
 }
 
@@ -111,20 +134,34 @@ int CByteStore::remove(uint32_t pos, uint32_t count) {
     // Decide before anything moves, so that a refused removal leaves the
     // document as it was.
     if (!allowed(newSize)) return 0;
+    if (count == 0) return 1;
+    // Recorded as cutting the count bytes at pos (the end slot moving down
+    // with the rest), then the new end slot taking the stale byte it holds.
+    Recorder rec(*this);
+    if (uint8_t* at = rec.reserve(editrec::spliceSize(count) + editrec::spliceSize(1))) {
+        at += editrec::putSplice(at, pos, 0, buffer + pos, count);
+        at += editrec::putSplice(at, newSize - 1, 1, buffer + bufferSize - 1, 1);
+        rec.end = at;
+    }
     // Bytes pos+count .. size-2 move down to pos; the end slot is left alone
     // and the last count bytes are cut.
     if (pos < bufferSize - count - 1)
         std::memmove(buffer + pos, buffer + pos + count, bufferSize - count - 1 - pos);
     bufferSize = newSize;
-    // Give memory back when most of the block is unused; that may fail, and
-    // the larger block then simply stays.
-    if (capacity - newSize > (1u << 20) && capacity / 2 > newSize) {
-        if (uint8_t* smaller = static_cast<uint8_t*>(std::realloc(buffer, newSize ? newSize : 1))) {
+    rec.keep();
+    giveBackRoom();
+    return 1;
+}
+
+// Gives memory back when most of the block is unused; that may fail, and the
+// larger block then simply stays.
+void CByteStore::giveBackRoom() {
+    if (capacity - bufferSize > (1u << 20) && capacity / 2 > bufferSize) {
+        if (uint8_t* smaller = static_cast<uint8_t*>(std::realloc(buffer, bufferSize ? bufferSize : 1))) {
             buffer = smaller;
-            capacity = newSize;
+            capacity = bufferSize;
         }
     }
-    return 1;
 }
 
 uint8_t* CByteStore::openGap(uint32_t pos, uint32_t count) {
@@ -174,6 +211,9 @@ int CByteStore::replace(uint32_t pos, uint32_t oldCount, const void* source, uin
     if (!buffer || (!source && newCount)) return 0;
     if (oldCount >= bufferSize || pos > bufferSize - 1 - oldCount) return 0;
     const uint8_t* src = static_cast<const uint8_t*>(source);
+    if (oldCount == 0 && newCount == 0) return 1;
+    Recorder rec(*this);
+    recordSplice(rec, pos, oldCount, newCount);
     if (newCount <= oldCount) {
         if (newCount) std::memmove(buffer + pos, src, newCount);
         if (newCount < oldCount) {
@@ -181,6 +221,7 @@ int CByteStore::replace(uint32_t pos, uint32_t oldCount, const void* source, uin
             std::memmove(buffer + pos + newCount, buffer + pos + oldCount, bufferSize - pos - oldCount);
             bufferSize -= gone;
         }
+        rec.keep();
         return 1;
     }
     uint32_t extra = newCount - oldCount;
@@ -201,6 +242,7 @@ int CByteStore::replace(uint32_t pos, uint32_t oldCount, const void* source, uin
     std::memcpy(buffer + pos, src, newCount);
     bufferSize = n;
     std::free(own);
+    rec.keep();
     return 1;
 }
 
@@ -227,38 +269,25 @@ int CByteStore::replaceRanges(const uint32_t* positions, uint32_t count, uint32_
         std::memcpy(own, src, newLength);
         src = own;
     }
+    Recorder rec(*this);
+    recordRanges(rec, positions, count, oldLength, src, newLength);
+    rangespass::ArrayGaps gaps(positions, count, oldLength);
+    auto same = [src](uint32_t) { return src; };
     if (newLength <= oldLength) {
         // Shrinking or equal: one pass from the front, in place.
-        uint32_t out = positions[0];
-        for (uint32_t i = 0; i < count; ++i) {
-            if (newLength) std::memcpy(buffer + out, src, newLength);
-            out += newLength;
-            uint32_t from = positions[i] + oldLength;
-            uint32_t to = i + 1 < count ? positions[i + 1] : bufferSize;
-            if (out != from) std::memmove(buffer + out, buffer + from, to - from);
-            out += to - from;
-        }
+        rangespass::shrinking(buffer, bufferSize, positions[0], count, oldLength, newLength, gaps, same);
     } else {
         // Growing: make room once, then one pass from the back.
-        uint32_t oldSize = bufferSize;
         if (!reserve(newSize)) {
             std::free(own);
             return 0;
         }
-        uint32_t out = newSize;
-        uint32_t end = oldSize;
-        for (uint32_t i = count; i-- > 0;) {
-            uint32_t from = positions[i] + oldLength;
-            uint32_t span = end - from;
-            out -= span;
-            std::memmove(buffer + out, buffer + from, span);
-            out -= newLength;
-            std::memcpy(buffer + out, src, newLength);
-            end = positions[i];
-        }
+        rangespass::growing(buffer, bufferSize, newSize, positions[count - 1], count, oldLength, newLength, gaps,
+                            same);
     }
     bufferSize = newSize;
     std::free(own);
+    rec.keep();
     return 1;
 }
 
@@ -326,8 +355,16 @@ void rotateBytes(uint8_t* p, size_t k, size_t n) {
 
 }  // namespace
 
+void CByteStore::rotateInPlace(uint8_t* p, size_t k, size_t n) { rotateBytes(p, k, n); }
+
 int CByteStore::rotate(uint32_t first, uint32_t middle, uint32_t last) {
     if (!buffer || first > middle || middle > last || last > bufferSize - 1) return 0;
+    if (first == middle || middle == last) return 1;
+    // Undone by the rotation that brings the old middle back.
+    Recorder rec(*this);
+    if (uint8_t* at = rec.reserve(editrec::kRotateSize))
+        rec.end = at + editrec::putRotate(at, first, first + (last - middle), last);
     rotateBytes(buffer + first, middle - first, last - first);
+    rec.keep();
     return 1;
 }

@@ -6,10 +6,19 @@
 // one checks its range and its size arithmetic first (nothing may wrap 32
 // bits or pass kMaxStoreSize) and leaves the store exactly as it was when it
 // refuses or cannot get its memory.
+//
+// Every change is also recorded in the edit history (EditHistory.h) as the
+// bytes it removed and the length it inserted, so that it can be undone and
+// redone. Changes made between beginStep and endStep form one step; a change
+// outside a step is a step of its own. A refused operation records nothing;
+// a change whose record cannot be kept still happens, and the history is
+// then cleared (takeHistoryLost says so).
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+
+#include "document/EditHistory.h"
 
 class CByteStore {
 public:
@@ -62,6 +71,7 @@ public:
             closeGap(pos, count);
             return 0;
         }
+        if (count) recordInsert(pos, count);
         return 1;
     }
     // Lets fill(uint8_t* at) overwrite the len bytes at pos in place (reading
@@ -70,8 +80,49 @@ public:
     template <class Fill>
     int overwriteFilled(uint32_t pos, uint32_t len, Fill&& fill) {
         if (!buffer || !rangeInside(pos, len)) return 0;
-        return fill(buffer + pos) ? 1 : 0;
+        Recorder rec(*this);
+        recordOverwrite(rec, pos, len);
+        bool done = fill(buffer + pos);
+        rec.keep();
+        return done ? 1 : 0;
     }
+
+    // The edit history.
+    // What an undo or redo changed, in the state it produced: the bytes at
+    // pos, len of them (0 when bytes only went away).
+    struct Change {
+        uint32_t pos = 0;
+        uint32_t len = 0;
+    };
+    void beginStep(bool continueRun = false) { history_.open(continueRun); }
+    void endStep() { history_.close(); }
+    // 1 when a step was undone or redone; 0 when there is none or the store
+    // cannot get the memory for it (nothing changes then).
+    int undo(Change* change = nullptr);
+    int redo(Change* change = nullptr);
+    bool canUndo() const { return history_.undoCount() > 0; }
+    bool canRedo() const { return history_.redoCount() > 0; }
+    void clearHistory() { history_.clear(); }
+    void markSaved() { history_.markSaved(); }
+    bool atSavedState() const { return history_.atSavedState(); }
+    bool takeHistoryLost() { return history_.takeLost(); }
+    void setHistoryLimit(uint64_t bytes) { history_.setLimit(bytes); }
+    const CEditHistory& history() const { return history_; }
+
+    // While one exists, changes are not recorded (reading a file into a new
+    // store); when the last one ends, the history is cleared.
+    class Unrecorded {
+    public:
+        explicit Unrecorded(CByteStore& s) : store(s) { ++store.unrecorded; }
+        ~Unrecorded() {
+            if (--store.unrecorded == 0) store.history_.clear();
+        }
+        Unrecorded(const Unrecorded&) = delete;
+        Unrecorded& operator=(const Unrecorded&) = delete;
+
+    private:
+        CByteStore& store;
+    };
 
     // Storage kind: -1 until the first buffer exists, 0 (memory) afterwards.
     int32_t getKind() const { return kind; }
@@ -83,6 +134,37 @@ public:
     }
 
 private:
+    // Records one operation: reserve room for its records before the bytes
+    // change, keep them once the change is done. Opens a step of its own
+    // when none is open.
+    class Recorder {
+    public:
+        explicit Recorder(CByteStore& s);
+        ~Recorder();
+        Recorder(const Recorder&) = delete;
+        Recorder& operator=(const Recorder&) = delete;
+        uint8_t* reserve(uint64_t size);
+        void keep();
+
+    private:
+        CByteStore& store;
+        uint8_t* room = nullptr;
+        uint8_t* end = nullptr;
+        bool active;
+        bool wanted = false;
+        bool ownStep = false;
+        friend class CByteStore;
+    };
+    void recordInsert(uint32_t pos, uint32_t count);
+    void recordOverwrite(Recorder& rec, uint32_t pos, uint32_t len);
+    void recordSplice(Recorder& rec, uint32_t pos, uint32_t oldLen, uint32_t newLen);
+    void recordRanges(Recorder& rec, const uint32_t* positions, uint32_t count, uint32_t oldLength,
+                      const uint8_t* source, uint32_t newLength);
+    int applyStep(CEditHistory::Step& step, bool forward, Change* change);
+    // [p, p + k) and [p + k, p + n) change places (the block move of rotate).
+    static void rotateInPlace(uint8_t* p, size_t k, size_t n);
+    void giveBackRoom();
+
     bool rangeInside(uint32_t pos, uint32_t len) const {
         return pos <= bufferSize && len <= bufferSize - pos;
     }
@@ -96,4 +178,18 @@ private:
     uint8_t* buffer = nullptr;
     uint32_t bufferSize = 0;
     uint32_t capacity = 0;
+    CEditHistory history_;
+    uint32_t unrecorded = 0;
+};
+
+// One undo step around everything done in its scope.
+class CEditStep {
+public:
+    explicit CEditStep(CByteStore& s, bool continueRun = false) : store(s) { store.beginStep(continueRun); }
+    ~CEditStep() { store.endStep(); }
+    CEditStep(const CEditStep&) = delete;
+    CEditStep& operator=(const CEditStep&) = delete;
+
+private:
+    CByteStore& store;
 };

@@ -172,6 +172,8 @@ Opened openForLoad(CHexWindow& e, const char* name, CFileHandle& file, LoadBlock
 // whole block is in (not refused, allocated and not cancelled).
 bool readIntoStore(CHexWindow& e, CFileHandle& file, const LoadBlock& block) {
     CProgressDialog progress(e.hwnd);
+    // Reading into the new store is no edit: it starts the history.
+    CByteStore::Unrecorded fresh(e.store);
     progress.status("Allocating memory ...");
     pumpMessages();
     const uint32_t length = block.length;

@@ -82,7 +82,14 @@ void CHexWindow::executeCommand(unsigned id) {
         }
     }
 
-    if (CommandHandler run = handlerFor(id)) run(*this, id);
+    if (CommandHandler run = handlerFor(id)) {
+        // Whatever one command changes is one undo step.
+        {
+            CEditStep step(store);
+            run(*this, id);
+        }
+        reportUnrecordedChange();
+    }
 
     if (isCaretMovement(id)) {
         if (selectionActive) clearSelection();

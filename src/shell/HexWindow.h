@@ -128,9 +128,14 @@ public:
 
     // Keyboard (view/Keyboard.cpp).
     void onChar(unsigned ch);
+    bool typeCharacter(unsigned ch, int digit);
     void moveCaret(unsigned id);
     void moveSelection(unsigned id);
     void backspace();
+
+    // Undo and redo (shell/UndoCommands.cpp).
+    void undoLastChange(bool redo);
+    void reportUnrecordedChange();
 
     // Options (settings/Options.cpp).
     void loadOptions();
@@ -196,6 +201,10 @@ public:
     bool loading = false;
     // Set by the progress dialog's Cancel while a load runs.
     bool loadCancelled = false;
+    // Where the last typed character left the history and the caret: typing
+    // on from there joins that undo step (view/Keyboard.cpp).
+    uint32_t typingRunSerial = 0;
+    uint64_t typingRunCaret = 0;
 };
 
 extern CHexWindow* theEditor;

@@ -168,8 +168,12 @@ void CHexWindow::onStatusbarClick(int left) {
     case Action::ToggleBit:
         if (caretOnByte()) {
             const uint32_t at = uint32_t(caretOffset);
-            store.writeByte(at, status::toggleBitDigit(store.byteAt(at), target.arg));
+            {
+                CEditStep step(store);  // each click one undo step
+                store.writeByte(at, status::toggleBitDigit(store.byteAt(at), target.arg));
+            }
             markModified();
+            reportUnrecordedChange();
         }
         break;
     case Action::ToggleDataMode: dataMode = dataMode == 1 ? 0 : 1; break;

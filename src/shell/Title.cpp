@@ -50,4 +50,6 @@ void CHexWindow::clearModified() {
         if (plain != current) SetWindowTextA(hwnd, plain.c_str());
     }
     modified = 0;
+    // The document now matches its file: undoing back to here clears the mark.
+    store.markSaved();
 }

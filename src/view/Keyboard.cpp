@@ -13,6 +13,13 @@ uint8_t withNibble(uint8_t b, int digit, bool low) {
     return low ? uint8_t((b & 0xF0) | digit) : uint8_t((b & 0x0F) | (digit << 4));
 }
 
+// The caret and the typing mode: a run of typing goes on only from where the
+// last character left them.
+uint64_t typingCaretKey(const CHexWindow& e) {
+    return (uint64_t(uint32_t(e.caretOffset)) << 8) | (e.caretLowNibble & 1) | ((e.caretInCharColumn & 1) << 1) |
+           ((e.overwriteMode & 1) << 2);
+}
+
 }  // namespace
 
 void CHexWindow::onChar(unsigned ch) {
@@ -32,13 +39,37 @@ void CHexWindow::onChar(unsigned ch) {
         }
     }
 
+    // Characters typed one after another, with nothing else in between,
+    // are one undo step.
+    const uint64_t caretNow = typingCaretKey(*this);
+    const bool continues = typingRunSerial == store.history().serial() && typingRunCaret == caretNow;
+    bool typed;
+    {
+        CEditStep step(store, continues);
+        typed = typeCharacter(ch, digit);
+    }
+    typingRunSerial = store.history().serial();
+    typingRunCaret = typingCaretKey(*this);
+    if (!typed) return;
+    reportUnrecordedChange();
+
+    updateToolbarButtons();
+    markModified();
+    updateScrollRange();
+    placeCaret(1);
+    redraw();
+}
+
+// Changes the document at the caret for one typed character; false (after
+// the message) when the store cannot grow.
+bool CHexWindow::typeCharacter(unsigned ch, int digit) {
     const uint32_t endSlot = store.getSize() - 1;
     uint32_t pos = uint32_t(caretOffset);
     if (overwriteMode) {
         if (pos == endSlot) {
             if (!store.growBy(1)) {
                 showErrorBox(hwnd, kNoMemory);
-                return;
+                return false;
             }
             // After a removal the end slot holds a stale byte; the new byte
             // starts from zero, so one digit typed there gives 0x40, not 0x4?.
@@ -62,7 +93,7 @@ void CHexWindow::onChar(unsigned ch) {
     } else if (caretInCharColumn) {
         if (!store.insertByte(pos, uint8_t(ch))) {
             showErrorBox(hwnd, kNoMemory);
-            return;
+            return false;
         }
         ++caretOffset;
     } else {
@@ -72,7 +103,7 @@ void CHexWindow::onChar(unsigned ch) {
         if (caretLowNibble == 0 || pos == endSlot) {
             if (!store.insertByte(pos, 0x00)) {
                 showErrorBox(hwnd, kNoMemory);
-                return;
+                return false;
             }
         }
         store.writeByte(pos, withNibble(store.byteAt(pos), digit, caretLowNibble != 0));
@@ -80,11 +111,7 @@ void CHexWindow::onChar(unsigned ch) {
         if (caretLowNibble == 0) ++caretOffset;
     }
 
-    updateToolbarButtons();
-    markModified();
-    updateScrollRange();
-    placeCaret(1);
-    redraw();
+    return true;
 }
 
 void CHexWindow::moveCaret(unsigned id) {

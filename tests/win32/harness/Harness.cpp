@@ -278,8 +278,12 @@ void EditorTest::type(const std::string& text) {
 
 void EditorTest::setBytes(const std::vector<uint8_t>& data) {
     CHexWindow& e = *theEditor;
-    e.store.create(uint32_t(data.size() + 1));
-    if (!data.empty()) e.store.write(0, uint32_t(data.size()), data.data());
+    {
+        // A document set up by the test starts with no history, as a loaded one.
+        CByteStore::Unrecorded fresh(e.store);
+        e.store.create(uint32_t(data.size() + 1));
+        if (!data.empty()) e.store.write(0, uint32_t(data.size()), data.data());
+    }
     e.caretOffset = 0;
     e.caretLowNibble = 0;
     e.topOffset = 0;

@@ -1,0 +1,260 @@
+// Recording the store's changes and undoing and redoing them.
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+
+#include "document/ByteStore.h"
+#include "document/EditRecords.h"
+#include "document/RangesPass.h"
+
+using namespace editrec;
+
+CByteStore::Recorder::Recorder(CByteStore& s) : store(s), active(s.unrecorded == 0) {
+    if (active && !store.history_.isOpen()) {
+        store.history_.open(false);
+        ownStep = true;
+    }
+}
+
+CByteStore::Recorder::~Recorder() {
+    if (ownStep) store.history_.close();
+}
+
+uint8_t* CByteStore::Recorder::reserve(uint64_t size) {
+    if (!active) return nullptr;
+    wanted = true;
+    room = end = store.history_.reserve(size);
+    return room;
+}
+
+void CByteStore::Recorder::keep() {
+    if (!active || !wanted) return;  // cleared when the unrecorded stretch ends
+    if (room && end > room) store.history_.commit(uint32_t(end - room));
+    else store.history_.lose();
+}
+
+void CByteStore::recordInsert(uint32_t pos, uint32_t count) {
+    Recorder rec(*this);
+    if (uint8_t* at = rec.reserve(spliceSize(0))) rec.end = at + putSplice(at, pos, count, nullptr, 0);
+    rec.keep();
+}
+
+void CByteStore::recordOverwrite(Recorder& rec, uint32_t pos, uint32_t len) { recordSplice(rec, pos, len, len); }
+
+// The oldLen bytes at pos are about to become newLen other bytes.
+void CByteStore::recordSplice(Recorder& rec, uint32_t pos, uint32_t oldLen, uint32_t newLen) {
+    if (uint8_t* at = rec.reserve(spliceSize(oldLen))) rec.end = at + putSplice(at, pos, newLen, buffer + pos, oldLen);
+}
+
+void CByteStore::recordRanges(Recorder& rec, const uint32_t* positions, uint32_t count, uint32_t oldLength,
+                              const uint8_t* source, uint32_t newLength) {
+    Ranges r{};
+    r.count = count;
+    r.first = positions[0];
+    r.curLen = newLength;
+    r.otherLen = oldLength;
+    r.flags = kCurShared | kOtherShared;
+    uint64_t gapSum = 0;
+    uint64_t gapBytes = 0;
+    for (uint32_t i = 1; i < count; ++i) {
+        uint32_t gap = positions[i] - positions[i - 1] - oldLength;
+        gapSum += gap;
+        gapBytes += varintSize(gap);
+        if ((r.flags & kOtherShared) && std::memcmp(buffer + positions[i], buffer + positions[0], oldLength) != 0)
+            r.flags &= uint8_t(~kOtherShared);
+    }
+    r.gapSum = uint32_t(gapSum);
+    r.gapBytes = uint32_t(gapBytes);
+    uint64_t size = rangesSize(r.gapBytes, r.curBytes(), r.otherBytes());
+    if (size > 0xFFFFFFFFull) return;
+    uint8_t* at = rec.reserve(size);
+    if (!at) return;
+    uint8_t* out = putRangesHead(at, uint32_t(size), r);
+    for (uint32_t i = 1; i < count; ++i) out = putVarint(out, positions[i] - positions[i - 1] - oldLength);
+    if (newLength) std::memcpy(out, source, newLength);
+    out += newLength;
+    if (r.flags & kOtherShared) {
+        if (oldLength) std::memcpy(out, buffer + positions[0], oldLength);
+    } else {
+        for (uint32_t i = 0; i < count; ++i, out += oldLength) std::memcpy(out, buffer + positions[i], oldLength);
+    }
+    rec.end = at + size;
+}
+
+namespace {
+
+// Gaps read from a record, either way.
+struct RecordGaps {
+    const uint8_t* begin;
+    const uint8_t* front;
+    const uint8_t* back;
+    uint32_t next() { return getVarint(front); }
+    uint32_t prev() { return getVarintBack(back, begin); }
+};
+
+// The size of a record after it is applied.
+uint32_t swappedSize(const uint8_t* at) {
+    if (at[4] == kSplice) return uint32_t(spliceSize(get32(at + 9)));
+    return get32(at);
+}
+
+// Checks one record against the store size and gives the size after it;
+// false when it does not fit (a history that no longer matches).
+bool simulate(const uint8_t* at, uint64_t* storeSize) {
+    uint64_t s = *storeSize;
+    switch (at[4]) {
+    case kSplice: {
+        uint64_t pos = get32(at + 5), cur = get32(at + 9);
+        if (pos + cur > s) return false;
+        *storeSize = s - cur + get32(at + 13);
+        return true;
+    }
+    case kRotate: {
+        uint32_t first = get32(at + 5), middle = get32(at + 9), last = get32(at + 13);
+        return first <= middle && middle <= last && last < s;
+    }
+    case kRanges: {
+        Ranges r = readRanges(at);
+        if (r.count == 0 || r.curEnd() >= s) return false;
+        *storeSize = s - uint64_t(r.count) * r.curLen + uint64_t(r.count) * r.otherLen;
+        return true;
+    }
+    }
+    return false;
+}
+
+}  // namespace
+
+int CByteStore::undo(Change* change) {
+    CEditHistory::Step* step = history_.undoStep();
+    return step ? applyStep(*step, false, change) : 0;
+}
+
+int CByteStore::redo(Change* change) {
+    CEditHistory::Step* step = history_.redoStep();
+    return step ? applyStep(*step, true, change) : 0;
+}
+
+// Applies a step's records (front to back for a redo, back to front for an
+// undo) and keeps the swapped records at the same places of a new blob.
+int CByteStore::applyStep(CEditHistory::Step& step, bool forward, Change* change) {
+    if (!buffer) return 0;
+    // First the sizes: the largest the store gets and the new blob's size.
+    uint64_t size = bufferSize, peak = bufferSize, swapped = 0;
+    uint32_t records = 0;
+    for (uint32_t off = 0; off < step.size; ++records) {
+        uint32_t n = get32(step.data + off);
+        if (n < kFrame || n > step.size - off) return 0;
+        swapped += swappedSize(step.data + off);
+        off += n;
+    }
+    uint32_t off = forward ? 0 : step.size;
+    for (uint32_t i = 0; i < records; ++i) {
+        uint8_t* at;
+        if (forward) {
+            at = step.data + off;
+            off += get32(at);
+        } else {
+            off -= get32(step.data + off - 4);
+            at = step.data + off;
+        }
+        if (!simulate(at, &size) || size > kMaxStoreSize || size == 0) {
+            history_.clear();  // does not match the document: nothing to trust
+            return 0;
+        }
+        peak = std::max(peak, size);
+    }
+    if (!reserve(uint32_t(peak))) return 0;
+    CEditHistory::Step out;
+    if (swapped + CEditHistory::kStepOverhead <= history_.limit() && swapped > 0) {
+        out.data = static_cast<uint8_t*>(std::malloc(size_t(swapped)));
+        if (out.data) out.size = out.capacity = uint32_t(swapped);
+    }
+
+    uint32_t lo = 0xFFFFFFFFu, hi = 0;
+    uint32_t in = forward ? 0 : step.size;
+    uint32_t put = forward ? 0 : uint32_t(swapped);
+    for (uint32_t i = 0; i < records; ++i) {
+        uint8_t* at;
+        if (forward) {
+            at = step.data + in;
+            in += get32(at);
+        } else {
+            in -= get32(step.data + in - 4);
+            at = step.data + in;
+        }
+        uint32_t newSize = swappedSize(at);
+        uint8_t* dst = nullptr;
+        if (out.data) {
+            if (!forward) put -= newSize;
+            dst = out.data + put;
+            if (forward) put += newSize;
+        }
+        uint32_t spanPos = 0, spanLen = 0;
+        switch (at[4]) {
+        case kSplice: {
+            uint32_t pos = get32(at + 5), cur = get32(at + 9), len = get32(at + 13);
+            const uint8_t* data = at + kSpliceHead;
+            if (dst) putSplice(dst, pos, len, buffer + pos, cur);
+            std::memmove(buffer + pos + len, buffer + pos + cur, bufferSize - pos - cur);
+            if (len) std::memcpy(buffer + pos, data, len);
+            bufferSize = bufferSize - cur + len;
+            spanPos = pos;
+            spanLen = len;
+            break;
+        }
+        case kRotate: {
+            uint32_t first = get32(at + 5), middle = get32(at + 9), last = get32(at + 13);
+            rotateInPlace(buffer + first, middle - first, last - first);
+            if (dst) putRotate(dst, first, first + (last - middle), last);
+            spanPos = first;
+            spanLen = last - first;
+            break;
+        }
+        case kRanges: {
+            Ranges r = readRanges(at);
+            RecordGaps gaps{r.gaps, r.gaps, r.gaps + r.gapBytes};
+            uint32_t step1 = (r.flags & kOtherShared) ? 0 : r.otherLen;
+            const uint8_t* other = r.other;
+            auto src = [other, step1](uint32_t k) { return other + size_t(k) * step1; };
+            uint32_t newStore = uint32_t(bufferSize - uint64_t(r.count) * r.curLen + uint64_t(r.count) * r.otherLen);
+            if (dst) {
+                // The same record with both sides exchanged.
+                Ranges w = r;
+                std::swap(w.curLen, w.otherLen);
+                w.flags = uint8_t(((r.flags & kCurShared) ? kOtherShared : 0) | ((r.flags & kOtherShared) ? kCurShared : 0));
+                uint8_t* o = putRangesHead(dst, newSize, w);
+                std::memcpy(o, r.gaps, r.gapBytes);
+                o += r.gapBytes;
+                std::memcpy(o, r.other, size_t(r.otherBytes()));
+                std::memcpy(o + r.otherBytes(), r.cur, size_t(r.curBytes()));
+            }
+            if (r.otherLen <= r.curLen)
+                rangespass::shrinking(buffer, bufferSize, r.first, r.count, r.curLen, r.otherLen, gaps, src);
+            else
+                rangespass::growing(buffer, bufferSize, newStore, uint32_t(r.curEnd() - r.curLen), r.count, r.curLen,
+                                    r.otherLen, gaps, src);
+            bufferSize = newStore;
+            spanPos = r.first;
+            spanLen = uint32_t(r.curEnd() - r.first) - r.count * r.curLen + r.count * r.otherLen;
+            break;
+        }
+        }
+        // The end slot alone is no change worth showing.
+        if (spanPos < bufferSize - 1) {
+            lo = std::min(lo, spanPos);
+            hi = std::max(hi, std::min(spanPos + spanLen, bufferSize - 1));
+        } else {
+            lo = std::min(lo, bufferSize - 1);
+            hi = std::max(hi, lo);
+        }
+    }
+    giveBackRoom();
+    if (forward) history_.redone(out);
+    else history_.undone(out);
+    if (change) {
+        change->pos = lo;
+        change->len = hi > lo ? hi - lo : 0;
+    }
+    return 1;
+}

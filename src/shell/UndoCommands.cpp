@@ -1,0 +1,35 @@
+// Undo and redo of the document's changes. The store keeps the history
+// (document/EditHistory.h); every command is one step (executeCommand), and
+// so is a run of typing (view/Keyboard.cpp) and a bit click on the status
+// bar (shell/Statusbar.cpp).
+#include "shell/UndoCommands.h"
+
+#include "shell/HexWindow.h"
+#include "tools/MessageBoxes.h"
+
+void undoCommand(CHexWindow& e, unsigned) { e.undoLastChange(false); }
+void redoCommand(CHexWindow& e, unsigned) { e.undoLastChange(true); }
+
+void CHexWindow::undoLastChange(bool redo) {
+    if (!(redo ? store.canRedo() : store.canUndo())) return;
+    CByteStore::Change change;
+    if (!(redo ? store.redo(&change) : store.undo(&change))) {
+        showErrorBox(hwnd, "Not enough free memory avaible!");
+        return;
+    }
+    // The caret goes to the change, and the bytes it brought are selected.
+    clearSelection();
+    caretOffset = int32_t(change.pos);
+    caretLowNibble = 0;
+    if (store.atSavedState()) clearModified();
+    else markModified();
+    updateLayout();
+    placeCaret(1);
+    if (change.len > 0) setSelection(change.pos, change.pos + change.len - 1);
+    else redraw();
+}
+
+void CHexWindow::reportUnrecordedChange() {
+    if (store.takeHistoryLost())
+        showInfoBox(hwnd, "This change cannot be undone: it needs more memory than the undo history may hold.");
+}
