@@ -123,6 +123,38 @@ bool simulate(const uint8_t* at, uint64_t* storeSize) {
     return false;
 }
 
+// The bytes a step changed, in the coordinates of the store as it stands
+// after each record: earlier spans move with the later splices.
+struct ChangedSpan {
+    bool any = false;
+    uint32_t lo = 0, hi = 0;
+    // A record put len bytes at pos where cut bytes were (rotations and
+    // ranges: cut = len); size is the store size after it.
+    void add(uint32_t pos, uint32_t cut, uint32_t len, uint32_t size) {
+        auto move = [&](uint32_t x) {
+            if (x <= pos) return x;
+            if (x >= pos + cut) return x - cut + len;
+            return std::min(x, pos + len);
+        };
+        const uint32_t end = size - 1;  // the end slot
+        if (pos >= end) {
+            // Past the document (the end slot's byte): only the end to show.
+            if (!any) lo = hi = end;
+            else lo = std::min(move(lo), end), hi = std::min(move(hi), end);
+            return;
+        }
+        const uint32_t to = std::min(pos + len, end);
+        if (!any) {
+            lo = pos;
+            hi = to;
+            any = true;
+            return;
+        }
+        lo = std::min(move(lo), pos);
+        hi = std::max(move(hi), to);
+    }
+};
+
 }  // namespace
 
 int CByteStore::undo(Change* change) {
@@ -171,7 +203,7 @@ int CByteStore::applyStep(CEditHistory::Step& step, bool forward, Change* change
         if (out.data) out.size = out.capacity = uint32_t(swapped);
     }
 
-    uint32_t lo = 0xFFFFFFFFu, hi = 0;
+    ChangedSpan span;
     uint32_t in = forward ? 0 : step.size;
     uint32_t put = forward ? 0 : uint32_t(swapped);
     for (uint32_t i = 0; i < records; ++i) {
@@ -190,7 +222,7 @@ int CByteStore::applyStep(CEditHistory::Step& step, bool forward, Change* change
             dst = out.data + put;
             if (forward) put += newSize;
         }
-        uint32_t spanPos = 0, spanLen = 0;
+        uint32_t spanPos = 0, spanLen = 0, spanCut = 0;
         switch (at[4]) {
         case kSplice: {
             uint32_t pos = get32(at + 5), cur = get32(at + 9), len = get32(at + 13);
@@ -200,6 +232,7 @@ int CByteStore::applyStep(CEditHistory::Step& step, bool forward, Change* change
             if (len) std::memcpy(buffer + pos, data, len);
             bufferSize = bufferSize - cur + len;
             spanPos = pos;
+            spanCut = cur;
             spanLen = len;
             break;
         }
@@ -208,7 +241,7 @@ int CByteStore::applyStep(CEditHistory::Step& step, bool forward, Change* change
             rotateInPlace(buffer + first, middle - first, last - first);
             if (dst) putRotate(dst, first, first + (last - middle), last);
             spanPos = first;
-            spanLen = last - first;
+            spanCut = spanLen = last - first;
             break;
         }
         case kRanges: {
@@ -236,19 +269,15 @@ int CByteStore::applyStep(CEditHistory::Step& step, bool forward, Change* change
                                     r.otherLen, gaps, src);
             bufferSize = newStore;
             spanPos = r.first;
+            spanCut = uint32_t(r.curEnd() - r.first);
             spanLen = uint32_t(r.curEnd() - r.first) - r.count * r.curLen + r.count * r.otherLen;
             break;
         }
         }
-        // The end slot alone is no change worth showing.
-        if (spanPos < bufferSize - 1) {
-            lo = std::min(lo, spanPos);
-            hi = std::max(hi, std::min(spanPos + spanLen, bufferSize - 1));
-        } else {
-            lo = std::min(lo, bufferSize - 1);
-            hi = std::max(hi, lo);
-        }
+        span.add(spanPos, spanCut, spanLen, bufferSize);
     }
+    uint32_t lo = std::min(span.lo, bufferSize - 1);
+    uint32_t hi = std::min(std::max(span.hi, lo), bufferSize - 1);
     giveBackRoom();
     if (forward) history_.redone(out);
     else history_.undone(out);

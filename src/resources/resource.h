@@ -160,6 +160,11 @@
 #define IDC_CE_ALL            1023
 
 // Undo and redo
+#define ID_CMD_UNDO                40147
+#define ID_CMD_REDO                40148
+#define ID_CMD_REDO_SHIFT_Z        40149
+#define IDM_UNDO              183
+#define IDM_REDO              184
 
 // ---- end of the tool sections
 
@@ -316,4 +321,4 @@
 #define ID_CMD_VIEW_SETTINGS       40144
 #define ID_CMD_APPEND_BYTES        40146
 #define ID_CMD_FIRST               ID_CMD_SCROLL_UP
-#define ID_CMD_LAST                ID_CMD_APPEND_BYTES
+#define ID_CMD_LAST                ID_CMD_REDO_SHIFT_Z

@@ -10,6 +10,7 @@
 #include "shell/CommandTable.h"
 #include "shell/HexWindow.h"
 #include "shell/ShellCommands.h"
+#include "shell/UndoCommands.h"
 #include "tools/AppendBytes.h"
 #include "tools/EnterDecimal.h"
 #include "tools/FloatValue.h"
@@ -98,6 +99,9 @@ HandlerEntry kHandlers[] = {
     {kOpenPartially, openPartiallyCommand},
     {kViewSettings, viewSettingsCommand},
     {kAppendBytes, appendBytesCommand},
+    {kUndo, undoCommand},
+    {kRedo, redoCommand},
+    {kRedoShiftZ, redoCommand},
 };
 
 }  // namespace

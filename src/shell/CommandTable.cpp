@@ -78,6 +78,9 @@ const CommandEntry kTable[] = {
     {kOpenPartially, 'P', kCtrl | kShift, IDM_OPEN_PARTIALLY, kAlways},
     {kViewSettings, 'V', kCtrl | kShift, IDM_VIEW_SETTINGS, kAlways},
     {kAppendBytes, 'Q', kCtrl, IDM_APPEND, kNotReadOnly | kNoSelection},
+    {kUndo, 'Z', kCtrl, IDM_UNDO, kNotReadOnly | kCanUndo},
+    {kRedo, 'Y', kCtrl, IDM_REDO, kNotReadOnly | kCanRedo},
+    {kRedoShiftZ, 'Z', kCtrl | kShift, 0, kNotReadOnly | kCanRedo},
 };
 
 const char* vkName(uint8_t vk) {
@@ -134,6 +137,8 @@ bool guardHolds(uint16_t guard, const EditorState& s) {
     if ((guard & kClipboardFull) && s.clipboardEmpty) return false;
     if ((guard & kCaretPositive) && s.caretOffset <= 0) return false;
     if ((guard & kOnByteOrSelection) && !(s.onByte || s.selection)) return false;
+    if ((guard & kCanUndo) && !s.canUndo) return false;
+    if ((guard & kCanRedo) && !s.canRedo) return false;
     return true;
 }
 

@@ -33,6 +33,8 @@ enum Guard : uint16_t {
     kCaretPositive = 1 << 7,
     kOnByteOrSelection = 1 << 8,
     kNever = 1 << 9,
+    kCanUndo = 1 << 10,
+    kCanRedo = 1 << 11,
 };
 
 struct CommandEntry {
@@ -115,6 +117,9 @@ enum CommandId : uint16_t {
     kOpenPartially = ID_CMD_OPEN_PARTIALLY,
     kViewSettings = ID_CMD_VIEW_SETTINGS,
     kAppendBytes = ID_CMD_APPEND_BYTES,
+    kUndo = ID_CMD_UNDO,
+    kRedo = ID_CMD_REDO,
+    kRedoShiftZ = ID_CMD_REDO_SHIFT_Z,
 };
 
 constexpr unsigned kFirstCommand = ID_CMD_FIRST;

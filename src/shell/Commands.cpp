@@ -66,6 +66,7 @@ void CHexWindow::executeCommand(unsigned id) {
     // The guard first: a refused command changes nothing.
     // Opening the clipboard is only worth it for the one guard that asks.
     if (!guardHolds(entry->guard, snapshotOf(*this, (entry->guard & kClipboardFull) != 0))) return;
+    typingRunCaret = ~0ull;  // any command ends a run of typing
 
     // Left/Up leave a selection at its first byte, Right/Down at its last.
     if (hasSelectionEnds()) {

@@ -20,6 +20,8 @@ struct EditorState {
     bool statusbarVisible = false;
     unsigned bookmarkCount = 0;
     int32_t caretOffset = 0;
+    bool canUndo = false;         // the history has a step to undo
+    bool canRedo = false;         // ... or to redo
 };
 
 // The editor's state now. Opening the clipboard costs a round trip to the

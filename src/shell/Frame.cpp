@@ -10,11 +10,15 @@
 
 namespace {
 
-// The toolbar's 13 entries; button ids are menu item ids.
-const TBBUTTON kToolbarButtons[13] = {
+// The toolbar's 16 entries; button ids are menu item ids.
+constexpr int kToolbarEntries = 16;
+const TBBUTTON kToolbarButtons[kToolbarEntries] = {
     {0, IDM_NEW, TBSTATE_ENABLED, BTNS_BUTTON, {0}, 0, 0},
     {1, IDM_OPEN, TBSTATE_ENABLED, BTNS_BUTTON, {0}, 0, 0},
     {2, IDM_SAVE, TBSTATE_ENABLED, BTNS_BUTTON, {0}, 0, 0},
+    {0, 0, TBSTATE_ENABLED, BTNS_SEP, {0}, 0, 0},
+    {10, IDM_UNDO, TBSTATE_ENABLED, BTNS_BUTTON, {0}, 0, 0},
+    {11, IDM_REDO, TBSTATE_ENABLED, BTNS_BUTTON, {0}, 0, 0},
     {0, 0, TBSTATE_ENABLED, BTNS_SEP, {0}, 0, 0},
     {3, IDM_CUT, TBSTATE_ENABLED, BTNS_BUTTON, {0}, 0, 0},
     {4, IDM_COPY, TBSTATE_ENABLED, BTNS_BUTTON, {0}, 0, 0},
@@ -59,7 +63,7 @@ void CHexWindow::onCreate(HWND frame) {
 
     toolbar.destroy();
     toolbar.hwnd = CreateToolbarEx(frame, WS_CHILD | TBSTYLE_FLAT | TBSTYLE_WRAPABLE | TBSTYLE_TOOLTIPS,
-                                   0, 13, theInstance, IDB_TOOLBAR, kToolbarButtons, 13, 16, 17, 16,
+                                   0, 12, theInstance, IDB_TOOLBAR, kToolbarButtons, kToolbarEntries, 16, 17, 16,
                                    16, sizeof(TBBUTTON));
     if (toolbar.hwnd) {
         ShowWindow(toolbar.hwnd, toolbarVisible == 1 ? SW_SHOW : SW_HIDE);

@@ -37,6 +37,8 @@ unsigned itemRules(unsigned position, const EditorState& s, ItemRule* out) {
         r.set(IDM_EXPORT_HEXDUMP, !s.empty);
         break;
     case kEditMenu:
+        r.set(IDM_UNDO, !s.readOnly && s.canUndo);
+        r.set(IDM_REDO, !s.readOnly && s.canRedo);
         r.set(IDM_REPLACE, !s.empty && !s.readOnly);
         r.set(IDM_MOVE_COPY, s.onByte && !s.empty && !s.readOnly);
         for (uint16_t item : {IDM_FIND, IDM_FIND_NEXT, IDM_FIND_PREVIOUS, IDM_SELECT_ALL, IDM_SELECT_BLOCK, IDM_GOTO_OFFSET})
@@ -71,6 +73,8 @@ unsigned itemRules(unsigned position, const EditorState& s, ItemRule* out) {
 
 unsigned toolbarRules(const EditorState& s, ItemRule* out) {
     RuleList r(out);
+    r.set(IDM_UNDO, !s.readOnly && s.canUndo);
+    r.set(IDM_REDO, !s.readOnly && s.canRedo);
     r.set(IDM_CUT, s.onByte && !s.readOnly);
     r.set(IDM_DELETE, s.onByte && !s.readOnly);
     r.set(IDM_PASTE, !s.readOnly && !s.selection && !s.clipboardEmpty);

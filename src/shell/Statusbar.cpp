@@ -173,6 +173,7 @@ void CHexWindow::onStatusbarClick(int left) {
                 store.writeByte(at, status::toggleBitDigit(store.byteAt(at), target.arg));
             }
             markModified();
+            updateToolbarButtons();  // Undo has a step now
             reportUnrecordedChange();
         }
         break;

@@ -34,6 +34,12 @@ EditorState guardState(bool empty, bool onByte, bool selection, bool readOnly, u
     return s;
 }
 
+// The same with steps to undo and to redo.
+EditorState withHistory(EditorState s) {
+    s.canUndo = s.canRedo = true;
+    return s;
+}
+
 // empty, onByte, selection, readOnly, bookmarks, clipboardEmpty, caretOffset
 const NamedState kStates[] = {
     {"empty", guardState(true, false, false, false, 0, true, 0)},
@@ -47,6 +53,8 @@ const NamedState kStates[] = {
     {"clipboard", guardState(false, true, false, false, 0, false, 3)},
     {"clipboard-readonly", guardState(false, true, false, true, 0, false, 3)},
     {"offset0", guardState(false, true, false, false, 0, true, 0)},
+    {"history", withHistory(guardState(false, true, false, false, 0, true, 3))},
+    {"history-readonly", withHistory(guardState(false, true, false, true, 0, true, 3))},
 };
 
 // For each command, the states (by name) in which it runs; every other
@@ -79,6 +87,9 @@ const std::map<unsigned, std::set<std::string>> kRunsIn = {
     {cmd::kMoveCopy, {"byte", "selection", "bookmarks", "clipboard", "offset0"}},
     {cmd::kAppendBytes, {"empty", "byte", "endslot", "bookmarks", "clipboard", "offset0"}},
     {cmd::kNothing, {}},
+    {cmd::kUndo, {"history"}},
+    {cmd::kRedo, {"history"}},
+    {cmd::kRedoShiftZ, {"history"}},
 };
 
 // Commands whose guard is "not empty".
@@ -93,7 +104,13 @@ std::set<std::string> expectedStates(unsigned id) {
     std::set<std::string> all;
     for (const NamedState& s : kStates) all.insert(s.name);
     auto it = kRunsIn.find(id);
-    if (it != kRunsIn.end()) return it->second;
+    if (it != kRunsIn.end()) {
+        // A history changes nothing for the other commands.
+        std::set<std::string> runs = it->second;
+        if (runs.count("byte")) runs.insert("history");
+        if (runs.count("readonly")) runs.insert("history-readonly");
+        return runs;
+    }
     if (kNotEmpty.count(id)) {
         all.erase("empty");
         return all;
@@ -104,7 +121,7 @@ std::set<std::string> expectedStates(unsigned id) {
 TEST(CommandTable, EveryGuardRunsInExactlyTheExpectedStates) {
     unsigned count = 0;
     const cmd::CommandEntry* table = cmd::table(&count);
-    ASSERT_EQ(count, 69u);
+    ASSERT_EQ(count, 72u);
     for (unsigned i = 0; i < count; ++i) {
         std::set<std::string> expected = expectedStates(table[i].id);
         for (const NamedState& s : kStates) {
@@ -158,6 +175,8 @@ TEST(CommandTable, MenuItemsTranslateAndMenuOnlyItemsDoNot) {
         {IDM_MOVE_COPY, cmd::kMoveCopy},
         {IDM_APPEND, cmd::kAppendBytes},
         {IDM_SELECT_ALL, cmd::kSelectAll},
+        {IDM_UNDO, cmd::kUndo},
+        {IDM_REDO, cmd::kRedo},
         {IDM_EXIT, 0},
         {IDM_ABOUT, 0},
         {IDM_BOOKMARK_1, 0},
@@ -185,6 +204,9 @@ TEST(CommandTable, KeyTextsAreTheMenuSpellings) {
         {cmd::kGotoBottom, "Ctrl+End"},
         {cmd::kBookmarkRemove, "Alt+K"},
         {cmd::kHelp, "F1"},
+        {cmd::kUndo, "Ctrl+Z"},
+        {cmd::kRedo, "Ctrl+Y"},
+        {cmd::kRedoShiftZ, "Ctrl+Shift+Z"},
     };
     for (auto& c : cases) {
         char buffer[40];
@@ -267,6 +289,8 @@ TEST(MenuRules, EditMenu) {
     using menus::kGrey;
     expectStates([](const EditorState& s) { return rulesFor(menus::kEditMenu, s); },
                  {
+                     {IDM_UNDO, kGrey, kGrey, kGrey},  // no history in these states
+                     {IDM_REDO, kGrey, kGrey, kGrey},
                      {IDM_REPLACE, kGrey, kEnable, kGrey},
                      {IDM_MOVE_COPY, kGrey, kEnable, kGrey},
                      {IDM_FIND, kGrey, kEnable, kEnable},
@@ -293,6 +317,25 @@ TEST(MenuRules, EditMenu) {
     EXPECT_EQ(r[IDM_FLOAT_VALUE], kEnable);
     EXPECT_EQ(r[IDM_CUT], kGrey);
     EXPECT_EQ(r[IDM_PASTE], kGrey);
+}
+
+TEST(MenuRules, UndoAndRedoFollowTheHistoryAndReadOnly) {
+    using menus::kEnable;
+    using menus::kGrey;
+    for (bool readOnly : {false, true})
+        for (bool canUndo : {false, true})
+            for (bool canRedo : {false, true}) {
+                EditorState s = kFileOnByte;
+                s.readOnly = readOnly;
+                s.canUndo = canUndo;
+                s.canRedo = canRedo;
+                auto menu = rulesFor(menus::kEditMenu, s);
+                EXPECT_EQ(menu[IDM_UNDO], canUndo && !readOnly ? kEnable : kGrey);
+                EXPECT_EQ(menu[IDM_REDO], canRedo && !readOnly ? kEnable : kGrey);
+                auto bar = toolbarStates(s);
+                EXPECT_EQ(bar[IDM_UNDO], menu[IDM_UNDO]);
+                EXPECT_EQ(bar[IDM_REDO], menu[IDM_REDO]);
+            }
 }
 
 TEST(MenuRules, BookmarksOptionsWindowsAndOthers) {
@@ -322,6 +365,8 @@ TEST(MenuRules, ToolbarButtons) {
     using menus::kGrey;
     using M = std::map<unsigned, menus::ItemState>;
     expectStates(toolbarStates, {
+                                    {IDM_UNDO, kGrey, kGrey, kGrey},
+                                    {IDM_REDO, kGrey, kGrey, kGrey},
                                     {IDM_CUT, kGrey, kEnable, kGrey},
                                     {IDM_DELETE, kGrey, kEnable, kGrey},
                                     {IDM_PASTE, kGrey, kEnable, kGrey},
@@ -335,7 +380,9 @@ TEST(MenuRules, ToolbarButtons) {
     EXPECT_EQ(toolbarStates(s)[IDM_PASTE], kGrey);
     s = kFileOnByte;
     s.readOnly = true;
-    EXPECT_EQ(toolbarStates(s), (M{{IDM_CUT, kGrey},
+    EXPECT_EQ(toolbarStates(s), (M{{IDM_UNDO, kGrey},
+                                   {IDM_REDO, kGrey},
+                                   {IDM_CUT, kGrey},
                                    {IDM_DELETE, kGrey},
                                    {IDM_PASTE, kGrey},
                                    {IDM_COPY, kEnable},

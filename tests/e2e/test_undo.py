@@ -1,0 +1,68 @@
+"""Undo and redo through real keys: typing in both modes, Backspace, Ctrl+Z,
+Ctrl+Y and Ctrl+Shift+Z, then Ctrl+S; the file on disk shows exactly what
+was left done, and the title's "*" follows the history."""
+import os
+import sys
+import time
+
+sys.path.insert(0, os.path.dirname(__file__))
+from velmor_e2e import E2ETest, main, screenshot, winpath  # noqa: E402
+
+
+def wait_file(path, expected, timeout=10):
+    end = time.time() + timeout
+    data = b""
+    while time.time() < end:
+        try:
+            with open(path, "rb") as f:
+                data = f.read()
+        except FileNotFoundError:
+            data = b""
+        if data == expected:
+            break
+        time.sleep(0.2)
+    return data
+
+
+class Undo(E2ETest):
+    def test_type_undo_twice_save(self):
+        original = bytes(range(32))
+        path = self.tmp.file("undo.bin", original)
+        app = self.start([winpath(path)])
+        app.wait_title("Velmor - [")
+        name = app.frame_title().rstrip("*")
+
+        # One run of typing in overwrite mode: bytes 0 and 1 become AB CD.
+        app.type("abcd")
+        app.wait_title(name + "*")
+        # The caret moves away: a new step. Insert mode, character column:
+        # "xy" inserted before byte 4, then Backspace takes the "y" again.
+        app.keys("Right", "Right", "Right", "Right", "Tab", "Insert")
+        app.type("xy")
+        app.keys("BackSpace")
+        # Ctrl+Z twice: the Backspace, then the run "xy"; the AB CD stay.
+        app.keys("ctrl+z", "ctrl+z")
+        # Redo and undo again with both redo keys: nothing changes in the end.
+        app.keys("ctrl+y", "ctrl+shift+z", "ctrl+z", "ctrl+z")
+        self.assertTrue(app.frame_title().endswith("*"), app.frame_title())
+        app.keys("ctrl+s")
+        expected = b"\xab\xcd" + original[2:]
+        self.assertEqual(wait_file(path, expected).hex(), expected.hex())
+        app.wait_title(name)
+        screenshot("undo-after-save.png")
+
+        # Undo past the save point marks the document changed; redo back to
+        # it clears the mark again.
+        app.keys("ctrl+z")
+        app.wait_title(name + "*")
+        app.keys("ctrl+y")
+        app.wait_title(name)
+        self.assertFalse(app.frame_title().endswith("*"))
+        app.keys("alt+F4")
+        self.assertEqual(app.wait_exit(), 0)
+        with open(path, "rb") as f:
+            self.assertEqual(f.read(), expected)
+
+
+if __name__ == "__main__":
+    main()
