@@ -23,7 +23,7 @@ void CHexWindow::undoLastChange(bool redo) {
     caretLowNibble = 0;
     if (store.atSavedState()) clearModified();
     else markModified();
-    updateLayout();
+    updateScrollRange();
     placeCaret(1);
     if (change.len > 0) setSelection(change.pos, change.pos + change.len - 1);
     else redraw();
