@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "harness/Clipboard.h"
 #include "harness/FileTest.h"
 #include "harness/Harness.h"
 #include "harness/ViewInput.h"
@@ -108,6 +109,33 @@ TEST_F(Undo, EveryKindOfChangeIsOneStepThatUndoesAndRedoes) {
              key(VK_BACK);
          }},
         {"bit click", "ABCDEF", 3, [this] { clickBit(7); }},
+        {"Cut", "ABCDEF", 1,
+         [this] {
+             ed().setSelection(1, 3);
+             answer.next(IDC_OK);
+             key('X', Ctrl);
+         }},
+        {"Delete", "ABCDEF", 2,
+         [this] {
+             answer.next(IDC_OK);
+             key(VK_DELETE);
+         }},
+        {"Paste inserting", "ABCDEF", 1,
+         [this] {
+             ASSERT_TRUE(setClipboardText(frame(), "xy"));
+             key(VK_INSERT);
+             answer.next(IDC_OK);
+             key('V', Ctrl);
+         }},
+        {"Paste overwriting twice", "ABCDEF", 1,
+         [this] {
+             ASSERT_TRUE(setClipboardText(frame(), "<bh:00>q"));
+             answer.next([](Dialog& d) {
+                 d.set(IDC_PASTE_TIMES, "2");
+                 d.press(IDC_OK);
+             });
+             key('V', Ctrl);
+         }},
         {"Modify Bits", "ABCDEF", 1,
          [this] {
              answer.next([](Dialog& d) {
