@@ -3,25 +3,9 @@ Ctrl+Y and Ctrl+Shift+Z, then Ctrl+S; the file on disk shows exactly what
 was left done, and the title's "*" follows the history."""
 import os
 import sys
-import time
 
 sys.path.insert(0, os.path.dirname(__file__))
-from velmor_e2e import E2ETest, main, screenshot, winpath  # noqa: E402
-
-
-def wait_file(path, expected, timeout=10):
-    end = time.time() + timeout
-    data = b""
-    while time.time() < end:
-        try:
-            with open(path, "rb") as f:
-                data = f.read()
-        except FileNotFoundError:
-            data = b""
-        if data == expected:
-            break
-        time.sleep(0.2)
-    return data
+from velmor_e2e import E2ETest, main, screenshot, wait_file, winpath  # noqa: E402
 
 
 class Undo(E2ETest):
