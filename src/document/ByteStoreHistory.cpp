@@ -92,6 +92,23 @@ struct RecordGaps {
     uint32_t prev() { return getVarintBack(back, begin); }
 };
 
+// The records of a step one by one, front to back or back to front (the
+// size stands at both ends of a record).
+struct RecordWalk {
+    uint8_t* data;
+    uint32_t off;
+    bool forward;
+    uint8_t* next() {
+        if (forward) {
+            uint8_t* at = data + off;
+            off += get32(at);
+            return at;
+        }
+        off -= get32(data + off - 4);
+        return data + off;
+    }
+};
+
 // The size of a record after it is applied.
 uint32_t swappedSize(const uint8_t* at) {
     if (at[4] == kSplice) return uint32_t(spliceSize(get32(at + 9)));
@@ -180,16 +197,9 @@ int CByteStore::applyStep(CEditHistory::Step& step, bool forward, Change* change
         swapped += swappedSize(step.data + off);
         off += n;
     }
-    uint32_t off = forward ? 0 : step.size;
+    RecordWalk check{step.data, forward ? 0 : step.size, forward};
     for (uint32_t i = 0; i < records; ++i) {
-        uint8_t* at;
-        if (forward) {
-            at = step.data + off;
-            off += get32(at);
-        } else {
-            off -= get32(step.data + off - 4);
-            at = step.data + off;
-        }
+        uint8_t* at = check.next();
         if (!simulate(at, &size) || size > kMaxStoreSize || size == 0) {
             history_.clear();  // does not match the document: nothing to trust
             return 0;
@@ -204,17 +214,10 @@ int CByteStore::applyStep(CEditHistory::Step& step, bool forward, Change* change
     }
 
     ChangedSpan span;
-    uint32_t in = forward ? 0 : step.size;
+    RecordWalk walk{step.data, forward ? 0 : step.size, forward};
     uint32_t put = forward ? 0 : uint32_t(swapped);
     for (uint32_t i = 0; i < records; ++i) {
-        uint8_t* at;
-        if (forward) {
-            at = step.data + in;
-            in += get32(at);
-        } else {
-            in -= get32(step.data + in - 4);
-            at = step.data + in;
-        }
+        uint8_t* at = walk.next();
         uint32_t newSize = swappedSize(at);
         uint8_t* dst = nullptr;
         if (out.data) {
