@@ -136,6 +136,15 @@ TEST_F(Undo, EveryKindOfChangeIsOneStepThatUndoesAndRedoes) {
              });
              key('V', Ctrl);
          }},
+        {"Insert File", "ABCDEF", 2,
+         [this] {
+             const std::string path = dir.write("three.bin", {0xA1, 0xA2, 0xA3});
+             answer.next([path](Dialog& d) {
+                 d.set(1148, path);  // the open dialog's file name
+                 d.press(IDOK);
+             });
+             key('I', Ctrl | Shift);
+         }},
         {"Modify Bits", "ABCDEF", 1,
          [this] {
              answer.next([](Dialog& d) {
