@@ -26,6 +26,10 @@ void CEditHistory::clear() {
     ++serial_;
 }
 
+uint64_t CEditHistory::limitFor(uint64_t availVirtual) {
+    return std::max(kLeastLimit, std::min(kDefaultLimit, availVirtual / 4));
+}
+
 void CEditHistory::setLimit(uint64_t bytes) {
     limit_ = bytes;
     trim(kNone);

@@ -22,6 +22,12 @@ public:
     // 256 MiB of records by default; a 32-bit process keeps the rest of its
     // address space for the document.
     static constexpr uint64_t kDefaultLimit = 256ull << 20;
+    // The least bound the history gets however tight the address space is:
+    // room for thousands of typed characters.
+    static constexpr uint64_t kLeastLimit = 1ull << 20;
+    // The bound for a process with availVirtual bytes of address space left:
+    // a quarter of it, at most kDefaultLimit and at least kLeastLimit.
+    static uint64_t limitFor(uint64_t availVirtual);
     // Book-keeping counted for every step besides its records.
     static constexpr uint32_t kStepOverhead = sizeof(Step) + 16;
 

@@ -222,6 +222,8 @@ void finishLoad(CHexWindow& e, const char* name, bool named) {
         e.addRecentFile();
     }
     e.clearModified();
+    // What the document took is no longer there for the history.
+    e.fitHistoryLimit();
     e.updateLayout();
     e.placeCaret(1);
     e.redraw();

@@ -257,6 +257,7 @@ void CHexWindow::clearDocument() {
     }
     store.release();
     store.create(1);
+    fitHistoryLimit();
     std::free(lastSearch);
     lastSearch = nullptr;
     lastSearchLength = 0;

@@ -42,6 +42,7 @@ CHexWindow::CHexWindow() {
     // 4. An empty document: one end slot.
     store.release();
     store.create(1);
+    fitHistoryLimit();
     // 5. No selection, typing overwrites, no bookmarks.
     selectionAnchor = kNoAnchor;
     selectionEnd = kNoOffset;

@@ -136,6 +136,9 @@ public:
     // Undo and redo (shell/UndoCommands.cpp).
     void undoLastChange(bool redo);
     void reportUnrecordedChange();
+    // Bounds the history by the address space left now (at start, after a
+    // load, New and Close): see CEditHistory::limitFor.
+    void fitHistoryLimit();
 
     // Options (settings/Options.cpp).
     void loadOptions();

@@ -29,6 +29,13 @@ void CHexWindow::undoLastChange(bool redo) {
     else redraw();
 }
 
+void CHexWindow::fitHistoryLimit() {
+    MEMORYSTATUSEX status = {};
+    status.dwLength = sizeof(status);
+    // Should the call fail, the bound stays what it was.
+    if (GlobalMemoryStatusEx(&status)) store.setHistoryLimit(CEditHistory::limitFor(status.ullAvailVirtual));
+}
+
 void CHexWindow::reportUnrecordedChange() {
     if (store.takeHistoryLost())
         showInfoBox(hwnd, "This change cannot be undone: it needs more memory than the undo history may hold.");
