@@ -6,6 +6,7 @@
 #include <commctrl.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -71,12 +72,36 @@ protected:
     }
 };
 
+// A selection expected after an undo or redo; from -1: not checked.
+struct Span {
+    int32_t from = -1, to = -1;
+};
+
 struct Row {
     const char* name;
     std::string data;
     int32_t caret;
     std::function<void()> change;
+    Span undone = {}, redone = {};  // the bytes selected after Ctrl+Z and Ctrl+Y
 };
+
+// Ctrl+H, the pattern and its replacement typed as escaped text, downwards,
+// OK; then the count's information box.
+void replaceThrough(ModalAnswerer& answer, const std::string& find, const std::string& with, int count) {
+    answer.next([find, with](Dialog& d) {
+        d.set(IDC_REPL_FIND, find);
+        d.set(IDC_REPL_WITH, with);
+        d.check(IDC_REPL_SYNTAX);
+        d.check(IDC_REPL_UP, false);
+        d.check(IDC_REPL_DOWN);
+        d.check(IDC_REPL_MATCHCASE);
+        d.press(IDC_OK);
+    });
+    answer.next([count](Dialog& box) {
+        EXPECT_EQ(box.text, std::to_string(count) + " occurences replaced!");
+        box.press(IDOK);
+    });
+}
 
 }  // namespace
 
@@ -197,6 +222,33 @@ TEST_F(Undo, EveryKindOfChangeIsOneStepThatUndoesAndRedoes) {
              });
              key('M', Ctrl);
          }},
+        // The Replace dialog runs one pass: one occurrence, all of the
+        // document's from the caret, or those within the selection.
+        {"Replace, one occurrence", "ABCDEF", 0,
+         [this] {
+             replaceThrough(answer, "CD", "<bh:00>", 1);
+             key('H', Ctrl);
+         },
+         {2, 3}, {2, 2}},
+        {"Replace All over the document", "abXabYab", 0,
+         [this] {
+             replaceThrough(answer, "ab", "Q", 3);
+             key('H', Ctrl);
+         },
+         {0, 7}, {0, 4}},
+        {"Replace All over a selection", "abababab", 0,
+         [this] {
+             ed().setSelection(2, 5);
+             replaceThrough(answer, "ab", "xyz", 2);
+             key('H', Ctrl);
+         },
+         {2, 5}, {2, 7}},
+    };
+    auto expectSelection = [this](const Span& span) {
+        if (span.from < 0) return;
+        ASSERT_EQ(ed().selectionActive, 1u);
+        EXPECT_EQ(int32_t(std::min<uint32_t>(ed().selectionAnchor, uint32_t(ed().selectionEnd))), span.from);
+        EXPECT_EQ(int32_t(std::max<uint32_t>(ed().selectionAnchor, uint32_t(ed().selectionEnd))), span.to);
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -215,6 +267,7 @@ TEST_F(Undo, EveryKindOfChangeIsOneStepThatUndoesAndRedoes) {
         EXPECT_FALSE(marked()) << title();
         EXPECT_EQ(ed().modified, 0u);
         EXPECT_EQ(ed().caretOffset, at);
+        expectSelection(row.undone);
         EXPECT_FALSE(ed().store.canUndo());
         key('Z', Ctrl);  // nothing more to undo
         EXPECT_EQ(bytes(), before);
@@ -224,6 +277,7 @@ TEST_F(Undo, EveryKindOfChangeIsOneStepThatUndoesAndRedoes) {
         EXPECT_TRUE(marked());
         EXPECT_EQ(ed().modified, 1u);
         EXPECT_EQ(ed().caretOffset, at);
+        expectSelection(row.redone);
         key('Z', Ctrl);
         key('Z', Ctrl | Shift);
         EXPECT_EQ(bytes(), after);
@@ -396,4 +450,44 @@ TEST_F(Undo, AChangeTooLargeForTheHistoryIsDoneAndSaysSo) {
     EXPECT_EQ(box.text, "This change cannot be undone: it needs more memory than the undo history may hold.");
     EXPECT_FALSE(ed().store.canUndo());
     EXPECT_TRUE(marked());
+}
+
+namespace {
+
+uint64_t availVirtual() {
+    MEMORYSTATUSEX status = {};
+    status.dwLength = sizeof(status);
+    EXPECT_TRUE(GlobalMemoryStatusEx(&status));
+    return status.ullAvailVirtual;
+}
+
+}  // namespace
+
+// Each load, New and Close sets the bound again from the address space left
+// (the arithmetic's cases are in the native tests). Wine reports the space
+// left as the total less the working set, so a test cannot make it tight
+// cheaply; here it is plenty, and the bound is the default.
+TEST_F(Undo, LoadAndNewSetTheBoundFromTheAddressSpaceLeft) {
+    const std::string path = dir.write("doc.bin", bytesOf("ABCDEF"));
+    ed().store.setHistoryLimit(1000);
+    uint64_t before = availVirtual();
+    load(path);
+    uint64_t after = availVirtual();
+    uint64_t limit = ed().store.history().limit();
+    EXPECT_GE(limit, CEditHistory::limitFor(std::min(before, after)));
+    EXPECT_LE(limit, CEditHistory::limitFor(std::max(before, after)));
+    ASSERT_GE(std::min(before, after), 1024ull << 20);
+    EXPECT_EQ(limit, CEditHistory::kDefaultLimit);
+
+    ed().store.setHistoryLimit(1000);
+    key('N', Ctrl);
+    pump();
+    EXPECT_EQ(answer.seen().size(), 0u);
+    EXPECT_EQ(ed().store.history().limit(), CEditHistory::kDefaultLimit);
+
+    load(path);
+    ed().store.setHistoryLimit(1000);
+    key('I', Ctrl);  // Close
+    pump();
+    EXPECT_EQ(ed().store.history().limit(), CEditHistory::kDefaultLimit);
 }
