@@ -6,30 +6,10 @@ import sys
 import time
 
 sys.path.insert(0, os.path.dirname(__file__))
-from velmor_e2e import E2ETest, IDOK, main, message_text, screenshot, wait_file, winpath  # noqa: E402
+from velmor_e2e import E2ETest, main, screenshot, wait_file, winpath  # noqa: E402
 
 
 class Search(E2ETest):
-    def dialog_keys(self, app, title, *steps):
-        """Opens nothing itself: waits for the dialog, then types text steps
-        (str) and presses key steps (tuple of xdotool key names) into it."""
-        dlg = app.wait_dialog(title)
-        for step in steps:
-            if isinstance(step, tuple):
-                app.keys(*step, window_title=title)
-            else:
-                app.type(step, window_title=title)
-        return dlg
-
-    def replace(self, app, pattern, replacement, count):
-        """Ctrl+H, both boxes typed, Enter; the count reported is checked."""
-        app.keys("ctrl+h")
-        dlg = self.dialog_keys(app, "Replace", pattern, ("Tab",), replacement, ("Return",))
-        box = app.wait_dialog("Information")
-        self.assertEqual(message_text(box), "%d occurences replaced!" % count)
-        app.press(box, IDOK)
-        app.wait_gone(dlg["hwnd"])
-
     def test_tools_by_their_keys(self):
         original = b"hello world. hello again. hello end.\x00\x01"
         path = self.tmp.file("search.bin", original)

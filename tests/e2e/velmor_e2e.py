@@ -363,6 +363,27 @@ class E2ETest(unittest.TestCase):
         app.wait_frame()
         return app
 
+    # ---- dialogs driven by keys ----
+    def dialog_keys(self, app, title, *steps):
+        """Opens nothing itself: waits for the dialog, then types text steps
+        (str) and presses key steps (tuple of xdotool key names) into it."""
+        dlg = app.wait_dialog(title)
+        for step in steps:
+            if isinstance(step, tuple):
+                app.keys(*step, window_title=title)
+            else:
+                app.type(step, window_title=title)
+        return dlg
+
+    def replace(self, app, pattern, replacement, count):
+        """Ctrl+H, both boxes typed, Enter; the count reported is checked."""
+        app.keys("ctrl+h")
+        dlg = self.dialog_keys(app, "Replace", pattern, ("Tab",), replacement, ("Return",))
+        box = app.wait_dialog("Information")
+        self.assertEqual(message_text(box), "%d occurences replaced!" % count)
+        app.press(box, IDOK)
+        app.wait_gone(dlg["hwnd"])
+
 
 def fill_disk(folder):
     """Fills the rest of folder's disk with one file named "filler"."""
