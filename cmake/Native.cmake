@@ -17,6 +17,7 @@ file(GLOB UNIT_TEST_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/unit/*.c
 add_executable(velmor_unit_tests ${UNIT_TEST_SOURCES})
 target_compile_options(velmor_unit_tests PRIVATE -Wall ${SAN_FLAGS})
 target_include_directories(velmor_unit_tests PRIVATE ${CMAKE_SOURCE_DIR}/tests)
+target_compile_definitions(velmor_unit_tests PRIVATE VELMOR_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
 target_link_libraries(velmor_unit_tests PRIVATE velmor_core GTest::gtest GTest::gtest_main)
 add_test(NAME unit COMMAND velmor_unit_tests)
 

@@ -1,13 +1,99 @@
 """F1 opens the help file beside the program, or says it is missing."""
+import html.parser
 import os
+import re
 import shutil
 import sys
 import time
+import unittest
 
 sys.path.insert(0, os.path.dirname(__file__))
 from velmor_e2e import BUILD, EXE, E2ETest, IDOK, main, message_text, windows  # noqa: E402
 
 CHM = os.path.join(BUILD, "Velmor.chm")
+HELP = os.path.join(os.path.dirname(__file__), "..", "..", "help")
+
+
+class _Links(html.parser.HTMLParser):
+    """The href targets and the anchor names of one page, and the links that
+    stand in the list after its "Contents" heading."""
+
+    def __init__(self):
+        super().__init__()
+        self.links, self.names, self.contents = [], set(), []
+        self._heading, self._in_contents = None, False
+
+    def handle_starttag(self, tag, attrs):
+        a = dict(attrs)
+        if tag in ("h1", "h2", "h3"):
+            self._heading = ""
+            self._in_contents = False
+        if tag == "a" and "name" in a:
+            self.names.add(a["name"])
+        if tag == "a" and "href" in a:
+            self.links.append(a["href"])
+            if self._in_contents:
+                self.contents.append(a["href"])
+
+    def handle_data(self, data):
+        if self._heading is not None:
+            self._heading += data
+
+    def handle_endtag(self, tag):
+        if tag in ("h1", "h2", "h3") and self._heading is not None:
+            self._in_contents = self._heading.strip() == "Contents"
+            self._heading = None
+        elif tag == "ul":
+            self._in_contents = False
+
+
+def _parse(name):
+    parser = _Links()
+    with open(os.path.join(HELP, name), encoding="cp1252") as f:
+        parser.feed(f.read())
+    return parser
+
+
+class HelpContents(unittest.TestCase):
+    """Every page of the help is listed and reachable from its contents."""
+
+    def setUp(self):
+        self.pages = sorted(n for n in os.listdir(HELP) if n.endswith(".html"))
+        with open(os.path.join(HELP, "Velmor.hhp"), encoding="cp1252") as f:
+            project = f.read()
+        files = project.split("[FILES]", 1)[1]
+        self.project_files = [line.strip() for line in files.splitlines() if line.strip()]
+        with open(os.path.join(HELP, "Velmor.hhc"), encoding="cp1252") as f:
+            self.toc = re.findall(r'<param name="Local" value="([^"]+)">', f.read())
+
+    def test_project_and_table_of_contents_hold_every_page(self):
+        self.assertIn("index.html", self.pages)
+        self.assertEqual(sorted(self.project_files), self.pages)
+        self.assertEqual(sorted(self.toc), self.pages)
+
+    def test_index_contents_link_every_other_page(self):
+        listed = [link.split("#")[0] for link in _parse("index.html").contents]
+        self.assertEqual(len(listed), len(set(listed)), listed)
+        self.assertEqual(sorted(listed), [p for p in self.pages if p != "index.html"])
+
+    def test_links_between_pages_resolve(self):
+        parsed = {page: _parse(page) for page in self.pages}
+        for page, links in parsed.items():
+            for link in links.links:
+                if re.match(r"[a-z]+:", link):
+                    continue
+                target, _, anchor = link.partition("#")
+                target = target or page
+                self.assertIn(target, parsed, "%s links to %s" % (page, link))
+                if anchor:
+                    self.assertIn(anchor, parsed[target].names, "%s links to %s" % (page, link))
+
+    def test_compiled_file_holds_every_page(self):
+        with open(CHM, "rb") as f:
+            chm = f.read()
+        # The directory of a compiled help file lists its pages by name, uncompressed.
+        missing = [page for page in self.pages if ("/" + page).encode() not in chm]
+        self.assertEqual(missing, [])
 
 
 class Help(E2ETest):
