@@ -100,7 +100,7 @@ void CStatusbar::setParts() {
     if (parent) GetClientRect(parent, &r);
     int w = r.right - r.left;
     int edges[3];
-    statusPartEdges(w, 0, 0, edges);
+    statusPartEdges(w, 0, 0, 0, edges);
     SendMessageA(hwnd, SB_SETPARTS, 3, reinterpret_cast<LPARAM>(edges));
 }
 

@@ -69,10 +69,21 @@ private:
     HGDIOBJ kept = nullptr;
 };
 
+// The width of a part's text as the bar draws it: without the tabs that
+// centre or right-align it, with the part's own borders.
+int partTextWidth(const CStatusMeasure& measure, const std::string& text) {
+    const size_t start = text.find_first_not_of('\t');
+    if (start == std::string::npos) return 0;
+    const int borders = 8;
+    return measure.width(text.c_str() + start, text.size() - start) + borders;
+}
+
 // Part 0 holds a left and a right-aligned text: give it the room to show
-// both apart, taken from part 1, so that neither covers the other and the
-// clickable digits are where they are drawn.
-void fitPartZero(HWND bar, HWND frame, const std::string& text, const std::string& modeText) {
+// both apart, taken from part 1 and then from part 2's spare room, so that
+// neither covers the other and the clickable digits are where they are drawn.
+// Part 1 keeps what its text needs of part 2's spare room.
+void fitPartZero(HWND bar, HWND frame, const std::string& text, const std::string& sizeText,
+                 const std::string& modeText) {
     const size_t tabs = text.find("\t\t");
     if (tabs == std::string::npos) return;
     CStatusMeasure measure(bar);
@@ -80,13 +91,13 @@ void fitPartZero(HWND bar, HWND frame, const std::string& text, const std::strin
     const int borders = 8;
     const int needed = measure.width(text.c_str(), tabs) + measure.width("    ", 4) +
                        measure.width(text.c_str() + tabs + 2, text.size() - tabs - 2) + borders;
-    const int modeNeeded = measure.width(modeText.c_str(), modeText.size()) + borders;
     RECT part;
     if (!SendMessageA(bar, SB_GETRECT, 0, reinterpret_cast<LPARAM>(&part)) || part.right - part.left >= needed) return;
     RECT client = {0, 0, 0, 0};
     GetClientRect(frame, &client);
     int edges[3];
-    statusPartEdges(client.right - client.left, part.left + needed, modeNeeded, edges);
+    statusPartEdges(client.right - client.left, part.left + needed, partTextWidth(measure, sizeText),
+                    partTextWidth(measure, modeText), edges);
     if (edges[0] > part.right) SendMessageA(bar, SB_SETPARTS, 3, reinterpret_cast<LPARAM>(edges));
 }
 
@@ -100,7 +111,7 @@ void CHexWindow::updateStatusbar() {
     std::string texts[3] = {status::caretText(s), status::sizeText(s), status::modeText(s)};
     for (int part = 2; part >= 0; --part) {
         if (statusTexts[part] == texts[part]) continue;
-        if (part == 0) fitPartZero(statusbar.hwnd, hwnd, texts[0], statusTexts[2]);
+        if (part == 0) fitPartZero(statusbar.hwnd, hwnd, texts[0], statusTexts[1], statusTexts[2]);
         statusbar.setText(part, "%s", texts[part].c_str());
         statusTexts[part] = std::move(texts[part]);
     }

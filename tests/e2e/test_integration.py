@@ -7,7 +7,7 @@ import sys
 import time
 
 sys.path.insert(0, os.path.dirname(__file__))
-from velmor_e2e import (E2ETest, IDOK, PROBE, EXE, SHOTS, main, reg_delete, reg_query, run,  # noqa: E402
+from velmor_e2e import (E2ETest, IDOK, OPTIONS_KEY, PROBE, EXE, SHOTS, main, reg_delete, reg_query, run,  # noqa: E402
                         windows, winpath)
 
 CLASSES = r"HKCU\Software\Classes"
@@ -69,6 +69,9 @@ def shot(name, rect):
 class Integration(E2ETest):
     def test_right_click_on_a_hex_cell_shows_the_menu_and_leaves_the_caret(self):
         path = self.tmp.file("sample.bin", bytes(range(256)) * 4)
+        # The picture of the README: a window wide enough for every status text.
+        for name, value in (("Window Width", 800), ("Window Height", 560)):
+            run(["wine", "reg", "add", OPTIONS_KEY, "/v", name, "/t", "REG_DWORD", "/d", str(value), "/f"])
         app = self.start([winpath(path)])
         frame = app.wait_title("Velmor - [")
         left, top, width, height = client_rect(frame["hwnd"])
