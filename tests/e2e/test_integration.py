@@ -50,6 +50,14 @@ def status_text(frame):
     return None
 
 
+def folder_count(dialog):
+    """The number of folders the Shortcuts dialog lists."""
+    for c in dialog["controls"]:
+        if c["class"] == "SysListView32":
+            return c["items"]
+    raise AssertionError("no folder list in the Shortcuts dialog")
+
+
 def close_windows_of(pid):
     for w in windows():
         if w["pid"] == pid and w["class"] == "CWindow Class":
@@ -169,8 +177,10 @@ class Integration(E2ETest):
         app = self.start()
         app.keys("ctrl+shift+t")
         dlg = app.wait_dialog("Shortcuts")
+        listed = folder_count(dlg)
         app.keys("alt+d", window_title="Shortcuts")
-        time.sleep(0.3)
+        # The desktop is in the list once the dialog has handled the key.
+        wait_for(lambda: folder_count(app.wait_dialog("Shortcuts")) == listed + 1, what="the desktop listed")
         self.assertFalse(os.path.exists(link), "written when the dialog closes")
         frame = app.wait_frame()
         shot("shortcuts.png", tuple(app.wait_dialog("Shortcuts")["rect"]))

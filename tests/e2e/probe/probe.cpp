@@ -3,6 +3,7 @@
 // buttons or sets texts in them. Windows of other processes of the same
 // prefix answer EnumWindows, WM_GETTEXT and PostMessage.
 #include <windows.h>
+#include <commctrl.h>
 #include <shlobj.h>
 
 #include <cstdio>
@@ -59,12 +60,19 @@ std::string checkState(HWND w) {
     return std::string(",\"checked\":") + (state == BST_CHECKED ? "true" : "false");
 }
 
+// The number of items of a list view (a message without pointers, so it
+// works across processes); nothing for other controls.
+std::string itemCount(HWND w) {
+    if (className(w) != "SysListView32") return "";
+    return ",\"items\":" + std::to_string(SendMessageA(w, LVM_GETITEMCOUNT, 0, 0));
+}
+
 BOOL CALLBACK child(HWND w, LPARAM lp) {
     auto* out = reinterpret_cast<std::string*>(lp);
     if (!out->empty() && out->back() != '[') *out += ",";
     *out += "{\"id\":" + std::to_string(GetDlgCtrlID(w)) + ",\"class\":" + json(className(w)) +
             ",\"text\":" + json(text(w)) + ",\"visible\":" + (IsWindowVisible(w) ? "true" : "false") +
-            ",\"enabled\":" + (IsWindowEnabled(w) ? "true" : "false") + checkState(w) + "}";
+            ",\"enabled\":" + (IsWindowEnabled(w) ? "true" : "false") + checkState(w) + itemCount(w) + "}";
     return TRUE;
 }
 
