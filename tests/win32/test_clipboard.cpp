@@ -2,6 +2,9 @@
 // clipboard: the text writer, Copy, Cut, Delete and Paste.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
 #include <functional>
 #include <map>
 #include <string>
@@ -11,6 +14,7 @@
 #include "harness/Harness.h"
 #include "resources/resource.h"
 #include "tools/ClipboardText.h"
+#include "tools/PasteRules.h"
 
 using namespace harness;
 
@@ -527,6 +531,159 @@ TEST_F(ClipboardTest, ABitmapIsListedButGivesNoData) {
     EXPECT_EQ(box.text, "Could not get data from clipboard!");
     EXPECT_EQ(bytes(), (Bytes{1, 2}));
     EXPECT_FALSE(ed().modified);
+}
+
+TEST_F(ClipboardTest, OtherHandleFormatsAreListedButGiveNoData) {
+    // A palette and an enhanced metafile are handles like a bitmap: never
+    // sized, locked or pasted, whatever the system makes of them.
+    for (UINT format : {UINT(CF_PALETTE), UINT(CF_ENHMETAFILE)}) {
+        char name[kFormatNameSize];
+        clipboardFormatName(format, name);
+        SCOPED_TRACE(name);
+        ASSERT_TRUE(setClipboardObject(frame(), format, "shown"));
+        document({1, 2});
+        std::string shownFormat;
+        int line = -1;
+        answer.next([&](Dialog& p) {
+            std::vector<std::string> lines = p.items(IDC_PASTE_FORMATS);
+            for (size_t i = 0; i < lines.size(); ++i)
+                if (lines[i] == name) line = int(i);
+            if (line >= 0) p.select(IDC_PASTE_FORMATS, line);
+            shownFormat = viewerText(p);
+            p.press(IDC_OK);
+        });
+        Dialog& box = answer.next(IDOK);
+        key('V', Ctrl);
+        ASSERT_GE(line, 0) << "listed";
+        EXPECT_EQ(shownFormat, "shown") << "the viewer keeps its text";
+        EXPECT_EQ(box.text, "Could not get data from clipboard!");
+        EXPECT_EQ(bytes(), (Bytes{1, 2}));
+        EXPECT_FALSE(ed().modified);
+    }
+}
+
+TEST_F(ClipboardTest, AMetafilePictureIsPastedAsItsBlockOnly) {
+    // CF_METAFILEPICT is a memory block (the picture's header, holding a
+    // metafile handle): its bytes are what is pasted, nothing beyond them.
+    ASSERT_TRUE(setClipboardObject(frame(), CF_METAFILEPICT));
+    Bytes block;
+    ASSERT_TRUE(clipboardBytes(CF_METAFILEPICT, &block, frame()));
+    ASSERT_GE(block.size(), sizeof(METAFILEPICT));
+    document({7});
+    int line = -1;
+    paste([&](Dialog& p) {
+        std::vector<std::string> lines = p.items(IDC_PASTE_FORMATS);
+        for (size_t i = 0; i < lines.size(); ++i)
+            if (lines[i] == "CF_METAFILEPICT") line = int(i);
+        if (line >= 0) p.select(IDC_PASTE_FORMATS, line);
+    });
+    ASSERT_GE(line, 0) << "listed";
+    const Bytes pasted = bytes();
+    ASSERT_EQ(pasted.size(), block.size() + 1) << "the block, then the byte that was there";
+    METAFILEPICT header;
+    std::memcpy(&header, pasted.data(), sizeof(header));
+    EXPECT_EQ(header.mm, MM_ANISOTROPIC);
+    EXPECT_EQ(header.xExt, 1000);
+    EXPECT_EQ(header.yExt, 2000);
+    EXPECT_EQ(pasted.back(), 7);
+    EXPECT_TRUE(marked());
+}
+
+TEST_F(ClipboardTest, EmptyOrUnrenderedFormatsGiveNoDataAndChangeNothing) {
+    // A window of the test's own as the clipboard owner: it renders nothing
+    // when a format announced without data is asked for.
+    HWND owner = CreateWindowA("STATIC", "owner", 0, 0, 0, 1, 1, nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
+    ASSERT_TRUE(owner);
+    const UINT empty = registerFormat("Velmor Test Empty"), promised = registerFormat("Velmor Test Promised");
+    const struct {
+        const char* name;
+        UINT format;
+        bool unrendered;  // announced without data; else a block of size 0
+    } cases[] = {
+        {"Velmor Test Empty", empty, false},
+        {"CF_TEXT", CF_TEXT, false},
+        {"Velmor Test Promised", promised, true},
+        {"CF_TEXT", CF_TEXT, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + (c.unrendered ? " unrendered" : " of size 0"));
+        bool placed = c.unrendered ? setClipboardUnrendered(owner, c.format, {CF_DIB, {9, 8, 7}})
+                                   : setClipboardData(frame(), {{c.format, {}}, {CF_DIB, {9, 8, 7}}});
+        if (!placed) {
+            // Wine refuses blocks of size 0 (Windows may take them).
+            std::printf("[   NOTE   ] the system refused %s of size 0\n", c.name);
+            continue;
+        }
+        document({1, 2});
+        ed().caretOffset = 1;
+        int line = -1;
+        std::string shown;
+        answer.next([&](Dialog& p) {
+            std::vector<std::string> lines = p.items(IDC_PASTE_FORMATS);
+            for (size_t i = 0; i < lines.size(); ++i)
+                if (lines[i] == c.name) line = int(i);
+            if (line >= 0) p.select(IDC_PASTE_FORMATS, line);
+            shown = viewerText(p);
+            p.press(IDC_OK);
+        });
+        Dialog& box = answer.next(IDOK);
+        key('V', Ctrl);
+        ASSERT_GE(line, 0) << "listed";
+        EXPECT_TRUE(shown.empty() || shown == "Error: Invalid format.") << shown;
+        EXPECT_EQ(box.text, "Could not get data from clipboard!");
+        EXPECT_EQ(bytes(), (Bytes{1, 2}));
+        EXPECT_EQ(ed().caretOffset, 1);
+        EXPECT_FALSE(ed().modified);
+    }
+    emptyClipboard(frame());
+    DestroyWindow(owner);
+}
+
+TEST_F(ClipboardTest, TextWithoutTerminatorIsPastedToTheBlocksEnd) {
+    // 8-bit text blocks of exactly their characters, no zero byte at the end.
+    // Wine ends a CF_TEXT block with a zero in its last byte itself, but
+    // leaves CF_DSPTEXT as it is.
+    const struct {
+        UINT format;
+        const char* text;
+        bool asText;
+        Bytes expected;
+    } cases[] = {
+        {CF_DSPTEXT, "abc", false, {'a', 'b', 'c'}},
+        {CF_DSPTEXT, "x<bh:41><bh:4", false, {'x', 'A'}},  // a tag cut off by the block's end is dropped
+        {CF_DSPTEXT, "x<bh:41><bh:4", true, {'x', '<', 'b', 'h', ':', '4', '1', '>', '<', 'b', 'h', ':', '4'}},
+        {CF_DSPTEXT, "<", false, {}},
+        {CF_DSPTEXT, "<bh:ff><bh:00>", false, {0xFF, 0x00}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        const std::string text = c.text;
+        ASSERT_TRUE(setClipboardData(frame(), c.format, Bytes(text.begin(), text.end())));
+        Bytes block;
+        ASSERT_TRUE(clipboardBytes(c.format, &block, frame()));
+        ASSERT_EQ(block, Bytes(text.begin(), text.end())) << "the system left the block unterminated";
+        document({5});
+        std::string shown;
+        paste([&](Dialog& p) {
+            shown = viewerText(p);
+            if (c.asText) p.check(IDC_PASTE_AS_TEXT);
+        });
+        EXPECT_EQ(shown, text) << "the viewer ends with the block";
+        Bytes expected = c.expected;
+        expected.push_back(5);
+        EXPECT_EQ(bytes(), expected);
+        EXPECT_EQ(ed().caretOffset, int32_t(c.expected.size()));
+    }
+
+    // CF_TEXT: whatever the system leaves of the block, and nothing beyond it.
+    ASSERT_TRUE(setClipboardData(frame(), CF_TEXT, Bytes{'a', 'b', 'c'}));
+    Bytes block;
+    ASSERT_TRUE(clipboardBytes(CF_TEXT, &block, frame()));
+    ASSERT_LE(block.size(), 3u);
+    Bytes expected(block.begin(), std::find(block.begin(), block.end(), uint8_t(0)));
+    document({});
+    paste();
+    EXPECT_EQ(bytes(), expected);
 }
 
 TEST_F(ClipboardTest, FailedPastesChangeNothing) {

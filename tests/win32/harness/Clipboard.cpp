@@ -45,14 +45,76 @@ bool setClipboardData(HWND owner, UINT format, const std::vector<uint8_t>& bytes
     return setClipboardData(owner, {{format, bytes}});
 }
 
-bool setClipboardBitmap(HWND owner, const char* alsoText) {
+namespace {
+
+// A small object of the kind format names, for the clipboard to own; null
+// for formats that are no handle of this kind.
+HANDLE makeHandleData(UINT format) {
+    switch (format) {
+    case CF_BITMAP: {
+        HDC screen = GetDC(nullptr);
+        HBITMAP bitmap = CreateCompatibleBitmap(screen, 4, 4);
+        ReleaseDC(nullptr, screen);
+        return bitmap;
+    }
+    case CF_PALETTE: {
+        struct {
+            WORD version, entries;
+            PALETTEENTRY colors[2];
+        } palette = {0x300, 2, {{0, 0, 0, 0}, {255, 255, 255, 0}}};
+        return CreatePalette(reinterpret_cast<LOGPALETTE*>(&palette));
+    }
+    case CF_ENHMETAFILE: {
+        HDC dc = CreateEnhMetaFileA(nullptr, nullptr, nullptr, nullptr);
+        if (!dc) return nullptr;
+        Rectangle(dc, 0, 0, 10, 10);
+        return CloseEnhMetaFile(dc);
+    }
+    case CF_METAFILEPICT: {
+        HDC dc = CreateMetaFileA(nullptr);
+        if (!dc) return nullptr;
+        Rectangle(dc, 0, 0, 10, 10);
+        HMETAFILE metafile = CloseMetaFile(dc);
+        HGLOBAL memory = metafile ? GlobalAlloc(GMEM_MOVEABLE, sizeof(METAFILEPICT)) : nullptr;
+        if (!memory) {
+            if (metafile) DeleteMetaFile(metafile);
+            return nullptr;
+        }
+        auto* picture = static_cast<METAFILEPICT*>(GlobalLock(memory));
+        picture->mm = MM_ANISOTROPIC;
+        picture->xExt = 1000;
+        picture->yExt = 2000;
+        picture->hMF = metafile;
+        GlobalUnlock(memory);
+        return memory;
+    }
+    default:
+        return nullptr;
+    }
+}
+
+void freeHandleData(UINT format, HANDLE data) {
+    if (!data) return;
+    if (format == CF_ENHMETAFILE) {
+        DeleteEnhMetaFile(static_cast<HENHMETAFILE>(data));
+    } else if (format == CF_METAFILEPICT) {
+        auto* picture = static_cast<METAFILEPICT*>(GlobalLock(data));
+        if (picture) DeleteMetaFile(picture->hMF);
+        GlobalUnlock(data);
+        GlobalFree(data);
+    } else {
+        DeleteObject(data);
+    }
+}
+
+}  // namespace
+
+bool setClipboardObject(HWND owner, UINT format, const char* alsoText) {
     if (!OpenClipboard(owner)) return false;
     EmptyClipboard();
-    HDC screen = GetDC(nullptr);
-    HBITMAP bitmap = CreateCompatibleBitmap(screen, 4, 4);
-    ReleaseDC(nullptr, screen);
-    bool given = bitmap && SetClipboardData(CF_BITMAP, bitmap);
-    if (!given && bitmap) DeleteObject(bitmap);
+    HANDLE data = makeHandleData(format);
+    bool given = data && SetClipboardData(format, data);
+    if (!given) freeHandleData(format, data);
     if (alsoText) {
         size_t size = std::strlen(alsoText) + 1;
         HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, size);
@@ -67,6 +129,29 @@ bool setClipboardBitmap(HWND owner, const char* alsoText) {
     }
     CloseClipboard();
     return given;
+}
+
+bool setClipboardBitmap(HWND owner, const char* alsoText) { return setClipboardObject(owner, CF_BITMAP, alsoText); }
+
+bool setClipboardUnrendered(HWND owner, UINT format, const std::pair<UINT, std::vector<uint8_t>>& also) {
+    if (!OpenClipboard(owner)) return false;
+    EmptyClipboard();
+    SetClipboardData(format, nullptr);
+    const std::vector<uint8_t>& bytes = also.second;
+    HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, bytes.size());
+    bool given = memory != nullptr;
+    if (memory) {
+        void* p = GlobalLock(memory);
+        if (p && !bytes.empty()) std::memcpy(p, bytes.data(), bytes.size());
+        GlobalUnlock(memory);
+        if (!SetClipboardData(also.first, memory)) {
+            GlobalFree(memory);
+            given = false;
+        }
+    }
+    CloseClipboard();
+    // The announced format must be listed, else there is nothing to test.
+    return given && IsClipboardFormatAvailable(format);
 }
 
 UINT registerFormat(const char* name) { return RegisterClipboardFormatA(name); }

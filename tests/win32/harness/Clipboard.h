@@ -26,6 +26,15 @@ bool setClipboardData(HWND owner, UINT format, const std::vector<uint8_t>& bytes
 // Puts a small bitmap (a GDI handle, no memory block) on the clipboard as
 // CF_BITMAP, optionally beside CF_TEXT.
 bool setClipboardBitmap(HWND owner, const char* alsoText = nullptr);
+// The same for a small object of another kind: CF_BITMAP, CF_PALETTE,
+// CF_ENHMETAFILE (handles) or CF_METAFILEPICT (a memory block holding a
+// METAFILEPICT with mm MM_ANISOTROPIC, extents 1000 x 2000 and a metafile).
+bool setClipboardObject(HWND owner, UINT format, const char* alsoText = nullptr);
+// Makes owner the clipboard's owner with format announced but not rendered
+// (delayed rendering that owner never does), beside the (format, bytes)
+// blocks of also; false when the clipboard could not be opened.
+bool setClipboardUnrendered(HWND owner, UINT format,
+                            const std::pair<UINT, std::vector<uint8_t>>& also);
 // A registered format's number.
 UINT registerFormat(const char* name);
 
