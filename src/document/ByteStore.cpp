@@ -322,49 +322,167 @@ void rotateThrough(uint8_t* p, size_t k, size_t n, uint8_t* tmp) {
     }
 }
 
+// The scratch buffer of rotations whose short side fits (its pages stay
+// mapped once touched). Only the one thread that owns the document rotates
+// it, and nothing rotates while a rotation reports its progress.
+uint8_t scratch[1u << 20];
+
+// Where the short side of a rotation of span bytes goes: the scratch buffer,
+// or a heap block when that is small against the span (fresh pages cost
+// about ten times a move of their size); null when neither, and the sides
+// are then swapped instead.
+uint8_t* scratchFor(size_t small, size_t span) {
+    if (small <= sizeof(scratch)) return scratch;
+    if (small * 16 <= span && allowed(uint32_t(small))) return static_cast<uint8_t*>(std::malloc(small));
+    return nullptr;
+}
+
+void releaseScratch(uint8_t* tmp) {
+    if (tmp != scratch) std::free(tmp);
+}
+
+// One step of the block swaps of a rotation of [first, last) at middle: the
+// shorter side swaps with its far end of the longer one (and is then in
+// place), which leaves a smaller rotation.
+struct SwapStep {
+    size_t x, y, length;
+};
+SwapStep swapStep(size_t& first, size_t middle, size_t& last) {
+    const size_t a = middle - first, b = last - middle;
+    if (a <= b) {
+        last -= a;
+        return {first, last, a};
+    }
+    first += b;
+    return {first - b, middle, b};
+}
+
 // [p, p + k) and [p + k, p + n) change places, in about the time of one
-// memmove of the span. A short side goes through a scratch buffer kept for
-// the purpose (its pages stay mapped once touched), or through a heap block
-// when that is small against the span (fresh pages cost about ten times a
-// move of their size). Otherwise the shorter side swaps
-// with its far end of the longer one: that part is then in place, and a
-// smaller rotation is left. Needs no memory to succeed.
+// memmove of the span. A short side goes through a scratch buffer while the
+// longer one moves once; otherwise block swaps make the rotation smaller
+// until its short side is short enough. Needs no memory to succeed.
 void rotateBytes(uint8_t* p, size_t k, size_t n) {
-    // Only the one thread that owns the document rotates it.
-    static uint8_t local[1u << 20];
-    size_t first = 0, middle = k, last = n;
+    size_t first = 0, last = n;
+    const size_t middle = k;
     while (first < middle && middle < last) {
         const size_t a = middle - first, b = last - middle, small = a < b ? a : b;
-        uint8_t* tmp = nullptr;
-        if (small <= sizeof(local)) tmp = local;
-        else if (small * 16 <= a + b && allowed(uint32_t(small))) tmp = static_cast<uint8_t*>(std::malloc(small));
-        if (tmp) {
+        if (uint8_t* tmp = scratchFor(small, a + b)) {
             rotateThrough(p + first, a, a + b, tmp);
-            if (tmp != local) std::free(tmp);
+            releaseScratch(tmp);
             return;
         }
-        if (a <= b) {
-            swapBlocks(p + first, p + last - a, a);
-            last -= a;
-        } else {
-            swapBlocks(p + first, p + middle, b);
-            first += b;
+        const SwapStep s = swapStep(first, middle, last);
+        swapBlocks(p + s.x, p + s.y, s.length);
+    }
+}
+
+constexpr size_t kChunk = CByteStore::kRotateChunk;
+
+// rotateThrough in chunks of the long side's move. After each one,
+// report(moved, longSide) is asked whether to go on (the short side is put
+// in place before the last call); when it says no, everything done here is
+// taken back while tmp still holds the short side, and false is returned.
+template <class Report>
+bool rotateThroughChunked(uint8_t* p, size_t k, size_t n, uint8_t* tmp, Report&& report) {
+    const size_t s = n - k;
+    if (k <= s) {
+        // The short side [0, k) waits in tmp; the long one moves down by k,
+        // front to back: [0, moved) holds the old [k, k + moved).
+        std::memcpy(tmp, p, k);
+        for (size_t moved = 0; moved < s;) {
+            const size_t c = s - moved < kChunk ? s - moved : kChunk;
+            std::memmove(p + moved, p + k + moved, c);
+            moved += c;
+            if (moved == s) std::memcpy(p + s, tmp, k);
+            if (report(moved, s)) continue;
+            if (moved == s) std::memcpy(p + s, p + s - k, k);  // the old tail [s, n) is at [s - k, s)
+            // The old [k, moved) is at [0, moved - k); [0, k) comes from tmp.
+            if (moved > k) std::memmove(p + k, p, moved - k);
+            std::memcpy(p, tmp, k);
+            return false;
+        }
+    } else {
+        // The short side [k, n) waits in tmp; the long one moves up by s,
+        // back to front: [n - moved, n) holds the old [n - moved - s, n - s).
+        std::memcpy(tmp, p + k, s);
+        for (size_t moved = 0; moved < k;) {
+            const size_t c = k - moved < kChunk ? k - moved : kChunk;
+            std::memmove(p + n - moved - c, p + k - moved - c, c);
+            moved += c;
+            if (moved == k) std::memcpy(p, tmp, s);
+            if (report(moved, k)) continue;
+            if (moved == k) std::memcpy(p, p + s, s);  // the old head [0, s) is at [s, 2s)
+            // The old [n - moved, k) is at [n - moved + s, n); [k, n) comes from tmp.
+            if (moved > s) std::memmove(p + n - moved, p + n - moved + s, moved - s);
+            std::memcpy(p + k, tmp, s);
+            return false;
         }
     }
+    return true;
+}
+
+// Takes back the first count block swaps of the rotation of [0, n) at k, the
+// last one first. Each swap is its own inverse; where each one was is
+// worked out again from the start (a few thousand swaps at most).
+void undoSwaps(uint8_t* p, size_t k, size_t n, size_t count) {
+    while (count-- > 0) {
+        size_t first = 0, last = n;
+        SwapStep s = swapStep(first, k, last);
+        for (size_t i = 0; i < count; ++i) s = swapStep(first, k, last);
+        swapBlocks(p + s.x, p + s.y, s.length);
+    }
+}
+
+// rotateBytes in chunks, with the same choice of ways, reporting after each
+// chunk how many of the n bytes are in place; a refusal takes every chunk
+// back in reverse order.
+bool rotateBytesChunked(uint8_t* p, size_t k, size_t n, const CByteStore::KeepGoing& keepGoing) {
+    size_t first = 0, last = n, placed = 0, swaps = 0;
+    while (first < k && k < last) {
+        const size_t a = k - first, b = last - k, small = a < b ? a : b;
+        if (uint8_t* tmp = scratchFor(small, a + b)) {
+            // What is left of the span is in place when the long side has moved.
+            const bool done = rotateThroughChunked(p + first, a, a + b, tmp, [&](size_t moved, size_t longSide) {
+                return keepGoing(uint32_t(placed + uint64_t(moved) * (a + b) / longSide), uint32_t(n));
+            });
+            releaseScratch(tmp);
+            if (done) return true;
+            undoSwaps(p, k, n, swaps);
+            return false;
+        }
+        const SwapStep s = swapStep(first, k, last);
+        // The swapped block is in place; when the sides were equal, so is the other.
+        const size_t gain = first < k && k < last ? s.length : a + b;
+        for (size_t moved = 0; moved < s.length;) {
+            const size_t c = s.length - moved < kChunk ? s.length - moved : kChunk;
+            swapBlocks(p + s.x + moved, p + s.y + moved, c);
+            moved += c;
+            if (keepGoing(uint32_t(placed + uint64_t(moved) * gain / s.length), uint32_t(n))) continue;
+            swapBlocks(p + s.x, p + s.y, moved);
+            undoSwaps(p, k, n, swaps);
+            return false;
+        }
+        placed += gain;
+        ++swaps;
+    }
+    return true;
 }
 
 }  // namespace
 
 void CByteStore::rotateInPlace(uint8_t* p, size_t k, size_t n) { rotateBytes(p, k, n); }
 
-int CByteStore::rotate(uint32_t first, uint32_t middle, uint32_t last) {
+int CByteStore::rotate(uint32_t first, uint32_t middle, uint32_t last) { return rotate(first, middle, last, {}); }
+
+int CByteStore::rotate(uint32_t first, uint32_t middle, uint32_t last, const KeepGoing& keepGoing) {
     if (!buffer || first > middle || middle > last || last > bufferSize - 1) return 0;
     if (first == middle || middle == last) return 1;
     // Undone by the rotation that brings the old middle back.
     Recorder rec(*this);
     if (uint8_t* at = rec.reserve(editrec::kRotateSize))
         rec.end = at + editrec::putRotate(at, first, first + (last - middle), last);
-    rotateBytes(buffer + first, middle - first, last - first);
+    if (!keepGoing) rotateBytes(buffer + first, middle - first, last - first);
+    else if (!rotateBytesChunked(buffer + first, middle - first, last - first, keepGoing)) return 0;
     rec.keep();
     return 1;
 }

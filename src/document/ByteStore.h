@@ -17,6 +17,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 
 #include "document/EditHistory.h"
 
@@ -59,6 +60,15 @@ public:
     // Exchanges the bytes [first, middle) and [middle, last) in place (a
     // block move); needs no memory and cannot fail once the range is inside.
     int rotate(uint32_t first, uint32_t middle, uint32_t last);
+    // The same rotation in chunks of kRotateChunk bytes: after each chunk
+    // keepGoing(done, total) hears how many of the total (last - first)
+    // bytes are in their new place, the last call with done == total. When
+    // it returns false the chunks done so far are taken back, the bytes are
+    // as before, nothing is recorded and 0 is returned. keepGoing may pump
+    // messages but must not change the store.
+    using KeepGoing = std::function<bool(uint32_t done, uint32_t total)>;
+    static constexpr uint32_t kRotateChunk = 4u << 20;
+    int rotate(uint32_t first, uint32_t middle, uint32_t last, const KeepGoing& keepGoing);
 
     // Opens a gap of count bytes at pos and lets fill(uint8_t* gap) write
     // it. When fill returns false the gap is closed again and the store is

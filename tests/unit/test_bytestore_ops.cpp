@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <random>
 #include <vector>
 
@@ -13,6 +14,10 @@ namespace {
 using Bytes = std::vector<uint8_t>;
 
 Bytes contents(const CByteStore& s) { return Bytes(s.data(), s.data() + s.getSize()); }
+
+bool same(const CByteStore& s, const Bytes& bytes) {
+    return s.getSize() == bytes.size() && std::memcmp(s.data(), bytes.data(), bytes.size()) == 0;
+}
 
 void load(CByteStore& s, const Bytes& bytes) {
     ASSERT_EQ(s.create(uint32_t(bytes.size())), 1);
@@ -152,4 +157,76 @@ TEST(ByteStoreOps, ReplacingFromTheStoresOwnBytesUsesTheOldBytes) {
     load(s, {1, 2, 3, 0});
     ASSERT_EQ(s.replace(0, 1, s.data(), 3), 1);  // 1 -> 1 2 3
     EXPECT_EQ(contents(s), (Bytes{1, 2, 3, 2, 3, 0}));
+}
+
+// A rotation in chunks with a progress callback, on every way it can take
+// (scratch buffer, heap block, block swaps, with and without memory), each
+// side short: run to the end it gives std::rotate's bytes and one undoable
+// step; stopped after any one of its chunks (the first, the last and all
+// between) it gives the old bytes back and records nothing.
+TEST(ByteStoreOps, ChunkedRotationsCancelledAfterAnyChunkChangeNothing) {
+    std::mt19937 rng(13);
+    const uint32_t n = (17u << 20) + 4098;  // the span; not a whole number of chunks
+    const uint32_t mib = 1u << 20;
+    const Bytes doc = randomBytes(rng, n + 3);  // a byte before the span, one after it, the end slot
+    struct Case {
+        uint32_t k;
+        const char* way;
+    };
+    const Case cases[] = {
+        {1, "scratch, one byte in front"},
+        {n - 1, "scratch, one byte behind"},
+        {mib, "scratch, 1 MiB in front"},
+        {n - mib, "scratch, 1 MiB behind"},
+        {n / 16 - 2, "heap block in front (swaps without memory)"},
+        {n - n / 16 + 2, "heap block behind (swaps without memory)"},
+        {n / 2, "one swap of equal sides"},
+        {n / 2 + 1, "a swap, then a short side"},
+        {7 * mib + 3, "swaps, then scratch"},
+        {11 * mib, "swaps behind, then scratch"},
+    };
+    for (bool gate : {false, true}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message() << c.way << (gate ? ", no memory" : "") << ", k " << c.k);
+            Bytes expected = doc;
+            std::rotate(expected.begin() + 1, expected.begin() + 1 + c.k, expected.begin() + 1 + n);
+            CByteStore s;
+            load(s, doc);
+            s.clearHistory();
+            CByteStore::setAllocGate(gate ? refuseAll : nullptr);
+
+            // The whole rotation, noting its reports.
+            std::vector<uint32_t> reports;
+            bool wellFormed = true;
+            int done = s.rotate(1, 1 + c.k, 1 + n, [&](uint32_t at, uint32_t total) {
+                wellFormed = wellFormed && total == n && at <= total && (reports.empty() || at > reports.back());
+                reports.push_back(at);
+                return true;
+            });
+            ASSERT_EQ(done, 1);
+            ASSERT_TRUE(same(s, expected));
+            EXPECT_TRUE(wellFormed);
+            ASSERT_FALSE(reports.empty());
+            EXPECT_EQ(reports.back(), n);
+            EXPECT_GE(reports.size(), 3u);  // a first, a last and one between
+            EXPECT_TRUE(s.canUndo());
+            CByteStore::setAllocGate(nullptr);  // an undo needs room for its record
+            ASSERT_EQ(s.undo(), 1);
+            ASSERT_TRUE(same(s, doc));
+            s.clearHistory();
+            CByteStore::setAllocGate(gate ? refuseAll : nullptr);
+
+            // Stopped after each chunk in turn; each try starts from the old
+            // bytes that the one before gave back.
+            for (size_t stop = 0; stop < reports.size(); ++stop) {
+                size_t calls = 0;
+                done = s.rotate(1, 1 + c.k, 1 + n, [&](uint32_t, uint32_t) { return calls++ < stop; });
+                EXPECT_EQ(calls, stop + 1);
+                ASSERT_EQ(done, 0) << "stopped after chunk " << stop;
+                ASSERT_TRUE(same(s, doc)) << "stopped after chunk " << stop << " of " << reports.size();
+                EXPECT_FALSE(s.canUndo());
+            }
+            CByteStore::setAllocGate(nullptr);
+        }
+    }
 }
