@@ -2,7 +2,8 @@
 // bytes, in the same run, interleaved and repeated (min / median / max):
 //
 //   bench_values.exe store [MiB, default 256]
-//     a block move (one store rotation) against a memmove of the span; a
+//     a block move (one store rotation, at once and in chunks with a
+//     progress callback) against a memmove of the span; a
 //     copy (one insert) against a memmove of the tail plus a memcpy of the
 //     block; Enter Decimal's repeat fill against memset; Append against a
 //     memset of the bytes appended.
@@ -95,6 +96,18 @@ int storeBench(uint32_t mib) {
         const movecopy::Rotation r = movecopy::moveRotation(m.a, m.len, m.target);
         const uint32_t span = r.last - r.first;
         compare(m.name, rounds, [&] { store.rotate(r.first, r.middle, r.last); },
+                [&] { std::memmove(bare + r.first + 1, bare + r.first, span); });
+    }
+    // The same moves in chunks, asking a callback after each one as the
+    // Move/Copy dialog's progress does (it only counts here).
+    for (const Move& m : moves) {
+        const movecopy::Rotation r = movecopy::moveRotation(m.a, m.len, m.target);
+        const uint32_t span = r.last - r.first;
+        if (span < CByteStore::kRotateChunk) continue;
+        unsigned calls = 0;
+        const std::string name = std::string(m.name) + ", chunked";
+        compare(name.c_str(), rounds,
+                [&] { store.rotate(r.first, r.middle, r.last, [&](uint32_t, uint32_t) { return ++calls != 0; }); },
                 [&] { std::memmove(bare + r.first + 1, bare + r.first, span); });
     }
 

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -455,6 +456,146 @@ TEST_F(Values, MoveCopyStartsFromTheSelectionAndAFailedCopyChangesNothing) {
         }
         answer.clear();
     }
+}
+
+namespace {
+
+// The progress dialog (hidden between operations) and what it last showed.
+std::string progressText(int id) {
+    HWND dlg = FindWindowA("#32770", "Opening in progress ...");
+    char text[64] = {};
+    if (dlg) GetDlgItemTextA(dlg, id, text, sizeof(text));
+    return text;
+}
+
+// While one exists, the answerer also looks for its next dialog the moment
+// the progress dialog is shown, not only on its timer: an operation that
+// pumps its messages seldom, and may be over within a timer period, still
+// finds the answer (a Cancel) waiting at its first pump.
+class AnswerProgressWhenShown {
+public:
+    explicit AnswerProgressWhenShown(ModalAnswerer& a) {
+        answerer = &a;
+        hook = SetWindowsHookExA(WH_CALLWNDPROCRET, shown, nullptr, GetCurrentThreadId());
+    }
+    ~AnswerProgressWhenShown() {
+        if (hook) UnhookWindowsHookEx(hook);
+        answerer = nullptr;
+    }
+    AnswerProgressWhenShown(const AnswerProgressWhenShown&) = delete;
+    AnswerProgressWhenShown& operator=(const AnswerProgressWhenShown&) = delete;
+    bool installed() const { return hook != nullptr; }
+
+private:
+    static LRESULT CALLBACK shown(int code, WPARAM wParam, LPARAM lParam) {
+        const auto* m = reinterpret_cast<const CWPRETSTRUCT*>(lParam);
+        if (code == HC_ACTION && answerer && m->message == WM_WINDOWPOSCHANGED &&
+            (reinterpret_cast<const WINDOWPOS*>(m->lParam)->flags & SWP_SHOWWINDOW) &&
+            m->hwnd == FindWindowA("#32770", "Opening in progress ..."))
+            answerer->tick();
+        return CallNextHookEx(nullptr, code, wParam, lParam);
+    }
+    static ModalAnswerer* answerer;
+    HHOOK hook = nullptr;
+};
+ModalAnswerer* AnswerProgressWhenShown::answerer = nullptr;
+
+bool storeHolds(const CByteStore& store, const Bytes& expected) {
+    return store.getSize() == expected.size() + 1 && std::memcmp(store.data(), expected.data(), expected.size()) == 0;
+}
+
+}  // namespace
+
+// A move of a large block runs with the progress dialog. Cancelled, it leaves
+// the bytes, the modified mark, the caret and the history as they were, and
+// says nothing; left to run, it moves the block and is one undoable step.
+TEST_F(Values, LongMoveShowsProgressAndCancelPutsEveryByteBack) {
+    const uint32_t mib = 1u << 20;
+    const Bytes doc = pattern(192 * mib, 3);
+    // 64 MiB from 0 to 128 MiB: a rotation of the whole document by block swaps.
+    Bytes moved = doc;
+    std::rotate(moved.begin(), moved.begin() + 64 * mib, moved.end());
+    auto moveDialog = [](Dialog& d) {
+        d.set(1048, "x0");
+        d.set(1074, "67108864");
+        click(d, 1142);
+        click(d, 1049);
+        d.set(1075, "x8000000");
+        d.press(IDC_OK);
+    };
+    start(doc, 5);
+    const CEditHistory& history = ed().store.history();
+    AnswerProgressWhenShown early(answer);
+    ASSERT_TRUE(early.installed());
+
+    // Cancelled: from an unmodified document without history.
+    auto cancelledMove = [&](const Bytes& before, uint32_t modified, int caret) {
+        const uint32_t serial = history.serial(), steps = history.undoCount();
+        answer.next(moveDialog);
+        Dialog& progress = answer.next(IDC_PROGRESS_CANCEL);
+        key('M', Ctrl);
+        EXPECT_TRUE(progress.seen);
+        EXPECT_EQ(answer.pending(), 0u);
+        EXPECT_EQ(answer.seen().size(), 2u);  // no box after the cancel
+        EXPECT_TRUE(storeHolds(ed().store, before));
+        EXPECT_EQ(ed().modified, modified);
+        EXPECT_EQ(ed().caretOffset, caret);
+        EXPECT_EQ(history.serial(), serial);
+        EXPECT_EQ(history.undoCount(), steps);
+        EXPECT_FALSE(ed().loading);  // the frame takes input again
+        EXPECT_FALSE(IsWindowVisible(FindWindowA("#32770", "Opening in progress ...")));
+        answer.clear();
+    };
+    cancelledMove(doc, 0, 5);
+    EXPECT_FALSE(ed().store.canUndo());
+
+    // Left to run to the end.
+    answer.next(moveDialog);
+    Dialog& progress = answer.next([](Dialog&) {});
+    key('M', Ctrl);
+    EXPECT_TRUE(progress.seen);
+    EXPECT_EQ(answer.pending(), 0u);
+    EXPECT_EQ(answer.seen().size(), 2u);
+    answer.clear();
+    EXPECT_EQ(progressText(IDC_PROGRESS_STATUS), "Moving bytes ...");
+    EXPECT_EQ(progressText(IDC_PROGRESS_PERCENT), "100 %");
+    EXPECT_FALSE(IsWindowVisible(FindWindowA("#32770", "Opening in progress ...")));
+    EXPECT_TRUE(storeHolds(ed().store, moved));
+    EXPECT_EQ(ed().modified, 1u);
+    EXPECT_EQ(ed().caretOffset, int32_t(128 * mib));
+    EXPECT_EQ(history.undoCount(), 1u);
+
+    // Cancelled again, now modified and with one step to undo.
+    cancelledMove(moved, 1, int32_t(128 * mib));
+    EXPECT_EQ(history.undoCount(), 1u);
+}
+
+// A copy of a large block, cancelled while the block is copied: the opened
+// room closes again and nothing changes.
+TEST_F(Values, LongCopyCancelledChangesNothing) {
+    const uint32_t mib = 1u << 20;
+    const Bytes doc = pattern(80 * mib, 4);
+    start(doc, 7);
+    AnswerProgressWhenShown early(answer);
+    ASSERT_TRUE(early.installed());
+    answer.next([](Dialog& d) {
+        d.set(1048, "x100");
+        d.set(1074, "67108864");
+        click(d, 1141);
+        click(d, 1051);
+        d.set(1075, "x10");
+        d.press(IDC_OK);
+    });
+    Dialog& progress = answer.next(IDC_PROGRESS_CANCEL);
+    key('M', Ctrl);
+    EXPECT_TRUE(progress.seen);
+    EXPECT_EQ(answer.pending(), 0u);
+    EXPECT_EQ(answer.seen().size(), 2u);
+    EXPECT_EQ(progressText(IDC_PROGRESS_STATUS), "Copying bytes ...");
+    EXPECT_TRUE(storeHolds(ed().store, doc));
+    EXPECT_EQ(ed().modified, 0u);
+    EXPECT_EQ(ed().caretOffset, 7);
+    EXPECT_FALSE(ed().store.canUndo());
 }
 
 // ---- Hexdump export ----
