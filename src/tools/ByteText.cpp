@@ -160,8 +160,24 @@ bool decodeTag(const uint8_t* inner, uint32_t n, uint8_t* byte) {
 // The tag buffer holds at most this many characters between '<' and '>'.
 constexpr uint32_t kTagCapacity = 15;
 
+// The decoder's parts come in two forms: Write stores the bytes at *o, and
+// the counting form only advances *o, so that unescapedLength counts exactly
+// what unescapeInto writes.
+template <bool Write>
+inline void emit(uint8_t** o, uint8_t byte) {
+    if (Write) **o = byte;
+    ++*o;
+}
+
+template <bool Write>
+inline void emitRun(uint8_t** o, const uint8_t* from, uint32_t n) {
+    if (Write) std::memmove(*o, from, n);
+    *o += n;
+}
+
 // Reads the tag or tag-like text that begins with the '<' at in[i] (any but
 // the common form): writes its bytes at *o and returns where reading goes on.
+template <bool Write>
 uint32_t readOtherTag(const uint8_t* in, uint32_t i, uint32_t length, uint8_t** o) {
     uint32_t start = i + 1, k = start;
     while (k < length && in[k] != '>' && in[k] != '<' && k - start < kTagCapacity) ++k;
@@ -169,63 +185,303 @@ uint32_t readOtherTag(const uint8_t* in, uint32_t i, uint32_t length, uint8_t** 
     if (in[k] == '<') return k;      // a new tag begins: the unclosed one is dropped
     if (in[k] == '>') {
         uint8_t byte;
-        if (decodeTag(in + start, k - start, &byte)) {
-            *(*o)++ = byte;
-        } else {
-            std::memmove(*o, in + i, k + 1 - i);
-            *o += k + 1 - i;
-        }
+        if (decodeTag(in + start, k - start, &byte)) emit<Write>(o, byte);
+        else emitRun<Write>(o, in + i, k + 1 - i);
         return k + 1;
     }
     // Too long for a tag: '<' and what was collected are plain text, and the
     // character after them is read as usual.
-    std::memmove(*o, in + i, k - i);
-    *o += k - i;
+    emitRun<Write>(o, in + i, k - i);
     return k;
 }
 
 // Reads what begins with the '<' at in[i], the form <bh:XY> on the spot.
+template <bool Write>
 inline uint32_t readTag(const uint8_t* in, uint32_t i, uint32_t length, uint8_t** o) {
     if (length - i >= 7 && in[i + 1] == 'b' && in[i + 2] == 'h' && in[i + 3] == ':' && in[i + 6] == '>') {
         int high = table.hexValue[in[i + 4]], low = table.hexValue[in[i + 5]];
         if ((high | low) >= 0) {
-            *(*o)++ = uint8_t(high * 16 + low);
+            emit<Write>(o, uint8_t(high * 16 + low));
             return i + 7;
         }
     }
-    return readOtherTag(in, i, length, o);
+    return readOtherTag<Write>(in, i, length, o);
+}
+
+// Character by character from in[i], which begins a tag or a plain character,
+// until reading has reached stop (or the end); returns where it stopped,
+// again at such a beginning. Never writes ahead of what it has read.
+template <bool Write>
+uint32_t decodeFrom(const uint8_t* in, uint32_t i, uint32_t stop, uint32_t length, uint8_t** o) {
+    if (stop > length) stop = length;
+    while (i < stop) {
+        if (in[i] == '<') i = readTag<Write>(in, i, length, o);
+        else emit<Write>(o, in[i++]);
+    }
+    return i;
 }
 
 #if VELMOR_HAVE_SSE2_CODE
-// Plain runs move 16 characters at a time. In place (out == in) a whole
-// block is stored only while the output trails the input by 16 or more, so
-// no store reaches characters not yet read.
-VELMOR_SSE2 uint32_t unescapeSse2(const uint8_t* in, uint32_t length, uint8_t* out) {
-    const bool inPlace = out == in;
-    const __m128i open = _mm_set1_epi8('<');
-    uint8_t* o = out;
-    uint32_t i = 0;
-    while (i < length) {
-        if (in[i] == '<') {
-            i = readTag(in, i, length, &o);
-            continue;
+// Shuffle controls that gather the kept bytes of eight lanes to the front:
+// compactLow[m] for lanes 0-7 of a register, compactHigh[m] for lanes 8-15;
+// keptCount[m] is how many of the eight are kept.
+struct CompactTable {
+    alignas(8) uint8_t low[256][8];
+    alignas(8) uint8_t high[256][8];
+    uint8_t count[256];
+
+    CompactTable() {
+        for (int m = 0; m < 256; ++m) {
+            int n = 0;
+            for (int lane = 0; lane < 8; ++lane)
+                if (m & (1 << lane)) {
+                    low[m][n] = uint8_t(lane);
+                    high[m][n] = uint8_t(lane + 8);
+                    ++n;
+                }
+            count[m] = uint8_t(n);
+            for (int k = n; k < 8; ++k) low[m][k] = high[m][k] = 0x80;
         }
-        if (length - i < 16) {
-            *o++ = in[i++];
-            continue;
-        }
-        __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i));
-        unsigned mask = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(v, open)));
-        uint32_t run = mask ? uint32_t(__builtin_ctz(mask)) : 16;
-        if (!inPlace || i - uint32_t(o - out) >= 16) {
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(o), v);
-        } else {
-            for (uint32_t k = 0; k < run; ++k) o[k] = in[i + k];
-        }
-        o += run;
-        i += run;
     }
+};
+const CompactTable compact;
+
+// 0xFF in the lanes whose character is a hex digit (either case).
+VELMOR_SSSE3_INLINE __m128i hexLanes(__m128i x) {
+    __m128i folded = _mm_or_si128(x, _mm_set1_epi8(0x20));
+    return _mm_or_si128(inRange(x, '0', '9'), inRange(folded, 'a', 'f'));
+}
+
+// The value of a hex digit in each lane (anything in the other lanes).
+VELMOR_SSSE3_INLINE __m128i hexValues(__m128i x) {
+    __m128i letter = _mm_cmpgt_epi8(x, _mm_set1_epi8('9'));
+    return _mm_add_epi8(_mm_and_si128(x, _mm_set1_epi8(0x0F)), _mm_and_si128(letter, _mm_set1_epi8(9)));
+}
+
+VELMOR_SSSE3_INLINE __m128i loadAt(const uint8_t* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); }
+
+// One register of 16 characters at p: the lanes holding '<' (open), those
+// whose '<' does not begin the common form <bh:XY> with both digits there
+// (odd), and each lane as it decodes if it begins a token (the character,
+// or the tag's value).
+struct Lanes16 {
+    uint32_t open, odd;
+    __m128i decoded;
+};
+
+template <bool Write>
+VELMOR_SSSE3_INLINE Lanes16 scan16(const uint8_t* p) {
+    __m128i c = loadAt(p);
+    __m128i open = _mm_cmpeq_epi8(c, _mm_set1_epi8('<'));
+    __m128i d4 = loadAt(p + 4), d5 = loadAt(p + 5);
+    __m128i form = _mm_and_si128(_mm_cmpeq_epi8(loadAt(p + 1), _mm_set1_epi8('b')),
+                                 _mm_cmpeq_epi8(loadAt(p + 2), _mm_set1_epi8('h')));
+    form = _mm_and_si128(form, _mm_cmpeq_epi8(loadAt(p + 3), _mm_set1_epi8(':')));
+    form = _mm_and_si128(form, _mm_cmpeq_epi8(loadAt(p + 6), _mm_set1_epi8('>')));
+    form = _mm_and_si128(form, _mm_and_si128(hexLanes(d4), hexLanes(d5)));
+    Lanes16 r;
+    r.open = uint32_t(_mm_movemask_epi8(open));
+    r.odd = uint32_t(_mm_movemask_epi8(_mm_andnot_si128(form, open)));
+    if (Write) {
+        __m128i high = _mm_and_si128(_mm_slli_epi16(hexValues(d4), 4), _mm_set1_epi8(char(0xF0)));
+        __m128i value = _mm_or_si128(high, hexValues(d5));
+        r.decoded = _mm_or_si128(_mm_and_si128(open, value), _mm_andnot_si128(open, c));
+    } else {
+        r.decoded = c;
+    }
+    return r;
+}
+
+// Stores the kept lanes of v (a bit per lane in keep) at o; returns how many.
+// Each 8-byte store may write up to 8 bytes past the kept ones.
+VELMOR_SSSE3_INLINE uint32_t storeKept(uint8_t* o, __m128i v, uint32_t keep) {
+    uint32_t low = keep & 0xFF, high = (keep >> 8) & 0xFF;
+    __m128i a = _mm_shuffle_epi8(v, _mm_loadl_epi64(reinterpret_cast<const __m128i*>(compact.low[low])));
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(o), a);
+    uint32_t n = compact.count[low];
+    __m128i b = _mm_shuffle_epi8(v, _mm_loadl_epi64(reinterpret_cast<const __m128i*>(compact.high[high])));
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(o + n), b);
+    return n + compact.count[high];
+}
+
+// Writes (or counts) the tokens of a block of 32 characters whose every '<'
+// begins the common form: open has a bit per '<', carry the characters at
+// the block's start that belong to a tag of the block before, low and high
+// the lanes as they decode. Tags are 7 characters apart at least, so the
+// characters they cover beyond their '<' are open * 0b1111110; those
+// spilling into the next block become its carry.
+template <bool Write>
+VELMOR_SSSE3_INLINE uint8_t* putBlock(uint8_t* o, uint32_t open, uint32_t* carry, __m128i low, __m128i high) {
+    if ((open | *carry) == 0) {
+        if (Write) {
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(o), low);
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(o + 16), high);
+        }
+        return o + 32;
+    }
+    uint64_t covered = uint64_t(open) * 0x7Eu;
+    uint32_t keep = ~(uint32_t(covered) | *carry);
+    *carry = uint32_t(covered >> 32);
+    if (!Write)
+        return o + compact.count[keep & 0xFF] + compact.count[(keep >> 8) & 0xFF] +
+               compact.count[(keep >> 16) & 0xFF] + compact.count[keep >> 24];
+    o += storeKept(o, low, keep & 0xFFFF);
+    return o + storeKept(o, high, keep >> 16);
+}
+
+// The block at in + i has a '<' of another form: character by character
+// from its first token (the carried characters belong to a tag already
+// decoded) until past its end.
+template <bool Write>
+inline uint32_t putOddBlock(const uint8_t* in, uint32_t i, uint32_t length, uint8_t** o, uint32_t* carry) {
+    uint32_t first = i + uint32_t(__builtin_ctz(~*carry));
+    *carry = 0;
+    return decodeFrom<Write>(in, first, i + 32, length, o);
+}
+
+template <bool Write>
+inline uint32_t finish(const uint8_t* in, uint32_t i, uint32_t length, uint8_t* o, uint32_t carry, uint8_t* out) {
+    decodeFrom<Write>(in, i + uint32_t(__builtin_ctz(~carry)), length, length, &o);
     return uint32_t(o - out);
+}
+
+// Blocks of 32 characters while 38 remain (a tag that begins in the block
+// ends at most 6 characters past it) and the output has room for 32 more
+// bytes; the rest character by character.
+//
+// The output never gets ahead of the characters read: a block's stores
+// reach at most 32 bytes past out + i, where the next block begins, and all
+// its characters are loaded before, so decoding in place is safe.
+//
+// Trusted: a count of the same text found every block of the common form,
+// so the blocks are not checked again. Otherwise *common (when given) tells
+// whether they all were.
+template <bool Write, bool Trusted = false>
+VELMOR_SSSE3 uint32_t decodeSsse3(const uint8_t* in, uint32_t length, uint8_t* out, uint32_t room,
+                                  bool* common = nullptr) {
+    uint8_t* o = out;
+    uint32_t i = 0, carry = 0;
+    while (length - i >= 38 && room - uint32_t(o - out) >= 32) {
+        Lanes16 a = scan16<Write>(in + i), b = scan16<Write>(in + i + 16);
+        if (!Trusted && (a.odd | b.odd)) {
+            if (common) *common = false;
+            uint8_t* at = o;  // o itself stays in a register
+            i = putOddBlock<Write>(in, i, length, &at, &carry);
+            o = at;
+            continue;
+        }
+        o = putBlock<Write>(o, a.open | (b.open << 16), &carry, a.decoded, b.decoded);
+        i += 32;
+    }
+    return finish<Write>(in, i, length, o, carry, out);
+}
+
+VELMOR_AVX2_INLINE __m256i load32(const uint8_t* p) { return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p)); }
+
+VELMOR_AVX2_INLINE __m256i inRange32(__m256i x, int lo, int hi) {
+    __m256i t = _mm256_sub_epi8(x, _mm256_set1_epi8(char(lo)));
+    return _mm256_cmpeq_epi8(_mm256_min_epu8(t, _mm256_set1_epi8(char(hi - lo))), t);
+}
+
+VELMOR_AVX2_INLINE __m256i hexLanes32(__m256i x) {
+    __m256i folded = _mm256_or_si256(x, _mm256_set1_epi8(0x20));
+    return _mm256_or_si256(inRange32(x, '0', '9'), inRange32(folded, 'a', 'f'));
+}
+
+VELMOR_AVX2_INLINE __m256i hexValues32(__m256i x) {
+    __m256i letter = _mm256_cmpgt_epi8(x, _mm256_set1_epi8('9'));
+    return _mm256_add_epi8(_mm256_and_si256(x, _mm256_set1_epi8(0x0F)), _mm256_and_si256(letter, _mm256_set1_epi8(9)));
+}
+
+// scan16 for 32 characters at once: open and odd as lane masks.
+VELMOR_AVX2_INLINE __m256i oddLanes32(const uint8_t* p, __m256i open, __m256i d4, __m256i d5) {
+    __m256i form = _mm256_and_si256(_mm256_cmpeq_epi8(load32(p + 1), _mm256_set1_epi8('b')),
+                                    _mm256_cmpeq_epi8(load32(p + 2), _mm256_set1_epi8('h')));
+    form = _mm256_and_si256(form, _mm256_cmpeq_epi8(load32(p + 3), _mm256_set1_epi8(':')));
+    form = _mm256_and_si256(form, _mm256_cmpeq_epi8(load32(p + 6), _mm256_set1_epi8('>')));
+    form = _mm256_and_si256(form, _mm256_and_si256(hexLanes32(d4), hexLanes32(d5)));
+    return _mm256_andnot_si256(form, open);
+}
+
+VELMOR_AVX2_INLINE __m256i openLanes32(__m256i c) { return _mm256_cmpeq_epi8(c, _mm256_set1_epi8('<')); }
+
+template <bool Trusted>
+VELMOR_AVX2 uint32_t decodeAvx2(const uint8_t* in, uint32_t length, uint8_t* out, uint32_t room) {
+    uint8_t* o = out;
+    uint32_t i = 0, carry = 0;
+    while (length - i >= 38 && room - uint32_t(o - out) >= 32) {
+        const uint8_t* p = in + i;
+        __m256i c = load32(p), d4 = load32(p + 4), d5 = load32(p + 5);
+        __m256i open = openLanes32(c);
+        if (!Trusted && _mm256_movemask_epi8(oddLanes32(p, open, d4, d5))) {
+            uint8_t* at = o;
+            i = putOddBlock<true>(in, i, length, &at, &carry);
+            o = at;
+            continue;
+        }
+        __m256i high = _mm256_and_si256(_mm256_slli_epi16(hexValues32(d4), 4), _mm256_set1_epi8(char(0xF0)));
+        __m256i decoded = _mm256_blendv_epi8(c, _mm256_or_si256(high, hexValues32(d5)), open);
+        o = putBlock<true>(o, uint32_t(_mm256_movemask_epi8(open)), &carry, _mm256_castsi256_si128(decoded),
+                           _mm256_extracti128_si256(decoded, 1));
+        i += 32;
+    }
+    return finish<true>(in, i, length, o, carry, out);
+}
+
+// The characters at a block's start that belong to a tag of the block before
+// (in the run of common blocks that began at s).
+VELMOR_AVX2_INLINE uint32_t carryInto(const uint8_t* in, uint32_t at, uint32_t s) {
+    if (at == s) return 0;
+    uint32_t open = uint32_t(_mm256_movemask_epi8(openLanes32(load32(in + at - 32))));
+    return uint32_t((uint64_t(open) * 0x7Eu) >> 32);
+}
+
+// Counting needs no lanes: a run of blocks whose every '<' begins the common
+// form, from a token boundary s to i, holds (i + carry - s) - 6 x tags
+// tokens. Blocks go in groups of eight, and only a group with another form
+// is looked at block by block.
+VELMOR_AVX2 uint32_t countAvx2(const uint8_t* in, uint32_t length, bool* common) {
+    const __m256i zero = _mm256_setzero_si256();
+    uint32_t s = 0, i = 0, tokens = 0, tags = 0;
+    while (length - i >= 38) {
+        uint32_t blocks = (length - i - 6) / 32;
+        if (blocks > 8) blocks = 8;
+        __m256i opened = zero, odd = zero;
+        for (uint32_t b = 0; b < blocks; ++b) {
+            const uint8_t* p = in + i + 32 * b;
+            __m256i open = openLanes32(load32(p));
+            opened = _mm256_sub_epi8(opened, open);
+            odd = _mm256_or_si256(odd, oddLanes32(p, open, load32(p + 4), load32(p + 5)));
+        }
+        if (_mm256_testz_si256(odd, odd)) {
+            __m256i sums = _mm256_sad_epu8(opened, zero);
+            __m128i half = _mm_add_epi64(_mm256_castsi256_si128(sums), _mm256_extracti128_si256(sums, 1));
+            tags += uint32_t(_mm_cvtsi128_si32(half)) + uint32_t(_mm_cvtsi128_si32(_mm_srli_si128(half, 8)));
+            i += 32 * blocks;
+            continue;
+        }
+        // Find the block with another form; the ones before it join the run.
+        *common = false;
+        for (;;) {
+            const uint8_t* p = in + i;
+            __m256i open = openLanes32(load32(p));
+            uint32_t openMask = uint32_t(_mm256_movemask_epi8(open));
+            if (_mm256_movemask_epi8(oddLanes32(p, open, load32(p + 4), load32(p + 5)))) break;
+            tags += uint32_t(__builtin_popcount(openMask));
+            i += 32;
+        }
+        uint32_t first = i + uint32_t(__builtin_ctz(~carryInto(in, i, s)));
+        tokens += (first - s) - 6 * tags;
+        tags = 0;
+        uint8_t* o = const_cast<uint8_t*>(in);
+        s = i = decodeFrom<false>(in, first, i + 32, length, &o);
+        tokens += uint32_t(o - in);
+    }
+    uint32_t first = i + uint32_t(__builtin_ctz(~carryInto(in, i, s)));
+    tokens += (first - s) - 6 * tags;
+    uint8_t* o = const_cast<uint8_t*>(in);
+    decodeFrom<false>(in, first, length, length, &o);
+    return tokens + uint32_t(o - in);
 }
 #endif
 }  // namespace
@@ -258,18 +514,62 @@ char* escapeInto(const uint8_t* bytes, uint32_t count, char* out) {
     return out;
 }
 
-uint32_t unescapeInto(const char* text, uint32_t length, uint8_t* out) {
+namespace {
+uint32_t scalarDecode(const uint8_t* in, uint32_t length, uint8_t* out) {
+    uint8_t* o = out;
+    decodeFrom<true>(in, 0, length, length, &o);
+    return uint32_t(o - out);
+}
+
+template <bool Trusted>
+uint32_t decode(const char* text, uint32_t length, uint8_t* out, uint32_t room) {
     const uint8_t* in = reinterpret_cast<const uint8_t*>(text);
 #if VELMOR_HAVE_SSE2_CODE
-    if (useSse2()) return unescapeSse2(in, length, out);
+    if (useAvx2()) return decodeAvx2<Trusted>(in, length, out, room);
+    if (useSsse3()) return decodeSsse3<true, Trusted>(in, length, out, room);
 #endif
-    uint8_t* o = out;
-    uint32_t i = 0;
-    while (i < length) {
-        if (in[i] == '<') i = readTag(in, i, length, &o);
-        else *o++ = in[i++];
+    (void)room;
+    return scalarDecode(in, length, out);
+}
+}  // namespace
+
+UnescapedCount countUnescaped(const char* text, uint32_t length) {
+    const uint8_t* in = reinterpret_cast<const uint8_t*>(text);
+    // The counting forms write nothing; they count from the text's own
+    // start (the count never passes the text's end).
+    uint8_t* origin = const_cast<uint8_t*>(in);
+    UnescapedCount count;
+    count.commonForm = true;
+#if VELMOR_HAVE_SSE2_CODE
+    if (useAvx2()) {
+        count.length = countAvx2(in, length, &count.commonForm);
+        return count;
     }
-    return uint32_t(o - out);
+    if (useSsse3()) {
+        count.length = decodeSsse3<false>(in, length, origin, length, &count.commonForm);
+        return count;
+    }
+#endif
+    uint8_t* o = origin;
+    decodeFrom<false>(in, 0, length, length, &o);
+    count.length = uint32_t(o - origin);
+    count.commonForm = false;
+    return count;
+}
+
+uint32_t unescapedLength(const char* text, uint32_t length) { return countUnescaped(text, length).length; }
+
+uint32_t unescapeInto(const char* text, uint32_t length, uint8_t* out) {
+    return decode<false>(text, length, out, length);
+}
+
+uint32_t unescapeInto(const char* text, uint32_t length, uint8_t* out, uint32_t room) {
+    return decode<false>(text, length, out, room);
+}
+
+uint32_t unescapeCounted(const char* text, uint32_t length, const UnescapedCount& count, uint8_t* out) {
+    return count.commonForm ? decode<true>(text, length, out, count.length)
+                            : decode<false>(text, length, out, count.length);
 }
 
 void CByteText::setAllocGate(AllocGate gate) { allocGate = gate; }

@@ -22,6 +22,25 @@ char* escapeInto(const uint8_t* bytes, uint32_t count, char* out);
 // what it reads). Returns the number of bytes written; the result is never
 // longer than the text.
 uint32_t unescapeInto(const char* text, uint32_t length, uint8_t* out);
+// The same into exactly room bytes, room being at least
+// unescapedLength(text, length) (the gap of an insert, for example): nothing
+// is written past out + room.
+uint32_t unescapeInto(const char* text, uint32_t length, uint8_t* out, uint32_t room);
+// The number of bytes unescapeInto writes for the text, found without
+// writing them.
+uint32_t unescapedLength(const char* text, uint32_t length);
+
+// Counting first and then decoding into exactly that many bytes, as a paste
+// into the gap of an insert does. The count also notes whether every tag of
+// the text is of the common form <bh:XY> (as Velmor writes them), which the
+// decoding then need not check again: the text must not change in between.
+struct UnescapedCount {
+    uint32_t length = 0;
+    bool commonForm = false;
+};
+UnescapedCount countUnescaped(const char* text, uint32_t length);
+// Writes exactly count.length bytes to out (and returns that number).
+uint32_t unescapeCounted(const char* text, uint32_t length, const UnescapedCount& count, uint8_t* out);
 
 // The longest text a CByteText holds: its length is a 32-bit count and the
 // buffer takes a terminator as well.

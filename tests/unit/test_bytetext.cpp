@@ -1,6 +1,7 @@
 // Escaped byte text: the written form, tag decoding, malformed tags, the
 // round trip, in-place decoding, the vector and scalar paths against a
-// character-by-character reference, and the size and memory failures.
+// character-by-character reference (also at the edges of the vector blocks
+// and through counting first), and the size and memory failures.
 #include <gtest/gtest.h>
 
 #include <sys/mman.h>
@@ -158,6 +159,81 @@ TEST(ByteText, VectorAndScalarPathsAgreeWithTheReference) {
         }
     }
     forceScalarPaths(false);
+}
+
+// The decoder's paths (AVX2, SSSE3, scalar) against the reference on texts
+// made to hit their edges: Velmor's own text of random bytes (which the
+// vector blocks of 32 characters take at once) with a piece of another form
+// placed at every offset around the block and group edges, and texts that
+// end in a truncated tag. Each path must give the reference's bytes through
+// every entry: into a buffer, counted and then into exactly that many bytes
+// (nothing written past them), and in place.
+TEST(ByteText, DecoderPathsAgreeWithTheReferenceAtBlockEdges) {
+    const char* const odd[] = {"<bh:4g>", "<BH:41>", "<bh:AF>", "<bd:65>", "<bh:0041>", "<bh:41", "<",  "<<",
+                               "<b",      "<bh:",    "<bh:4",   ">",       "<bh:4\0>", "<bh:>",     "<x>", "<bh:ff>"};
+    const size_t oddLength[] = {7, 7, 7, 7, 9, 6, 1, 2, 2, 4, 5, 1, 7, 5, 3, 7};
+    std::mt19937 rng(23);
+    std::vector<std::string> texts;
+    for (int round = 0; round < 40; ++round) texts.push_back(encode(randomBytes(rng, 40 + rng() % 400)));
+    const std::string velmor = encode(randomBytes(rng, 600));
+    for (size_t at : {0, 1, 5, 6, 7, 25, 26, 31, 32, 33, 37, 38, 63, 64, 70, 250, 255, 256, 257, 262, 288, 500}) {
+        for (size_t k = 0; k < sizeof(oddLength) / sizeof(oddLength[0]); ++k) {
+            std::string s = velmor;
+            s.insert(std::min(at, s.size()), odd[k], oddLength[k]);
+            texts.push_back(s);
+            // Truncated at every length near the end.
+            texts.push_back(velmor.substr(0, at) + std::string(odd[k], oddLength[k]));
+        }
+    }
+    for (size_t run = 0; run < 80; ++run) texts.push_back(std::string(run, 'q') + "<bh:7a>" + std::string(run % 9, '<'));
+
+    const int kPaths = 3;
+    for (int path = 0; path < kPaths; ++path) {
+        forceBelowAvx2(path == 1);
+        forceScalarPaths(path == 2);
+        for (const std::string& text : texts) {
+            const Bytes expected = referenceDecode(text);
+            const uint32_t n = uint32_t(text.size());
+            Bytes out(n + 1);
+            ASSERT_EQ(unescapeInto(text.data(), n, out.data()), expected.size()) << "path " << path << ": " << text;
+            out.resize(expected.size());
+            ASSERT_EQ(out, expected) << "path " << path << ": " << text;
+
+            ASSERT_EQ(unescapedLength(text.data(), n), expected.size()) << "path " << path << ": " << text;
+            const UnescapedCount count = countUnescaped(text.data(), n);
+            ASSERT_EQ(count.length, expected.size());
+            for (bool counted : {false, true}) {
+                Bytes exact(expected.size() + 40, 0xA5);
+                uint32_t m = counted ? unescapeCounted(text.data(), n, count, exact.data())
+                                     : unescapeInto(text.data(), n, exact.data(), count.length);
+                ASSERT_EQ(m, expected.size());
+                EXPECT_TRUE(std::equal(expected.begin(), expected.end(), exact.begin())) << "path " << path << ": " << text;
+                EXPECT_EQ(Bytes(exact.begin() + m, exact.end()), Bytes(40, 0xA5)) << "written past the count: " << text;
+            }
+
+            Bytes inPlace(text.begin(), text.end());
+            ASSERT_EQ(unescapeInto(reinterpret_cast<const char*>(inPlace.data()), n, inPlace.data()), expected.size());
+            EXPECT_TRUE(std::equal(expected.begin(), expected.end(), inPlace.begin())) << "in place: " << text;
+        }
+    }
+    forceBelowAvx2(false);
+    forceScalarPaths(false);
+}
+
+// The counting tells whether every tag has the common form, which the
+// counted decoding then does not check again.
+TEST(ByteText, CountNotesTheCommonForm) {
+    if (!useSsse3()) GTEST_SKIP() << "the scalar path does not note it";
+    std::mt19937 rng(29);
+    const std::string velmor = encode(randomBytes(rng, 2000));
+    EXPECT_TRUE(countUnescaped(velmor.data(), uint32_t(velmor.size())).commonForm);
+    std::string other = velmor;
+    other.insert(1000, "<bd:65>");
+    UnescapedCount count = countUnescaped(other.data(), uint32_t(other.size()));
+    EXPECT_FALSE(count.commonForm);
+    Bytes out(count.length);
+    unescapeCounted(other.data(), uint32_t(other.size()), count, out.data());
+    EXPECT_EQ(out, referenceDecode(other));
 }
 
 TEST(ByteText, DecodesInPlace) {
