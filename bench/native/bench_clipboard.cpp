@@ -3,9 +3,10 @@
 //   - removing 64 MiB at offset 0 of a 256 MiB document against one memmove
 //     of the 192 MiB tail;
 //   - pasting Velmor's own escaped text of 64 MiB of random bytes at offset
-//     0 of a 256 MiB document (decoded straight from the text into a fresh
-//     buffer, the store grown, the gap filled) against one memmove of the
-//     tail + one memcpy of the decoded bytes;
+//     0 of a 256 MiB document as the Paste dialog does it (the decoded
+//     length counted, the store grown, the text decoded straight into the
+//     gap) against one memmove of the tail + one memcpy of the decoded
+//     bytes, and the counting pass alone;
 //   - pasting 1 KiB of text 1000 times at offset 0 of a 256 MiB document
 //     (one paste with a count of 1000) against one memmove of the document
 //     by the total + one memcpy of the total;
@@ -34,19 +35,17 @@ void fillStore(CByteStore& store, const std::vector<uint8_t>& bytes) {
     store.write(0, uint32_t(bytes.size()), bytes.data());
 }
 
-// The paste of the dialog: decode into a fresh buffer, plan, one insert.
+// The paste of the dialog: count, plan, one insert decoded into its gap.
 bool paste(CByteStore& store, const char* text, uint32_t length, uint32_t caret, uint32_t times) {
-    uint8_t* data = static_cast<uint8_t*>(std::malloc(length ? length : 1));
-    if (!data) return false;
-    uint32_t n = unescapeInto(text, length, data);
+    const UnescapedCount counted = countUnescaped(text, length);
+    const uint32_t n = counted.length;
     PastePlan plan = planPaste(n, times, false, false, caret, store.getSize(), CByteStore::kMaxStoreSize);
-    bool done = plan.error == PasteError::None &&
-                store.insertFilled(caret, uint32_t(plan.total), [&](uint8_t* at) {
-                    fillRepeated(at, data, n, times);
-                    return true;
-                });
-    std::free(data);
-    return done;
+    return plan.error == PasteError::None &&
+           store.insertFilled(caret, uint32_t(plan.total), [&](uint8_t* at) {
+               unescapeCounted(text, length, counted, at);
+               repeatInPlace(at, n, times);
+               return true;
+           });
 }
 
 }  // namespace
@@ -86,8 +85,8 @@ int main(int argc, char** argv) {
     std::vector<Contender> removal = {{"memmove of the 192 MiB tail", nullptr, {}},
                                       {"store.remove 64 MiB at 0", nullptr, {}}};
     std::vector<Contender> pasting = {{"tail memmove + memcpy", nullptr, {}},
-                                      {"paste (decode, grow, fill)", nullptr, {}},
-                                      {"of which: decode into a fresh buffer", nullptr, {}}};
+                                      {"paste (count, grow, decode)", nullptr, {}},
+                                      {"of which: counting the decoded length", nullptr, {}}};
     std::vector<Contender> repeated = {{"memmove + memcpy of 1000 KiB", nullptr, {}},
                                        {"paste 1 KiB x 1000", nullptr, {}}};
     const std::string kibText(1024, 'k');
@@ -111,10 +110,8 @@ int main(int argc, char** argv) {
         std::memmove(raw, raw + decodedLength, kDocument + 1);
         double t9 = benchNow();
         {
-            uint8_t* data = static_cast<uint8_t*>(std::malloc(pasteText));
-            unescapeInto(text.getText(), pasteText, data);
-            asm volatile("" : : "r"(data) : "memory");
-            std::free(data);
+            UnescapedCount counted = countUnescaped(text.getText(), pasteText);
+            asm volatile("" : : "r"(counted.length) : "memory");
         }
         double t10 = benchNow();
         pasted.remove(0, decodedLength);

@@ -18,11 +18,6 @@ namespace {
 
 const char kInvalidFormat[] = "Error: Invalid format.";
 
-struct FreeDeleter {
-    void operator()(uint8_t* p) const { std::free(p); }
-};
-using Buffer = std::unique_ptr<uint8_t, FreeDeleter>;
-
 class CPasteDialog : public CDialog {
 public:
     explicit CPasteDialog(CHexWindow& e) : editor(e) {}
@@ -170,16 +165,35 @@ private:
         UINT format = selectedFormat();
         if (!format) return refuse(IDC_PASTE_FORMATS, "You have to select a clipboard format first!");
         const bool decode = isByteTextFormat(format) && !checked(IDC_PASTE_AS_TEXT);
-        Buffer data;
-        uint32_t length = 0;
+        CountField times = readCountField(text(IDC_PASTE_TIMES).c_str());
+        const bool overwrite = checked(IDC_PASTE_OVERWRITE);
+        CByteStore& store = editor.store;
+        const uint32_t caret = uint32_t(editor.caretOffset);
+        // The data go from the clipboard block straight into the document:
+        // decoded (or copied) into the gap of the insert or over the bytes
+        // overwritten, and repeated there. The decoded length is counted
+        // first, so that the store moves its tail once and no buffer stands
+        // between the block and the document.
+        PasteError planError = PasteError::None;
+        uint32_t total = 0;
         ClipboardRead read = readClipboardBlock(dlg, format, [&](const uint8_t* block, uint32_t size) {
-            uint32_t n = pasteDataLength(format, block, size);
-            data.reset(static_cast<uint8_t*>(std::malloc(n ? n : 1)));
-            if (!data) return false;
-            // Decoded straight from the block: the result is never longer.
-            length = decode ? unescapeInto(reinterpret_cast<const char*>(block), n, data.get())
-                            : (std::memcpy(data.get(), block, n), n);
-            return true;
+            const uint32_t n = pasteDataLength(format, block, size);
+            const char* source = reinterpret_cast<const char*>(block);
+            const UnescapedCount counted = decode ? countUnescaped(source, n) : UnescapedCount{};
+            const uint32_t length = decode ? counted.length : n;
+            PastePlan plan = planPaste(length, times.value, times.tooLarge, overwrite, caret, store.getSize(),
+                                       CByteStore::kMaxStoreSize);
+            planError = plan.error;
+            if (plan.error != PasteError::None || plan.total == 0) return true;
+            total = uint32_t(plan.total);
+            CWaitCursor wait;
+            auto fill = [&](uint8_t* at) {
+                if (decode) unescapeCounted(source, n, counted, at);
+                else std::memcpy(at, block, length);
+                repeatInPlace(at, length, times.value);
+                return true;
+            };
+            return (overwrite ? store.overwriteFilled(caret, total, fill) : store.insertFilled(caret, total, fill)) != 0;
         });
         switch (read) {
         case ClipboardRead::Ok:
@@ -191,24 +205,8 @@ private:
         default:
             return fail("Could not get data from clipboard!");
         }
-        CountField times = readCountField(text(IDC_PASTE_TIMES).c_str());
-        const bool overwrite = checked(IDC_PASTE_OVERWRITE);
-        CByteStore& store = editor.store;
-        PastePlan plan = planPaste(length, times.value, times.tooLarge, overwrite, uint32_t(editor.caretOffset),
-                                   store.getSize(), CByteStore::kMaxStoreSize);
-        if (plan.error == PasteError::NoSpace) return fail("Not enough space to write data!");
-        if (plan.error == PasteError::TooLarge) return fail("Could not allocate enough memory!");
-        CWaitCursor wait;
-        const uint32_t total = uint32_t(plan.total);
-        auto fill = [&](uint8_t* at) {
-            fillRepeated(at, data.get(), length, times.value);
-            return true;
-        };
-        uint32_t caret = uint32_t(editor.caretOffset);
-        if (total) {
-            int done = overwrite ? store.overwriteFilled(caret, total, fill) : store.insertFilled(caret, total, fill);
-            if (!done) return fail("Could not allocate enough memory!");
-        }
+        if (planError == PasteError::NoSpace) return fail("Not enough space to write data!");
+        if (planError == PasteError::TooLarge) return fail("Could not allocate enough memory!");
         editor.caretOffset = int32_t(caret + total);
         editor.markModified();
         editor.updateLayout();

@@ -89,8 +89,13 @@ PastePlan planPaste(uint32_t length, uint32_t times, bool timesTooLarge, bool ov
 
 void fillRepeated(uint8_t* out, const uint8_t* data, uint32_t length, uint32_t times) {
     if (!length || !times) return;
-    uint64_t total = uint64_t(length) * times;
     std::memcpy(out, data, length);
+    repeatInPlace(out, length, times);
+}
+
+void repeatInPlace(uint8_t* out, uint32_t length, uint32_t times) {
+    if (!length || !times) return;
+    uint64_t total = uint64_t(length) * times;
     uint64_t done = length;
     while (done < total) {
         uint64_t chunk = done < total - done ? done : total - done;

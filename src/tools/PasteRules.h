@@ -43,3 +43,6 @@ PastePlan planPaste(uint32_t length, uint32_t times, bool timesTooLarge, bool ov
 // length x times bytes and may not overlap data), by doubling: log2(times)
 // copies instead of times.
 void fillRepeated(uint8_t* out, const uint8_t* data, uint32_t length, uint32_t times);
+// The same when out already holds the first copy (the data were decoded or
+// copied straight into the store): writes the other times - 1 after it.
+void repeatInPlace(uint8_t* out, uint32_t length, uint32_t times);
