@@ -378,14 +378,21 @@ VELMOR_SSSE3 uint32_t decodeSsse3(const uint8_t* in, uint32_t length, uint8_t* o
 
 VELMOR_AVX2_INLINE __m256i load32(const uint8_t* p) { return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p)); }
 
-VELMOR_AVX2_INLINE __m256i inRange32(__m256i x, int lo, int hi) {
-    __m256i t = _mm256_sub_epi8(x, _mm256_set1_epi8(char(lo)));
-    return _mm256_cmpeq_epi8(_mm256_min_epu8(t, _mm256_set1_epi8(char(hi - lo))), t);
-}
-
-VELMOR_AVX2_INLINE __m256i hexLanes32(__m256i x) {
-    __m256i folded = _mm256_or_si256(x, _mm256_set1_epi8(0x20));
-    return _mm256_or_si256(inRange32(x, '0', '9'), inRange32(folded, 'a', 'f'));
+// 0xFF in the lanes where d4 or d5 holds no hex digit (either case). The
+// low nibble's entry has bit 0 for 0-9 and bit 1 for 1-6, the high
+// nibble's bit 0 for digits (3) and bit 1 for letters (4, 6); a character
+// of 0x80 or more finds 0 in the first shuffle.
+VELMOR_AVX2_INLINE __m256i notHexPair32(__m256i d4, __m256i d5) {
+    const __m256i low = _mm256_setr_epi8(1, 3, 3, 3, 3, 3, 3, 1, 1, 1, 0, 0, 0, 0, 0, 0, 1, 3, 3, 3, 3, 3, 3, 1, 1, 1,
+                                         0, 0, 0, 0, 0, 0);
+    const __m256i high = _mm256_setr_epi8(0, 0, 0, 1, 2, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 2, 0, 2, 0, 0, 0,
+                                          0, 0, 0, 0, 0, 0);
+    const __m256i nibble = _mm256_set1_epi8(0x0F);
+    __m256i a = _mm256_and_si256(_mm256_shuffle_epi8(low, d4),
+                                 _mm256_shuffle_epi8(high, _mm256_and_si256(_mm256_srli_epi16(d4, 4), nibble)));
+    __m256i b = _mm256_and_si256(_mm256_shuffle_epi8(low, d5),
+                                 _mm256_shuffle_epi8(high, _mm256_and_si256(_mm256_srli_epi16(d5, 4), nibble)));
+    return _mm256_cmpeq_epi8(_mm256_min_epu8(a, b), _mm256_setzero_si256());
 }
 
 VELMOR_AVX2_INLINE __m256i hexValues32(__m256i x) {
@@ -399,7 +406,7 @@ VELMOR_AVX2_INLINE __m256i oddLanes32(const uint8_t* p, __m256i open, __m256i d4
                                     _mm256_cmpeq_epi8(load32(p + 2), _mm256_set1_epi8('h')));
     form = _mm256_and_si256(form, _mm256_cmpeq_epi8(load32(p + 3), _mm256_set1_epi8(':')));
     form = _mm256_and_si256(form, _mm256_cmpeq_epi8(load32(p + 6), _mm256_set1_epi8('>')));
-    form = _mm256_and_si256(form, _mm256_and_si256(hexLanes32(d4), hexLanes32(d5)));
+    form = _mm256_andnot_si256(notHexPair32(d4, d5), form);
     return _mm256_andnot_si256(form, open);
 }
 
