@@ -293,14 +293,17 @@ VELMOR_SSSE3_INLINE Lanes16 scan16(const uint8_t* p) {
 }
 
 // Stores the kept lanes of v (a bit per lane in keep) at o; returns how many.
-// Each 8-byte store may write up to 8 bytes past the kept ones.
+// One shuffle gathers the kept lanes of each half to the start of that half;
+// the two halves are stored 8 bytes each, the second right after the kept
+// bytes of the first, so each store may write up to 8 bytes past them.
 VELMOR_SSSE3_INLINE uint32_t storeKept(uint8_t* o, __m128i v, uint32_t keep) {
     uint32_t low = keep & 0xFF, high = (keep >> 8) & 0xFF;
-    __m128i a = _mm_shuffle_epi8(v, _mm_loadl_epi64(reinterpret_cast<const __m128i*>(compact.low[low])));
-    _mm_storel_epi64(reinterpret_cast<__m128i*>(o), a);
+    __m128d control = _mm_castsi128_pd(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(compact.low[low])));
+    control = _mm_loadh_pd(control, reinterpret_cast<const double*>(compact.high[high]));
+    __m128i r = _mm_shuffle_epi8(v, _mm_castpd_si128(control));
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(o), r);
     uint32_t n = compact.count[low];
-    __m128i b = _mm_shuffle_epi8(v, _mm_loadl_epi64(reinterpret_cast<const __m128i*>(compact.high[high])));
-    _mm_storel_epi64(reinterpret_cast<__m128i*>(o + n), b);
+    _mm_storeh_pi(reinterpret_cast<__m64*>(o + n), _mm_castsi128_ps(r));
     return n + compact.count[high];
 }
 
@@ -412,17 +415,21 @@ VELMOR_AVX2_INLINE __m256i oddLanes32(const uint8_t* p, __m256i open, __m256i d4
 
 VELMOR_AVX2_INLINE __m256i openLanes32(__m256i c) { return _mm256_cmpeq_epi8(c, _mm256_set1_epi8('<')); }
 
+// The loop runs on pointers: the 32-bit build has few registers to spare.
 template <bool Trusted>
 VELMOR_AVX2 uint32_t decodeAvx2(const uint8_t* in, uint32_t length, uint8_t* out, uint32_t room) {
     uint8_t* o = out;
-    uint32_t i = 0, carry = 0;
-    while (length - i >= 38 && room - uint32_t(o - out) >= 32) {
-        const uint8_t* p = in + i;
+    uint32_t carry = 0;
+    if (length < 38 || room < 32) return finish<true>(in, 0, length, o, carry, out);
+    const uint8_t* p = in;
+    const uint8_t* const lastBlock = in + (length - 38);
+    const uint8_t* const lastOut = out + (room - 32);
+    while (p <= lastBlock && o <= lastOut) {
         __m256i c = load32(p), d4 = load32(p + 4), d5 = load32(p + 5);
         __m256i open = openLanes32(c);
         if (!Trusted && _mm256_movemask_epi8(oddLanes32(p, open, d4, d5))) {
             uint8_t* at = o;
-            i = putOddBlock<true>(in, i, length, &at, &carry);
+            p = in + putOddBlock<true>(in, uint32_t(p - in), length, &at, &carry);
             o = at;
             continue;
         }
@@ -430,9 +437,9 @@ VELMOR_AVX2 uint32_t decodeAvx2(const uint8_t* in, uint32_t length, uint8_t* out
         __m256i decoded = _mm256_blendv_epi8(c, _mm256_or_si256(high, hexValues32(d5)), open);
         o = putBlock<true>(o, uint32_t(_mm256_movemask_epi8(open)), &carry, _mm256_castsi256_si128(decoded),
                            _mm256_extracti128_si256(decoded, 1));
-        i += 32;
+        p += 32;
     }
-    return finish<true>(in, i, length, o, carry, out);
+    return finish<true>(in, uint32_t(p - in), length, o, carry, out);
 }
 
 // The characters at a block's start that belong to a tag of the block before
