@@ -1,52 +1,18 @@
-// The hexdump text against a plain printf formatter of the same rules, for
+// The hexdump text against the plain printf formatter of the same rules, for
 // every bytes-per-line value, random ranges, chunk sizes and offsets of
 // eight digits; and its exact size.
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "reference/HexdumpReference.h"
 #include "tools/Hexdump.h"
 
 using namespace hexdump;
 
 namespace {
-
-bool printable(unsigned b) { return (b >= 0x20 && b <= 0x7E) || b == 0x91 || b == 0x92 || b >= 0xA0; }
-
-// The layout written out the slow way, one field after the other.
-std::string oracle(const std::vector<uint8_t>& data, uint32_t first, uint32_t last, unsigned b, uint32_t base,
-                   Layout layout) {
-    std::string text;
-    char cell[16];
-    if (layout == Layout::HexLine) {
-        for (uint64_t i = first; i <= last; ++i) {
-            std::snprintf(cell, sizeof(cell), "%02x", unsigned(data[i]));
-            text += cell;
-        }
-        return text;
-    }
-    for (uint64_t p = first; p <= last; p += b) {
-        std::snprintf(cell, sizeof(cell), "%07lx", (unsigned long)uint32_t(p + base));
-        text += cell;
-        text += "   ";
-        for (unsigned j = 0; j < b; ++j) {
-            if (j) text += j % 4 == 0 ? "  " : " ";
-            if (p + j <= last) {
-                std::snprintf(cell, sizeof(cell), "%02x", unsigned(data[p + j]));
-                text += cell;
-            } else {
-                text += "  ";
-            }
-        }
-        text += "   ";
-        for (uint64_t j = p; j < p + b && j <= last; ++j) text += printable(data[j]) ? char(data[j]) : '.';
-        if (p + b <= last) text += "\r\n";
-    }
-    return text;
-}
 
 std::string format(const Range& range, size_t room) {
     CFormatter formatter(range);
@@ -96,8 +62,8 @@ TEST(Hexdump, Examples) {
     for (const Case& c : cases) {
         Range range{c.data.data(), c.first, c.last, c.b, c.base, c.layout};
         std::string text = format(range, kMinRoom);
-        EXPECT_EQ(text, oracle(c.data, c.first, c.last, c.b, c.base, c.layout)) << c.b << "/" << c.first;
-        // The oracle and the examples agree, except that the one printable
+        EXPECT_EQ(text, referenceHexdump(c.data, c.first, c.last, c.b, c.base, c.layout)) << c.b << "/" << c.first;
+        // The reference and the examples agree, except that the one printable
         // byte 0x90 of the table above is not printable: check it directly.
         if (c.data.size() == 8 && c.b == 8) {
             EXPECT_EQ(text, "0000000   00 7f 90 91  92 9f a0 ff   ...\x91\x92.\xa0\xff");
@@ -123,7 +89,7 @@ TEST(Hexdump, MatchesThePlainFormatterOnRandomDocuments) {
             uint32_t base = bases[round % 5];
             for (Layout layout : {Layout::Default, Layout::HexLine}) {
                 Range range{data.data(), first, last, b, base, layout};
-                const std::string expected = oracle(data, first, last, b, base, layout);
+                const std::string expected = referenceHexdump(data, first, last, b, base, layout);
                 ASSERT_EQ(textSize(range), expected.size()) << b << " " << first << " " << last << " " << base;
                 ASSERT_EQ(format(range, rooms[round % 4]), expected)
                     << b << " " << first << " " << last << " " << base << " " << rooms[round % 4];
@@ -147,7 +113,7 @@ TEST(Hexdump, VectorAndTablePathsAgree) {
             const std::string table = format(range, 1 << 16);
             useVectorLines(true);
             ASSERT_EQ(vector, table) << base << " " << first;
-            ASSERT_EQ(vector, oracle(data, range.first, range.last, 16, base, Layout::Default));
+            ASSERT_EQ(vector, referenceHexdump(data, range.first, range.last, 16, base, Layout::Default));
         }
     }
 }
