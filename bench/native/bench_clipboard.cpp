@@ -1,7 +1,10 @@
 // The store side of Cut/Delete and Paste, interleaved with their baselines
 // in the same run:
 //   - removing 64 MiB at offset 0 of a 256 MiB document against one memmove
-//     of the 192 MiB tail;
+//     of the 192 MiB tail; the removal is timed with its undo record (the
+//     removed bytes copied into a fresh block), against the same work done
+//     bare (a fresh block, a memcpy of the 64 MiB, the tail memmove), and
+//     without its undo record;
 //   - pasting Velmor's own escaped text of 64 MiB of random bytes at offset
 //     0 of a 256 MiB document as the Paste dialog does it (the decoded
 //     length counted, the store grown, the text decoded straight into the
@@ -83,7 +86,9 @@ int main(int argc, char** argv) {
     std::memcpy(tail.data(), document.data(), kDocument);
 
     std::vector<Contender> removal = {{"memmove of the 192 MiB tail", nullptr, {}},
-                                      {"store.remove 64 MiB at 0", nullptr, {}}};
+                                      {"store.remove 64 MiB at 0", nullptr, {}},
+                                      {"same work bare: keep 64 + memmove", nullptr, {}},
+                                      {"store.remove, not recorded", nullptr, {}}};
     std::vector<Contender> pasting = {{"tail memmove + memcpy", nullptr, {}},
                                       {"paste (count, grow, decode)", nullptr, {}},
                                       {"of which: counting the decoded length", nullptr, {}}};
@@ -94,12 +99,28 @@ int main(int argc, char** argv) {
     std::vector<Contender> copying = {{"floor: fresh text block", nullptr, {}},
                                       {"count + encode into a block", nullptr, {}}};
     for (int r = -1; r < rounds; ++r) {  // round -1 warms up
+        double t16 = 0;
         double t0 = benchNow();
         std::memmove(tail.data(), tail.data() + kPart, kDocument - kPart);
         double t1 = benchNow();
         cut.remove(0, kPart);
         double t2 = benchNow();
         cut.insert(0, kPart, part.data());
+        double t14 = benchNow();
+        {
+            uint8_t* kept = static_cast<uint8_t*>(std::malloc(kPart));
+            std::memcpy(kept, tail.data(), kPart);
+            std::memmove(tail.data(), tail.data() + kPart, kDocument - kPart);
+            asm volatile("" : : "r"(kept) : "memory");
+            std::free(kept);
+        }
+        double t15 = benchNow();
+        {
+            CByteStore::Unrecorded bare(cut);
+            cut.remove(0, kPart);
+            t16 = benchNow();
+            cut.insert(0, kPart, part.data());
+        }
 
         double t3 = benchNow();
         std::memmove(raw + decodedLength, raw, kDocument + 1);
@@ -146,6 +167,8 @@ int main(int argc, char** argv) {
         if (r < 0) continue;
         removal[0].seconds.push_back(t1 - t0);
         removal[1].seconds.push_back(t2 - t1);
+        removal[2].seconds.push_back(t15 - t14);
+        removal[3].seconds.push_back(t16 - t15);
         pasting[0].seconds.push_back(t4 - t3);
         pasting[1].seconds.push_back(t5 - t4);
         pasting[2].seconds.push_back(t10 - t9);
