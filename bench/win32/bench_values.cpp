@@ -61,6 +61,14 @@ void compare(const char* name, int rounds, const std::function<void()>& ours, co
                 a.median() / b.median());
 }
 
+// Takes an inserted block off again as the baseline's own memmove does: with
+// no undo record, which would copy the block into fresh memory and time that
+// instead of the insert.
+void undoCopy(CByteStore& store, uint32_t at, uint32_t count) {
+    CByteStore::Unrecorded bare(store);
+    store.remove(at, count);
+}
+
 int storeBench(uint32_t mib) {
     const uint32_t length = mib << 20;
     CByteStore store;
@@ -123,7 +131,7 @@ int storeBench(uint32_t mib) {
                     std::memcpy(gap + s.headLength, grown + s.tailAt, block - s.headLength);
                     return true;
                 });
-                store.remove(128u << 20, block);
+                undoCopy(store, 128u << 20, block);
             },
             [&] {
                 std::memmove(bare + (128u << 20) + block, bare + (128u << 20), length - (128u << 20));
@@ -157,7 +165,7 @@ int storeBench(uint32_t mib) {
                     std::memset(gap, 0xAB, appended);
                     return true;
                 });
-                store.remove(end, appended);
+                undoCopy(store, end, appended);
             },
             [&] { std::memset(bare + length, 0xAB, appended); });
     std::free(bare);
