@@ -3,7 +3,9 @@
 //   - Copy of 64 MiB of random bytes: counting, a GlobalAlloc of the text's
 //     size + 1 and encoding straight into it, alone and handed to the
 //     clipboard (copyBytesToClipboard), against the floor of getting and
-//     first touching a global block of that size;
+//     first touching a global block of that size, and against that block
+//     handed to the clipboard bare (what Wine's SetClipboardData costs
+//     for a block of this size);
 //   - the Paste dialog opened (list filled, viewer shown) with 64 MiB of
 //     text on the clipboard, against the same dialog with a 10-byte text.
 //   bench_clipboard.exe [rounds]      (default 5)
@@ -39,6 +41,20 @@ void globalEncode(const std::vector<uint8_t>& bytes) {
     escapeInto(bytes.data(), uint32_t(bytes.size()), p)[0] = 0;
     GlobalUnlock(block);
     GlobalFree(block);
+}
+
+void globalHandOver(HWND owner, size_t size) {
+    HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, size);
+    char* p = static_cast<char*>(GlobalLock(block));
+    std::memset(p, 0x20, size - 1);
+    p[size - 1] = 0;
+    GlobalUnlock(block);
+    if (!OpenClipboard(owner)) {
+        GlobalFree(block);
+        return;
+    }
+    if (!EmptyClipboard() || !SetClipboardData(CF_TEXT, block)) GlobalFree(block);
+    CloseClipboard();
 }
 
 double dialogShown = 0;
@@ -77,10 +93,13 @@ int main(int argc, char** argv) {
         {"floor: GlobalAlloc + first touch", [&] { globalTouch(textSize); }},
         {"count + encode into the block", [&] { globalEncode(bytes); }},
         {"copyBytesToClipboard", [&] { copyBytesToClipboard(owner, bytes.data(), uint32_t(bytes.size())); }},
+        {"same work bare: block to clipboard", [&] { globalHandOver(owner, textSize); }},
     };
     interleave(copy, rounds);
     std::printf("64 MiB of random bytes: %u characters of text\n", unsigned(textSize - 1));
     report("Copy of 64 MiB of random bytes under Wine", copy, 0, double(bytes.size()));
+    std::vector<Contender> handOver = {copy[3], copy[2]};
+    report("Copy against the same work done bare", handOver, 0, double(bytes.size()));
 
     std::string big(64u << 20, 'x');
     for (size_t i = 100; i < big.size(); i += 100) big[i] = '\n';
