@@ -31,8 +31,15 @@ void CToolbar::destroy() {
     hwnd = nullptr;
 }
 
+namespace {
+// Shown by its own style: the bars keep their height while the frame itself
+// is still hidden, so the layout made before the frame is shown already
+// holds when it appears.
+bool barShown(HWND bar) { return bar && (GetWindowLongA(bar, GWL_STYLE) & WS_VISIBLE) != 0; }
+}  // namespace
+
 unsigned short CToolbar::toolbarHeight() const {
-    if (!hwnd || !IsWindowVisible(hwnd)) return 0;
+    if (!barShown(hwnd)) return 0;
     RECT r;
     GetWindowRect(hwnd, &r);
     return (unsigned short)(r.bottom - r.top);
@@ -121,7 +128,7 @@ void CStatusbar::setText(int part, const char* format, ...) {
 }
 
 unsigned short CStatusbar::statusBarHeight() const {
-    if (!hwnd || !IsWindowVisible(hwnd)) return 0;
+    if (!barShown(hwnd)) return 0;
     RECT r;
     GetClientRect(hwnd, &r);
     return (unsigned short)(r.bottom - r.top);

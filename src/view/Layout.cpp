@@ -4,6 +4,8 @@
 // changes); and scrolling.
 #include "shell/HexWindow.h"
 
+#include <algorithm>
+
 #include "view/EditorGeometry.h"
 
 namespace {
@@ -105,8 +107,12 @@ void CHexWindow::updateScrollRange() {
             si.nMin = 0;
             si.nMax = nMax;
             SetScrollInfo(scrollbar.hwnd, SB_CTL, &si, TRUE);
+            now.fMask = SIF_PAGE;  // the control may have cut its page to the new range
+            GetScrollInfo(scrollbar.hwnd, SB_CTL, &now);
         }
-        if (now.nPage != nPage) {
+        // The control keeps its page within the range (at most nMax + 1 with
+        // nMin 0): a page it has cut already is the one asked for.
+        if (now.nPage != std::min(nPage, UINT(nMax) + 1)) {
             SCROLLINFO page = {sizeof(page), SIF_PAGE | SIF_DISABLENOSCROLL};
             page.nPage = nPage;
             SetScrollInfo(scrollbar.hwnd, SB_CTL, &page, TRUE);

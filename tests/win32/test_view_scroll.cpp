@@ -67,6 +67,11 @@ TEST_F(ViewScroll, ADocumentThatFitsStaysOnTop) {
     }
     setBytes({});
     EXPECT_EQ(theEditor->scrollbar.getScrollMax(), 1);  // one row: range 0 … 1
+    EXPECT_EQ(theEditor->scrollbar.getScrollPage(), 2);  // the control cuts the page to the range
+    // A longer document gets the whole page again.
+    setBytes(pattern(4096));
+    const int viewHeight = 400 - theEditor->toolbar.toolbarHeight() - theEditor->statusbar.statusBarHeight();
+    EXPECT_EQ(theEditor->scrollbar.getScrollPage(), viewHeight / theEditor->lineHeight);
 }
 
 TEST_F(ViewScroll, WheelMakesOneStepPerMessage) {
