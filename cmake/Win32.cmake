@@ -8,6 +8,12 @@ set(VELMOR_WINEENV ${CMAKE_SOURCE_DIR}/tests/wineenv.sh)
 set(CMAKE_CROSSCOMPILING_EMULATOR ${VELMOR_WINEENV} --state ${VELMOR_TESTENV} run wine)
 
 set(WIN32_LIBS comctl32 comdlg32 gdi32 user32 kernel32 advapi32 shell32 shlwapi ole32 oleaut32 uuid)
+
+# Libraries the program loads only at the first call of one of their
+# functions (src/tools/LateLibraries.h), never at start; the test
+# build.imports checks that the program does not import them.
+set(LATE_DLLS comdlg32 shell32 shlwapi)
+
 set(WARN -Wall -Wextra -Wno-unused-parameter -Wno-cast-function-type -Wno-missing-field-initializers)
 
 file(GLOB_RECURSE APP_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/*.cpp)
@@ -126,6 +132,11 @@ endif()
 if(NOT CMAKE_CROSSCOMPILING)
   return()  # on Windows itself: the Win32 tests only
 endif()
+
+# The libraries meant to load at their first call stay out of the program's
+# import table.
+add_test(NAME build.imports COMMAND ${CMAKE_COMMAND} -DOBJDUMP=${CMAKE_OBJDUMP} -DEXE=$<TARGET_FILE:Velmor>
+  "-DLATE=${LATE_DLLS}" -P ${CMAKE_SOURCE_DIR}/cmake/CheckImports.cmake)
 
 # End-to-end tests: the real Velmor.exe driven from outside with xdotool,
 # and a probe that reads the texts of its windows and message boxes.

@@ -11,6 +11,7 @@
 #include "document/FileWriting.h"
 #include "shell/HexWindow.h"
 #include "tools/ClipboardText.h"
+#include "tools/LateLibraries.h"
 #include "tools/MessageBoxes.h"
 
 namespace {
@@ -41,7 +42,7 @@ void executeFileCommand(CHexWindow& e, unsigned) {
     // type with the path as one argument; no command line is put together
     // here, so no file name can change what runs.
     std::string folder = filecmd::directoryOfPath(e.fileName);
-    HINSTANCE result = ShellExecuteA(e.hwnd, "open", e.fileName, "", folder.c_str(), SW_SHOW);
+    HINSTANCE result = late::ShellExecuteA(e.hwnd, "open", e.fileName, "", folder.c_str(), SW_SHOW);
     if (reinterpret_cast<INT_PTR>(result) <= 32) showErrorBox(e.hwnd, "Could not execute file!");
 }
 
@@ -62,7 +63,7 @@ void saveSelectionCommand(CHexWindow& e, unsigned) {
     char name[kPathSize] = "Selection.bin";
     OPENFILENAMEA ofn;
     fillFileDialog(ofn, e.hwnd, name, OFN_OVERWRITEPROMPT | OFN_HIDEREADONLY | OFN_PATHMUSTEXIST | OFN_NOREADONLYRETURN);
-    if (GetSaveFileNameA(&ofn)) saveSelectionTo(e, name);
+    if (late::GetSaveFileNameA(&ofn)) saveSelectionTo(e, name);
 }
 
 void propertiesCommand(CHexWindow& e, unsigned) {

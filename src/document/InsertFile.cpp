@@ -8,6 +8,7 @@
 #include "document/FileCommandsText.h"
 #include "document/FileDialogs.h"
 #include "shell/HexWindow.h"
+#include "tools/LateLibraries.h"
 #include "tools/MessageBoxes.h"
 #include "tools/Progress.h"
 
@@ -82,7 +83,7 @@ void insertFileCommand(CHexWindow& e, unsigned) {
     OPENFILENAMEA ofn;
     fillFileDialog(ofn, e.hwnd, name,
                    OFN_HIDEREADONLY | OFN_PATHMUSTEXIST | OFN_FILEMUSTEXIST | OFN_NODEREFERENCELINKS);
-    if (!GetOpenFileNameA(&ofn)) return;
+    if (!late::GetOpenFileNameA(&ofn)) return;
     if (!e.askOpenLinkTarget(e.hwnd, name)) return;
     insertFileAtCaret(e, name);
 }

@@ -17,6 +17,7 @@
 #include "resources/resource.h"
 #include "shell/ComOwners.h"
 #include "shell/HexWindow.h"
+#include "tools/LateLibraries.h"
 #include "tools/MessageBoxes.h"
 #include "tools/Progress.h"
 
@@ -54,11 +55,11 @@ int canonicalFilePath(const char* name, char* output, unsigned size) {
     WCHAR wide[kPathSize];
     CComPtr<IShellFolder> desktop;
     if (MultiByteToWideChar(CP_ACP, 0, full, -1, wide, kPathSize) &&
-        SUCCEEDED(SHGetDesktopFolder(reinterpret_cast<IShellFolder**>(desktop.out())))) {
+        SUCCEEDED(late::SHGetDesktopFolder(reinterpret_cast<IShellFolder**>(desktop.out())))) {
         LPITEMIDLIST parsed = nullptr;
         if (SUCCEEDED(desktop->ParseDisplayName(nullptr, nullptr, wide, nullptr, &parsed, nullptr)) && parsed) {
             CItemIdList list(parsed);
-            fromShell = SHGetPathFromIDListA(list.get(), shellPath) && shellPath[0];
+            fromShell = late::SHGetPathFromIDListA(list.get(), shellPath) && shellPath[0];
         }
     }
     // Paths the shell cannot express (longer than MAX_PATH) still get their
@@ -287,14 +288,14 @@ void CHexWindow::openFileCommand() {
     OPENFILENAMEA ofn;
     fillFileDialog(ofn, hwnd, name,
                    OFN_HIDEREADONLY | OFN_PATHMUSTEXIST | OFN_FILEMUSTEXIST | OFN_NODEREFERENCELINKS);
-    if (GetOpenFileNameA(&ofn)) loadFile(name, 0, 0, 0);
+    if (late::GetOpenFileNameA(&ofn)) loadFile(name, 0, 0, 0);
 }
 
 void CHexWindow::openPartiallyCommand() {
     char name[kPathSize] = {};
     OPENFILENAMEA ofn;
     fillFileDialog(ofn, hwnd, name, OFN_HIDEREADONLY | OFN_PATHMUSTEXIST | OFN_FILEMUSTEXIST);
-    if (!GetOpenFileNameA(&ofn)) return;
+    if (!late::GetOpenFileNameA(&ofn)) return;
     PartialChoice choice = {};
     if (!showOpenPartiallyDialog(hwnd, name, &choice)) return;
     // The dialog has closed: the load runs with the frame as the owner of

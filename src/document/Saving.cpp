@@ -11,6 +11,7 @@
 #include "document/FileRules.h"
 #include "document/FileWriting.h"
 #include "shell/HexWindow.h"
+#include "tools/LateLibraries.h"
 #include "tools/MessageBoxes.h"
 
 namespace {
@@ -212,7 +213,7 @@ int CHexWindow::saveFileAs() {
     copyPath(name, fileName);
     OPENFILENAMEA ofn;
     fillFileDialog(ofn, hwnd, name, OFN_OVERWRITEPROMPT | OFN_HIDEREADONLY | OFN_PATHMUSTEXIST | OFN_NOREADONLYRETURN);
-    if (!GetSaveFileNameA(&ofn)) return 0;
+    if (!late::GetSaveFileNameA(&ofn)) return 0;
     saveFile(name);
     return 1;
 }

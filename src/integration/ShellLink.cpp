@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "shell/ComOwners.h"
+#include "tools/LateLibraries.h"
 
 void createShellLink(const char* target, const char* link) {
     CComScope com;
@@ -16,7 +17,7 @@ void createShellLink(const char* target, const char* link) {
     size_t slash = folder.find_last_of('\\');
     if (slash != std::string::npos) {
         folder.resize(slash);
-        if (!folder.empty() && !PathIsDirectoryA(folder.c_str()) && !CreateDirectoryA(folder.c_str(), nullptr))
+        if (!folder.empty() && !late::PathIsDirectoryA(folder.c_str()) && !CreateDirectoryA(folder.c_str(), nullptr))
             return;
     }
     CComPtr<IShellLinkA> shellLink;

@@ -13,6 +13,7 @@
 #include "shell/ComOwners.h"
 #include "shell/HexWindow.h"
 #include "tools/Dialog.h"
+#include "tools/LateLibraries.h"
 #include "tools/MessageBoxes.h"
 
 namespace {
@@ -62,10 +63,10 @@ int CALLBACK browseCallback(HWND browser, UINT msg, LPARAM lParam, LPARAM) {
     char path[MAX_PATH] = {};
     auto list = reinterpret_cast<LPCITEMIDLIST>(lParam);
     std::string link;
-    if (list && SHGetPathFromIDListA(list, path) && PathIsDirectoryA(path)) link = shell::linkPathFor(path);
+    if (list && late::SHGetPathFromIDListA(list, path) && late::PathIsDirectoryA(path)) link = shell::linkPathFor(path);
     if (link.empty())
         setBrowserState(browser, false, "Shortcut can not be added to this folder!");
-    else if (PathFileExistsA(link.c_str()))
+    else if (late::PathFileExistsA(link.c_str()))
         setBrowserState(browser, false, "This folder already contains a shortcut!");
     else
         setBrowserState(browser, true, "Shortcut can be added to this folder!");
@@ -85,7 +86,7 @@ private:
         }
         for (const shell::RegistryValue& value : readValues(key.key)) {
             std::string folder;
-            if (shell::folderOfValue(value, &folder) && PathIsDirectoryA(folder.c_str()) && !listed(folder))
+            if (shell::folderOfValue(value, &folder) && late::PathIsDirectoryA(folder.c_str()) && !listed(folder))
                 append(folder);
         }
         return TRUE;
@@ -161,9 +162,9 @@ private:
         info.lpszTitle = "Add a Shortcut to Velmor to";
         info.ulFlags = BIF_RETURNONLYFSDIRS | BIF_STATUSTEXT;
         info.lpfn = browseCallback;
-        CItemIdList chosen(SHBrowseForFolderA(&info));
+        CItemIdList chosen(late::SHBrowseForFolderA(&info));
         char path[MAX_PATH] = {};
-        if (!chosen.get() || !SHGetPathFromIDListA(chosen.get(), path)) return;
+        if (!chosen.get() || !late::SHGetPathFromIDListA(chosen.get(), path)) return;
         std::string folder = path;
         if (folder.empty() || folder.size() > shell::kMaxFolderLength) return;
         if (listed(folder)) {

@@ -9,6 +9,7 @@
 #include "settings/OptionRules.h"
 #include "shell/HexWindow.h"
 #include "tools/Dialog.h"
+#include "tools/LateLibraries.h"
 
 namespace {
 
@@ -86,7 +87,7 @@ private:
         cc.rgbResult = 0x000000;
         cc.lpCustColors = custom;
         cc.Flags = CC_RGBINIT | CC_FULLOPEN;
-        if (!ChooseColorA(&cc)) return false;
+        if (!late::ChooseColorA(&cc)) return false;
         editor.*options::viewColorField(row) = cc.rgbResult;
         return true;
     }

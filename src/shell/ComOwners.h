@@ -8,6 +8,7 @@
 #include <shlobj.h>
 
 #include "shell/Owners.h"
+#include "tools/LateLibraries.h"
 
 // COM initialised for this thread while the object lives; uninitialised
 // again only when the initialisation succeeded (S_OK or S_FALSE).
@@ -70,7 +71,7 @@ public:
     ~CDropHandle() { finish(); }
     VELMOR_NO_COPY(CDropHandle);
     void finish() {
-        if (drop) DragFinish(drop);
+        if (drop) late::DragFinish(drop);
         drop = nullptr;
     }
     HDROP get() const { return drop; }
@@ -87,7 +88,7 @@ public:
     ~CItemIdList() {
         if (!list) return;
         CComPtr<IMalloc> allocator;
-        if (SUCCEEDED(SHGetMalloc(reinterpret_cast<IMalloc**>(allocator.out())))) allocator->Free(list);
+        if (SUCCEEDED(late::SHGetMalloc(reinterpret_cast<IMalloc**>(allocator.out())))) allocator->Free(list);
     }
     VELMOR_NO_COPY(CItemIdList);
     LPITEMIDLIST get() const { return list; }

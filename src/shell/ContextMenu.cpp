@@ -8,6 +8,7 @@
 #include "shell/DroppedFilesDialog.h"
 #include "shell/EditorState.h"
 #include "shell/HexWindow.h"
+#include "tools/LateLibraries.h"
 #include "tools/MessageBoxes.h"
 
 void CHexWindow::onContextMenu(int x, int y, bool fromKeyboard) {
@@ -38,7 +39,7 @@ void CHexWindow::onContextMenu(int x, int y, bool fromKeyboard) {
 
 void CHexWindow::onDropFiles(HDROP drop) {
     CDropHandle handle(drop);  // released on every way out
-    UINT count = DragQueryFileA(drop, 0xFFFFFFFFu, nullptr, 0);
+    UINT count = late::DragQueryFileA(drop, 0xFFFFFFFFu, nullptr, 0);
     if (count == 0) return;
     UINT chosen = 0;
     if (count >= 2) {
@@ -48,14 +49,14 @@ void CHexWindow::onDropFiles(HDROP drop) {
         chosen = UINT(result);
     }
     // A longer path would be cut to a name that may be another file.
-    UINT length = DragQueryFileA(drop, chosen, nullptr, 0);
+    UINT length = late::DragQueryFileA(drop, chosen, nullptr, 0);
     if (length == 0 || length >= UINT(kPathSize)) {
         handle.finish();
         showErrorBox(hwnd, "Could not open file!");
         return;
     }
     char path[kPathSize] = {};
-    DragQueryFileA(drop, chosen, path, kPathSize);
+    late::DragQueryFileA(drop, chosen, path, kPathSize);
     handle.finish();
     SetForegroundWindow(hwnd);
     if (askSaveChanges() == IDCANCEL) return;

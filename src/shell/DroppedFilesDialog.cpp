@@ -5,6 +5,7 @@
 #include "resources/resource.h"
 #include "shell/HexWindow.h"
 #include "tools/Dialog.h"
+#include "tools/LateLibraries.h"
 
 namespace {
 
@@ -15,12 +16,12 @@ public:
 private:
     BOOL onInit() override {
         HWND list = item(IDC_DROPPED_LIST);
-        UINT count = DragQueryFileA(drop, 0xFFFFFFFFu, nullptr, 0);
+        UINT count = late::DragQueryFileA(drop, 0xFFFFFFFFu, nullptr, 0);
         SendMessageA(list, LB_INITSTORAGE, count, LPARAM(count) * (kPathSize + 1));
         for (UINT i = 0; i < count; ++i) {
             // Each path in full, whatever its length; its index is its place.
-            std::vector<char> path(DragQueryFileA(drop, i, nullptr, 0) + 1, '\0');
-            DragQueryFileA(drop, i, path.data(), UINT(path.size()));
+            std::vector<char> path(late::DragQueryFileA(drop, i, nullptr, 0) + 1, '\0');
+            late::DragQueryFileA(drop, i, path.data(), UINT(path.size()));
             SendMessageA(list, LB_INSERTSTRING, i, reinterpret_cast<LPARAM>(path.data()));
         }
         SendMessageA(list, LB_SETCURSEL, 0, 0);

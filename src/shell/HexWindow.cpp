@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "tools/LateLibraries.h"
+
 CHexWindow* theEditor = nullptr;
 CWindow* theFrame = nullptr;
 HINSTANCE theInstance = nullptr;
@@ -85,7 +87,7 @@ bool takesNoInputWhileLoading(UINT msg) {
 LRESULT CHexWindow::handleMessage(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     if (loading && takesNoInputWhileLoading(msg)) {
         // A drop handle is the receiver's to free, also when it is ignored.
-        if (msg == WM_DROPFILES) DragFinish(reinterpret_cast<HDROP>(wParam));
+        if (msg == WM_DROPFILES) late::DragFinish(reinterpret_cast<HDROP>(wParam));
         return 0;
     }
     // A handled message returns what Windows expects of it (0 for each one

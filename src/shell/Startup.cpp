@@ -2,7 +2,6 @@
 #include "shell/Startup.h"
 
 #include <commctrl.h>
-#include <shellapi.h>
 
 #include <cstring>
 #include <new>
@@ -77,7 +76,10 @@ void showFrame() {
     SetWindowTextA(theFrame->hwnd, "Velmor - [Untitled]");
     ShowWindow(theFrame->hwnd, int(theEditor->windowState));
     UpdateWindow(theFrame->hwnd);
-    DragAcceptFiles(theFrame->hwnd, TRUE);
+    // The drop target is the frame's WS_EX_ACCEPTFILES bit, which is all that
+    // DragAcceptFiles sets; setting it here keeps shell32 (loaded at the first
+    // drop) out of the start.
+    SetWindowLongA(theFrame->hwnd, GWL_EXSTYLE, GetWindowLongA(theFrame->hwnd, GWL_EXSTYLE) | WS_EX_ACCEPTFILES);
 }
 
 int commandLinePath(const char* commandLine, char* path) {

@@ -11,6 +11,7 @@
 #include "tools/ClipboardText.h"
 #include "tools/Dialog.h"
 #include "tools/HexdumpFile.h"
+#include "tools/LateLibraries.h"
 #include "tools/MessageBoxes.h"
 #include "tools/NumberParse.h"
 #include "tools/Progress.h"
@@ -83,7 +84,7 @@ private:
         OPENFILENAMEA ofn;
         fillFileDialog(ofn, dlg, name,
                        OFN_OVERWRITEPROMPT | OFN_HIDEREADONLY | OFN_PATHMUSTEXIST | OFN_NOREADONLYRETURN);
-        if (!GetSaveFileNameA(&ofn)) return end(0);
+        if (!late::GetSaveFileNameA(&ofn)) return end(0);
         ExportResult result;
         if (uint64_t(range.last) - range.first < kQuickExport) {
             CWaitCursor wait;

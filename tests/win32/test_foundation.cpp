@@ -21,6 +21,7 @@ TEST_F(Foundation, FrameStartsUntitledWithItsThreeChildren) {
     EXPECT_EQ(SendMessageA(theEditor->toolbar.hwnd, TB_BUTTONCOUNT, 0, 0), 16);
     EXPECT_EQ(theEditor->store.getSize(), 1u);
     EXPECT_EQ(theEditor->hwnd, frame());
+    EXPECT_TRUE(GetWindowLongA(frame(), GWL_EXSTYLE) & WS_EX_ACCEPTFILES) << "the frame takes dropped files";
 }
 
 TEST_F(Foundation, AboutClosesWithOkAndWithEscape) {

@@ -1,0 +1,34 @@
+// Functions of the libraries the program needs only for commands, dialogs
+// and dropped files, called through here so that each library is loaded at
+// the first call of one of its functions instead of at every start:
+// shell32 (dropped files, the folder browser, shell items, opening a file
+// with its program), comdlg32 (the file and colour dialogs) and shlwapi
+// (path checks). Each takes and returns what the system function of the same
+// name does; when its library or the function cannot be found, a call
+// reports the failure the system function would.
+#pragma once
+
+#include <windows.h>
+#include <commdlg.h>
+#include <shellapi.h>
+#include <shlobj.h>
+
+namespace late {
+
+UINT DragQueryFileA(HDROP drop, UINT index, LPSTR file, UINT size);
+void DragFinish(HDROP drop);
+PIDLIST_ABSOLUTE SHBrowseForFolderA(LPBROWSEINFOA info);
+HRESULT SHGetDesktopFolder(IShellFolder** folder);
+HRESULT SHGetMalloc(IMalloc** allocator);
+BOOL SHGetPathFromIDListA(PCIDLIST_ABSOLUTE list, LPSTR path);
+HINSTANCE ShellExecuteA(HWND window, LPCSTR operation, LPCSTR file, LPCSTR parameters, LPCSTR folder,
+                        INT show);
+
+BOOL GetOpenFileNameA(LPOPENFILENAMEA dialog);
+BOOL GetSaveFileNameA(LPOPENFILENAMEA dialog);
+BOOL ChooseColorA(LPCHOOSECOLORA dialog);
+
+BOOL PathFileExistsA(LPCSTR path);
+BOOL PathIsDirectoryA(LPCSTR path);
+
+}  // namespace late
