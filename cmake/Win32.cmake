@@ -36,6 +36,15 @@ add_executable(Velmor WIN32 ${CMAKE_SOURCE_DIR}/src/shell/Main.cpp $<TARGET_OBJE
 target_link_libraries(Velmor PRIVATE velmor_app)
 target_link_options(Velmor PRIVATE ${STATIC_LINK})
 set_target_properties(Velmor PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
+# The program is shipped without its debug information (6 MB of it, which
+# Wine reads into memory at every start); Velmor.debug beside it keeps it
+# for a debugger, found through the program's debug link.
+add_custom_command(TARGET Velmor POST_BUILD
+  COMMAND ${CMAKE_OBJCOPY} --only-keep-debug Velmor.exe Velmor.debug
+  COMMAND ${CMAKE_STRIP} --strip-all Velmor.exe
+  COMMAND ${CMAKE_OBJCOPY} --add-gnu-debuglink=Velmor.debug Velmor.exe
+  WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
+  COMMENT "Moving the debug information of Velmor.exe into Velmor.debug")
 
 # Help file, compiled from the HTML pages under help/.
 find_program(CHMCMD chmcmd)
