@@ -1,5 +1,6 @@
 #include "tools/ReplacePass.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "document/ByteStore.h"
@@ -13,17 +14,26 @@ void CReplacePlan::setAllocGate(AllocGate gate) { allocGate = gate; }
 
 CReplacePlan::~CReplacePlan() { std::free(hitList); }
 
-bool CReplacePlan::add(uint32_t hit) {
-    if (hitCount == capacity) {
-        uint64_t more = capacity ? uint64_t(capacity) * 2 : 1024;
-        if (more > 0xFFFFFFFFu) more = 0xFFFFFFFFu;
-        uint64_t bytes = more * sizeof(uint32_t);
-        if (more == capacity || bytes > SIZE_MAX || (allocGate && !allocGate(bytes))) return false;
+bool CReplacePlan::grow(uint64_t wanted) {
+    uint64_t more = capacity ? uint64_t(capacity) * 2 : 1024;
+    if (more > 0xFFFFFFFFu) more = 0xFFFFFFFFu;
+    if (more == capacity) return false;
+    // The expected number first, when it is larger; doubling when that
+    // block cannot be had.
+    auto take = [this](uint64_t size) {
+        uint64_t bytes = size * sizeof(uint32_t);
+        if (bytes > SIZE_MAX || (allocGate && !allocGate(bytes))) return false;
         void* grown = std::realloc(hitList, size_t(bytes));
         if (!grown) return false;
         hitList = static_cast<uint32_t*>(grown);
-        capacity = uint32_t(more);
-    }
+        capacity = uint32_t(size);
+        return true;
+    };
+    return (wanted > more && take(std::min<uint64_t>(wanted, 0xFFFFFFFFu))) || take(more);
+}
+
+bool CReplacePlan::add(uint32_t hit, uint64_t expected) {
+    if (hitCount == capacity && !grow(expected)) return false;
     hitList[hitCount++] = hit;
     return true;
 }
@@ -37,10 +47,27 @@ PlanResult CReplacePlan::make(const uint8_t* data, uint32_t size, const ReplaceR
     CSearcher searcher(pattern, findLength, matchCase);
     if (!searcher.ready()) return PlanResult::OutOfMemory;
     if (range.downwards) {
+        // Into the room the list has, in one scan per filling; a full list
+        // grows only when one more hit follows.
         for (uint32_t pos = range.low;;) {
-            uint32_t hit = searcher.forward(data, size, pos);
+            uint32_t resume = pos;
+            if (hitCount < capacity) {
+                hitCount += searcher.forwardAll(data, size, pos, range.high, hitList + hitCount, capacity - hitCount,
+                                                &resume);
+                if (hitCount < capacity) break;
+            }
+            uint32_t hit = searcher.forward(data, size, resume);
             if (hit == kNotFound || hit > range.high) break;
-            if (!add(hit)) return PlanResult::OutOfMemory;
+            // Growing by the density of hits so far copies the list about
+            // once instead of every doubling (each copy into fresh pages,
+            // which cost about as much as the search under Wine): an eighth
+            // more than that, at most one hit per pattern length.
+            const uint64_t end = std::min<uint64_t>(uint64_t(range.high) + findLength, size);
+            const uint64_t seen = hit - range.low, rest = end - range.low;
+            const uint64_t expected = seen ? std::min<uint64_t>(uint64_t(hitCount) * rest / seen * 9 / 8,
+                                                                rest / findLength + 1)
+                                           : 0;
+            if (!add(hit, expected)) return PlanResult::OutOfMemory;
             pos = hit + findLength;
         }
     } else {

@@ -46,7 +46,10 @@ public:
     uint32_t caret() const { return caretAt; }
 
 private:
-    bool add(uint32_t hit);
+    // Room for at least twice the hits, or for expected ones when that is
+    // more.
+    bool grow(uint64_t expected);
+    bool add(uint32_t hit, uint64_t expected = 0);
 
     uint32_t* hitList = nullptr;
     uint32_t hitCount = 0;

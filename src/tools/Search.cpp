@@ -22,9 +22,27 @@ bool isLetter(uint8_t folded) { return folded >= 'a' && folded <= 'z'; }
 // last + len <= the data's size); forward loops return the first match in
 // it, backward loops the last.
 struct SearchKernels {
+    // Whether the n (2..16) bytes at a and b are equal, in two words that
+    // may overlap.
+    template <class Word>
+    static bool sameWords(const uint8_t* a, const uint8_t* b, uint32_t n) {
+        Word x, y, u, v;
+        std::memcpy(&x, a, sizeof x);
+        std::memcpy(&y, b, sizeof y);
+        std::memcpy(&u, a + n - sizeof u, sizeof u);
+        std::memcpy(&v, b + n - sizeof v, sizeof v);
+        return x == y && u == v;
+    }
+    static bool sameShort(const uint8_t* a, const uint8_t* b, uint32_t n) {
+        if (n >= 8) return sameWords<uint64_t>(a, b, n);
+        return n >= 4 ? sameWords<uint32_t>(a, b, n) : sameWords<uint16_t>(a, b, n);
+    }
+
     // Leading bytes of the pattern that agree with at[]; len when it matches.
     static uint32_t agree(const CSearcher& s, const uint8_t* at) {
         uint32_t k = 0;
+        // A whole match of a short case-sensitive pattern at once.
+        if (s.matchCase && s.len >= 2 && s.len <= 16 && sameShort(at, s.pattern, s.len)) return s.len;
         if (s.matchCase) {
             while (k < s.len && at[k] == s.pattern[k]) ++k;
         } else {
@@ -104,6 +122,22 @@ struct SearchKernels {
         return kNotFound;
     }
 
+    // Up to room hits of one(from), the first match in from..last or
+    // kNotFound, called again from the end of each hit; *resume is the end
+    // of the last one.
+    template <class One>
+    static uint32_t repeat(const CSearcher& s, uint32_t from, uint32_t last, uint32_t* hits, uint32_t found,
+                           uint32_t room, uint32_t* resume, One one) {
+        while (found < room && from <= last) {
+            uint32_t q = one(from);
+            if (q == kNotFound) break;
+            hits[found++] = q;
+            from = q + s.len;
+        }
+        *resume = from;
+        return found;
+    }
+
     // Long patterns whose verifications compare more than twice the bytes
     // scanned (plus a start allowance) go on with the linear matcher.
     static bool overBudget(const CSearcher& s, uint64_t compared, uint64_t scanned) {
@@ -151,6 +185,50 @@ struct SearchKernels {
             if (p <= last && overBudget(s, compared, p - first)) return forwardLinear(s, data, p, last);
         }
         return p <= last ? forwardScalar(s, data, p, last) : kNotFound;
+    }
+
+    // The hits of repeated forward searches, each from the end of the one
+    // before, in one scan: the blocks are read at fixed steps whatever is
+    // found (the next load does not wait for the last hit), and a candidate
+    // that begins before the end of the last hit is dropped. Blocks that
+    // lie wholly inside a long hit are skipped.
+    VELMOR_SSE2 static uint32_t forwardAllVector(const CSearcher& s, const uint8_t* data, uint32_t first,
+                                                 uint32_t last, uint32_t* hits, uint32_t room, uint32_t* resume) {
+        const Filter f = filterOf(s);
+        uint64_t compared = 0;
+        uint32_t found = 0;
+        uint32_t from = first;  // where the next hit may begin
+        uint32_t p = first;
+        while (p <= last && last - p >= 31) {
+            if (from > p && from - p >= 32) {
+                p = from;
+                continue;
+            }
+            uint32_t mask = candidates32(f, data + p, s.second);
+            if (from > p) mask &= ~0u << (from - p);
+            while (mask) {
+                uint32_t q = p + uint32_t(__builtin_ctz(mask));
+                uint32_t k = agree(s, data + q);
+                if (k == s.len) {
+                    hits[found++] = q;
+                    from = q + s.len;
+                    if (found == room) {
+                        *resume = from;
+                        return found;
+                    }
+                    mask = from - p >= 32 ? 0 : mask & (~0u << (from - p));
+                } else {
+                    compared += k + 1;
+                    mask &= mask - 1;
+                }
+            }
+            p += 32;
+            if (p <= last && overBudget(s, compared, p - first))
+                return repeat(s, from > p ? from : p, last, hits, found, room, resume,
+                              [&](uint32_t at) { return forwardLinear(s, data, at, last); });
+        }
+        return repeat(s, from > p ? from : p, last, hits, found, room, resume,
+                      [&](uint32_t at) { return forwardScalar(s, data, at, last); });
     }
 
     VELMOR_SSE2 static uint32_t backwardVector(const CSearcher& s, const uint8_t* data, uint32_t first, uint32_t last) {
@@ -203,6 +281,20 @@ uint32_t CSearcher::forward(const uint8_t* data, uint32_t size, uint32_t start) 
     if (useSse2()) return SearchKernels::forwardVector(*this, data, start, last);
 #endif
     return SearchKernels::forwardScalar(*this, data, start, last);
+}
+
+uint32_t CSearcher::forwardAll(const uint8_t* data, uint32_t size, uint32_t start, uint32_t high, uint32_t* hits,
+                               uint32_t room, uint32_t* resume) const {
+    *resume = start;
+    if (!pattern || !data || len > size || start > size - len || room == 0) return 0;
+    const uint32_t last = high < size - len ? high : size - len;
+    if (start > last) return 0;
+#if VELMOR_HAVE_SSE2_CODE
+    if (useSse2()) return SearchKernels::forwardAllVector(*this, data, start, last, hits, room, resume);
+#endif
+    return SearchKernels::repeat(*this, start, last, hits, 0, room, resume, [&](uint32_t at) {
+        return SearchKernels::forwardScalar(*this, data, at, last);
+    });
 }
 
 uint32_t CSearcher::backward(const uint8_t* data, uint32_t size, uint32_t start) const {

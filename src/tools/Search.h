@@ -2,7 +2,8 @@
 // without case (only 'A'..'Z' fold onto 'a'..'z'). Window-free.
 //
 // The searcher is prepared once per pattern and reused for every call of a
-// command (Replace calls it once per hit). On x86 with SSE2 it filters 16
+// command (Replace All downwards takes its hits in one scan, forwardAll;
+// upwards it calls backward once per hit). On x86 with SSE2 it filters 16
 // candidates at a time on two pattern bytes and verifies the survivors; a
 // pattern that keeps the filter busy (long and repetitive) switches to a
 // linear-time matcher. Every path gives the first (or last) occurrence, the
@@ -30,6 +31,12 @@ public:
     // The smallest p >= start with p + len <= size where the pattern
     // occurs, or kNotFound.
     uint32_t forward(const uint8_t* data, uint32_t size, uint32_t start) const;
+    // The occurrences that forward() gives from start and then again from
+    // the end of each one, as long as they begin at or before high: up to
+    // room of them into hits, in one scan; returns how many. *resume is where
+    // the next such call would start (the end of the last one).
+    uint32_t forwardAll(const uint8_t* data, uint32_t size, uint32_t start, uint32_t high, uint32_t* hits,
+                        uint32_t room, uint32_t* resume) const;
     // The largest p with p + len <= min(start, size) where the pattern
     // occurs (the occurrence ends before start), or kNotFound.
     uint32_t backward(const uint8_t* data, uint32_t size, uint32_t start) const;

@@ -4,6 +4,7 @@
 // vector and scalar paths alike.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
 #include <vector>
@@ -152,6 +153,53 @@ TEST_P(SearchPaths, LongRepetitivePatternsStayLinearAndExact) {
         uint32_t start = uint32_t(rng() % d.size());
         EXPECT_EQ(fwd(d, start, p, mc), referenceForward(d, start, p, mc));
         EXPECT_EQ(bwd(d, start, p, mc), referenceBackward(d, start, p, mc));
+    }
+}
+
+// forwardAll against forward called again from the end of each hit: small
+// alphabets (overlapping candidates in every block), patterns shorter and
+// longer than a block, long repetitive ones that go linear, a limit on the
+// first byte of a hit and lists with little room.
+TEST_P(SearchPaths, AllHitsInOneScanAgreeWithOneSearchPerHit) {
+    std::mt19937 rng(GetParam() ? 12 : 11);
+    for (int round = 0; round < 1500; ++round) {
+        const int alphabet = 1 + int(rng() % 3);
+        const bool repetitive = round % 10 == 0;
+        Bytes doc(repetitive ? 5000 : rng() % 400);
+        for (auto& b : doc) b = repetitive ? 'a' : uint8_t("aAb"[rng() % alphabet]);
+        const uint32_t len = repetitive ? 33 + rng() % 40 : 1 + rng() % (round % 3 == 0 ? 40 : 5);
+        Bytes pat(len);
+        for (auto& b : pat) b = repetitive ? 'a' : uint8_t("aAb"[rng() % alphabet]);
+        if (repetitive) {
+            // Every offset passes the filter and fails half way: the scan
+            // goes on with the linear matcher.
+            pat[1 + rng() % (len - 2)] = uint8_t("bA"[rng() & 1]);
+            for (int k = 0; k < 8; ++k) doc[rng() % doc.size()] = uint8_t("bA"[rng() & 1]);
+            for (int k = 0; k < 3; ++k) std::copy(pat.begin(), pat.end(), doc.begin() + rng() % (doc.size() - len));
+        }
+        const bool mc = rng() & 1;
+        const uint32_t L = uint32_t(doc.size());
+        const uint32_t start = rng() % (L + 2);
+        const uint32_t high = rng() % 4 == 0 ? rng() % (L + 1) : 0xFFFFFFFFu;
+        const uint32_t room = rng() % 3 == 0 ? 1 + rng() % 4 : 100000;
+        CSearcher searcher(pat.data(), len, mc);
+        std::vector<uint32_t> want;
+        for (uint32_t pos = start; want.size() < room;) {
+            uint32_t hit = searcher.forward(doc.data(), L, pos);
+            if (hit == kNotFound || hit > high) break;
+            want.push_back(hit);
+            pos = hit + len;
+        }
+        std::vector<uint32_t> got(room + 1, 0xEEEEEEEEu);
+        uint32_t resume = 0;
+        const uint32_t n = searcher.forwardAll(doc.data(), L, start, high, got.data(), room, &resume);
+        ASSERT_EQ(n, want.size()) << round;
+        ASSERT_EQ(got[n], 0xEEEEEEEEu) << round;
+        got.resize(n);
+        ASSERT_EQ(got, want) << round;
+        if (n == room) {
+            ASSERT_EQ(resume, want.back() + len) << round;
+        }
     }
 }
 
