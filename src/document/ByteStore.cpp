@@ -6,6 +6,7 @@
 
 #include "document/EditRecords.h"
 #include "document/RangesPass.h"
+#include "document/RangesRecord.h"
 
 namespace {
 CByteStore::AllocGate allocGate = nullptr;
@@ -250,11 +251,15 @@ int CByteStore::replaceRanges(const uint32_t* positions, uint32_t count, uint32_
                               uint32_t newLength) {
     if (!buffer || (count && !positions) || (!source && newLength)) return 0;
     if (count == 0) return 1;
-    // Every range inside the document, ascending and apart.
+    // Every range inside the document, ascending and apart; the record's
+    // gaps are sized on the way.
     uint64_t documentEnd = bufferSize - 1;
-    uint64_t previousEnd = 0;
-    for (uint32_t i = 0; i < count; ++i) {
+    uint64_t previousEnd = uint64_t(positions[0]) + oldLength;
+    if (previousEnd > documentEnd) return 0;
+    uint64_t gapBytes = 0;
+    for (uint32_t i = 1; i < count; ++i) {
         if (positions[i] < previousEnd || uint64_t(positions[i]) + oldLength > documentEnd) return 0;
+        gapBytes += editrec::varintSize(uint32_t(positions[i] - previousEnd));
         previousEnd = uint64_t(positions[i]) + oldLength;
     }
     int64_t delta = (int64_t(newLength) - int64_t(oldLength)) * int64_t(count);
@@ -270,21 +275,20 @@ int CByteStore::replaceRanges(const uint32_t* positions, uint32_t count, uint32_
         src = own;
     }
     Recorder rec(*this);
-    recordRanges(rec, positions, count, oldLength, src, newLength);
+    // Growing: make room once (before anything is recorded), then one pass
+    // from the back. Shrinking or equal: one pass from the front, in place.
+    if (newLength > oldLength && !reserve(newSize)) {
+        std::free(own);
+        return 0;
+    }
+    RangesRecord record = recordRanges(rec, positions, count, oldLength, gapBytes, src, newLength);
     rangespass::ArrayGaps gaps(positions, count, oldLength);
     auto same = [src](uint32_t) { return src; };
-    if (newLength <= oldLength) {
-        // Shrinking or equal: one pass from the front, in place.
-        rangespass::shrinking(buffer, bufferSize, positions[0], count, oldLength, newLength, gaps, same);
-    } else {
-        // Growing: make room once, then one pass from the back.
-        if (!reserve(newSize)) {
-            std::free(own);
-            return 0;
-        }
+    if (newLength <= oldLength)
+        rangespass::shrinking(buffer, bufferSize, positions[0], count, oldLength, newLength, gaps, same, record);
+    else
         rangespass::growing(buffer, bufferSize, newSize, positions[count - 1], count, oldLength, newLength, gaps,
-                            same);
-    }
+                            same, record);
     bufferSize = newSize;
     std::free(own);
     rec.keep();

@@ -168,8 +168,11 @@ private:
     void recordInsert(uint32_t pos, uint32_t count);
     void recordOverwrite(Recorder& rec, uint32_t pos, uint32_t len);
     void recordSplice(Recorder& rec, uint32_t pos, uint32_t oldLen, uint32_t newLen);
-    void recordRanges(Recorder& rec, const uint32_t* positions, uint32_t count, uint32_t oldLength,
-                      const uint8_t* source, uint32_t newLength);
+    // The record of replaceRanges (document/RangesRecord.h); gapBytes is
+    // the size of the gaps between the ranges as varints.
+    class RangesRecord;
+    RangesRecord recordRanges(Recorder& rec, const uint32_t* positions, uint32_t count, uint32_t oldLength,
+                              uint64_t gapBytes, const uint8_t* source, uint32_t newLength);
     int applyStep(CEditHistory::Step& step, bool forward, Change* change);
     // [p, p + k) and [p + k, p + n) change places (the block move of rotate).
     static void rotateInPlace(uint8_t* p, size_t k, size_t n);

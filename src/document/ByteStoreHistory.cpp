@@ -6,6 +6,7 @@
 #include "document/ByteStore.h"
 #include "document/EditRecords.h"
 #include "document/RangesPass.h"
+#include "document/RangesRecord.h"
 
 using namespace editrec;
 
@@ -46,39 +47,62 @@ void CByteStore::recordSplice(Recorder& rec, uint32_t pos, uint32_t oldLen, uint
     if (uint8_t* at = rec.reserve(spliceSize(oldLen))) rec.end = at + putSplice(at, pos, newLen, buffer + pos, oldLen);
 }
 
-void CByteStore::recordRanges(Recorder& rec, const uint32_t* positions, uint32_t count, uint32_t oldLength,
-                              const uint8_t* source, uint32_t newLength) {
-    Ranges r{};
+CByteStore::RangesRecord CByteStore::recordRanges(Recorder& rec, const uint32_t* positions, uint32_t count,
+                                                  uint32_t oldLength, uint64_t gapBytes, const uint8_t* source,
+                                                  uint32_t newLength) {
+    RangesRecord record;
+    if (!rec.active) return record;
+    Ranges& r = record.head;
     r.count = count;
     r.first = positions[0];
     r.curLen = newLength;
     r.otherLen = oldLength;
     r.flags = kCurShared | kOtherShared;
-    uint64_t gapSum = 0;
-    uint64_t gapBytes = 0;
-    for (uint32_t i = 1; i < count; ++i) {
-        uint32_t gap = positions[i] - positions[i - 1] - oldLength;
-        gapSum += gap;
-        gapBytes += varintSize(gap);
-        if ((r.flags & kOtherShared) && std::memcmp(buffer + positions[i], buffer + positions[0], oldLength) != 0)
-            r.flags &= uint8_t(~kOtherShared);
-    }
-    r.gapSum = uint32_t(gapSum);
+    r.gapSum = uint32_t(positions[count - 1] - positions[0] - uint64_t(count - 1) * oldLength);
     r.gapBytes = uint32_t(gapBytes);
-    uint64_t size = rangesSize(r.gapBytes, r.curBytes(), r.otherBytes());
-    if (size > 0xFFFFFFFFull) return;
+    // A record too large is refused by the history, which is then cleared.
+    uint64_t size = rangesSize(0, r.curBytes(), r.otherBytes()) + gapBytes;
     uint8_t* at = rec.reserve(size);
-    if (!at) return;
+    if (!at) return record;
     uint8_t* out = putRangesHead(at, uint32_t(size), r);
     for (uint32_t i = 1; i < count; ++i) out = putVarint(out, positions[i] - positions[i - 1] - oldLength);
     if (newLength) std::memcpy(out, source, newLength);
     out += newLength;
-    if (r.flags & kOtherShared) {
-        if (oldLength) std::memcpy(out, buffer + positions[0], oldLength);
-    } else {
-        for (uint32_t i = 0; i < count; ++i, out += oldLength) std::memcpy(out, buffer + positions[i], oldLength);
-    }
+    // The first range's bytes, against which the pass checks the others.
+    if (oldLength) std::memcpy(out, buffer + positions[0], oldLength);
     rec.end = at + size;
+    record.rec = &rec;
+    record.otherAt = uint32_t(out - at);
+    record.other = out;
+    record.len = oldLength;
+    if (count > 1 && oldLength) record.state = RangesRecord::kChecking;
+    return record;
+}
+
+void CByteStore::RangesRecord::copy(uint32_t i, const uint8_t* bytes) {
+    rangespass::move(other + size_t(i) * len, bytes, len);
+}
+
+// Range i differs from the first: one copy per range from now on. Those the
+// pass has already shown held the first one's bytes, the others are shown
+// again later.
+void CByteStore::RangesRecord::differs(uint32_t i, const uint8_t* bytes) {
+    state = kIdle;
+    head.flags &= uint8_t(~kOtherShared);
+    uint64_t size = rangesSize(head.gapBytes, head.curBytes(), head.otherBytes());
+    // The record written so far stays at the front of the larger room. When
+    // there is none, the recorder holds no record and keep() clears the
+    // history.
+    uint8_t* at = rec->reserve(size);
+    if (!at) return;
+    putRangesHead(at, uint32_t(size), head);
+    rec->end = at + size;
+    other = at + otherAt;
+    // The first copy doubled until all slots hold it.
+    const size_t all = size_t(head.count) * len;
+    for (size_t done = len; done < all; done *= 2) std::memcpy(other + done, other, std::min(done, all - done));
+    std::memcpy(other + size_t(i) * len, bytes, len);
+    state = kCopying;
 }
 
 namespace {

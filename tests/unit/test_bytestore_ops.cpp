@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "document/ByteStore.h"
+#include "document/RangesPass.h"
+#include "tools/Simd.h"
 
 namespace {
 
@@ -66,6 +68,74 @@ TEST(ByteStoreOps, ReplaceAndRangesMatchOneByOneEdits) {
         ASSERT_EQ(one.replace(positions[0], oldLength, replacement.data(), uint32_t(replacement.size())), 1);
         EXPECT_EQ(contents(one), first);
     }
+}
+
+// The pass copies short pieces itself and leaves long ones to memmove: every
+// length up to past the limit, at every shift either way that overlaps and
+// at one that does not.
+TEST(ByteStoreOps, ShortMovesAgreeWithMemmove) {
+    const int limit = int(rangespass::kInlineMove), far = limit + 90;
+    std::mt19937 rng(3);
+    const Bytes base = randomBytes(rng, size_t(3 * limit + 400));
+    const size_t from = size_t(far + 10);
+    for (uint32_t n = 0; n <= uint32_t(limit) + 8; ++n) {
+        for (int shift = -70; shift <= 70; ++shift) {
+            for (int d : {shift, shift < 0 ? -far : far}) {
+                Bytes got = base, want = base;
+                const size_t to = size_t(int(from) + d);
+                rangespass::move(got.data() + to, got.data() + from, n);
+                std::memmove(want.data() + to, want.data() + from, n);
+                ASSERT_EQ(got, want) << "length " << n << " shift " << d;
+            }
+        }
+    }
+}
+
+// Ranges whose gaps and replacements fall on both sides of the pieces (16,
+// 32) and of the memmove limit, shrinking, equal and growing, through the
+// vector and the plain pass.
+TEST(ByteStoreOps, RangesWithShortAndLongCopiesMatchOneByOneEdits) {
+    const uint32_t L = rangespass::kInlineMove;
+    struct Case {
+        uint32_t oldLength, newLength, gapLow, gapHigh;
+    } cases[] = {
+        {4, 2, 0, 40},   {4, 4, 0, 40},        {4, 6, 0, 40},        {1, 0, 14, 34},
+        {3, 2, L - 3, L + 3}, {2, 5, L - 3, L + 3}, {6, 1, 0, 3 * L},   {1, 9, 0, 3 * L},
+        {L + 2, 3, 0, 20}, {3, L + 2, 0, 20},   {L - 1, L + 1, 15, 17}, {L + 1, L - 1, 31, 33},
+        {40, 17, 60, 70}, {17, 40, 60, 70},
+    };
+    std::mt19937 rng(21);
+    for (bool scalar : {false, true}) {
+        forceScalarPaths(scalar);
+        for (const Case& c : cases) {
+            for (int round = 0; round < 20; ++round) {
+                const Bytes replacement = randomBytes(rng, c.newLength);
+                std::vector<uint32_t> positions;
+                uint32_t p = rng() % 5;
+                for (int k = 0, n = 1 + int(rng() % 12); k < n; ++k) {
+                    positions.push_back(p);
+                    p += c.oldLength + c.gapLow + rng() % (c.gapHigh - c.gapLow + 1);
+                }
+                Bytes doc = randomBytes(rng, positions.back() + c.oldLength + rng() % (2 * L) + 1);
+                Bytes expected = doc;
+                for (size_t i = positions.size(); i-- > 0;) {
+                    auto at = expected.begin() + positions[i];
+                    expected.erase(at, at + c.oldLength);
+                    expected.insert(expected.begin() + positions[i], replacement.begin(), replacement.end());
+                }
+                CByteStore s;
+                load(s, doc);
+                ASSERT_EQ(s.replaceRanges(positions.data(), uint32_t(positions.size()), c.oldLength,
+                                          replacement.data(), c.newLength),
+                          1);
+                ASSERT_EQ(contents(s), expected) << c.oldLength << " -> " << c.newLength << " gaps " << c.gapLow
+                                                 << ".." << c.gapHigh << (scalar ? " plain" : " vector");
+                ASSERT_EQ(s.undo(), 1);
+                ASSERT_EQ(contents(s), doc);
+            }
+        }
+    }
+    forceScalarPaths(false);
 }
 
 TEST(ByteStoreOps, RotateMovesABlockInPlace) {

@@ -392,6 +392,80 @@ TEST(EditHistory, ReplaceAllWithDifferentHitsRestoresEachHit) {
     EXPECT_EQ(c.len, 11u);
 }
 
+// The record keeps the ranges' bytes once while they agree and turns into a
+// copy per range at the first that differs, which the pass finds on its way
+// (from the front when shrinking, from the back when growing).
+TEST(EditHistory, ReplaceAllWhereOneHitDiffersRestoresEveryHit) {
+    const uint32_t n = 50;
+    for (uint32_t odd : {0u, 1u, 25u, n - 2, n - 1, n}) {  // n: none differs
+        for (const char* repl : {"", "xy", "wxyz", "123456"}) {
+            Bytes doc;
+            std::vector<uint32_t> hits;
+            for (uint32_t i = 0; i < n; ++i) {
+                doc.insert(doc.end(), {'-', '-', '-'});
+                hits.push_back(uint32_t(doc.size()));
+                const char* hit = i == odd ? "abCd" : "abcd";
+                doc.insert(doc.end(), hit, hit + 4);
+            }
+            doc.insert(doc.end(), {'-', 0});
+            CByteStore s;
+            load(s, doc);
+            const uint32_t len = uint32_t(std::strlen(repl));
+            ASSERT_EQ(s.replaceRanges(hits.data(), n, 4, repl, len), 1);
+            Bytes done;
+            for (uint32_t i = 0; i < n; ++i) {
+                done.insert(done.end(), {'-', '-', '-'});
+                done.insert(done.end(), repl, repl + len);
+            }
+            done.insert(done.end(), {'-', 0});
+            ASSERT_EQ(contents(s), done) << odd << " " << repl;
+            ASSERT_EQ(s.undo(), 1);
+            ASSERT_EQ(contents(s), doc) << odd << " " << repl;
+            ASSERT_EQ(s.redo(), 1);
+            ASSERT_EQ(contents(s), done) << odd << " " << repl;
+            ASSERT_EQ(s.undo(), 1);
+            ASSERT_EQ(contents(s), doc) << odd << " " << repl;
+        }
+    }
+}
+
+// A record that holds the ranges' bytes once fits the bound, one with a copy
+// per range does not: the change is made and the history cleared, as for any
+// record that cannot be kept.
+TEST(EditHistory, ARangesRecordThatCannotGrowIsDroppedAndTheChangeStays) {
+    const uint32_t n = 1000;
+    for (bool differs : {false, true}) {
+        for (const char* repl : {"x", "12345"}) {
+            Bytes doc;
+            std::vector<uint32_t> hits;
+            for (uint32_t i = 0; i < n; ++i) {
+                doc.push_back('-');
+                hits.push_back(uint32_t(doc.size()));
+                const char* hit = differs && i == n / 2 ? "abCd" : "abcd";
+                doc.insert(doc.end(), hit, hit + 4);
+            }
+            doc.push_back(0);
+            CByteStore s;
+            load(s, doc);
+            s.setHistoryLimit(3000 + CEditHistory::kStepOverhead);  // shared: about 1 KB, per range: 5 KB
+            ASSERT_EQ(s.replaceRanges(hits.data(), n, 4, repl, uint32_t(std::strlen(repl))), 1);
+            Bytes done;
+            for (uint32_t i = 0; i < n; ++i) {
+                done.push_back('-');
+                done.insert(done.end(), repl, repl + std::strlen(repl));
+            }
+            done.push_back(0);
+            EXPECT_EQ(contents(s), done);
+            EXPECT_EQ(s.takeHistoryLost(), differs) << repl;
+            EXPECT_EQ(s.canUndo(), !differs) << repl;
+            if (!differs) {
+                ASSERT_EQ(s.undo(), 1);
+                EXPECT_EQ(contents(s), doc);
+            }
+        }
+    }
+}
+
 TEST(EditHistory, CreateReleaseAndUnrecordedClear) {
     CByteStore s;
     load(s, Bytes{1, 2, 0});
