@@ -49,7 +49,12 @@ public:
     void onCommand(WPARAM wParam);
     void executeCommand(unsigned id);
     void onInitMenuPopup(HMENU menu, LPARAM position);
+    // Opens the clipboard and counts its formats (a round trip to the
+    // system, under Wine one to the X server); remembers what it saw.
     int isClipboardEmpty();
+    // The same answer without opening the clipboard again while its
+    // sequence number is still the one of the last successful look.
+    int isClipboardEmptyAsLastSeen();
     void gotoBookmark(unsigned index);
     void showHelp();
 
@@ -61,7 +66,9 @@ public:
     void setTitle(const char* path);
     void markModified();
     void clearModified();
-    void updateToolbarButtons();
+    // reuseClipboardLook: Paste follows isClipboardEmptyAsLastSeen (for a
+    // typed character, which cannot change the clipboard).
+    void updateToolbarButtons(bool reuseClipboardLook = false);
 
     // Context menu and dropped files (shell/ContextMenu.cpp).
     // The screen point of WM_CONTEXTMENU; fromKeyboard for its position -1.
@@ -208,6 +215,10 @@ public:
     // on from there joins that undo step (view/Keyboard.cpp).
     uint32_t typingRunSerial = 0;
     uint64_t typingRunCaret = 0;
+    // The clipboard's sequence number at the last look that could open it
+    // (0: none yet) and whether it was empty then.
+    DWORD clipboardSeenSequence = 0;
+    int clipboardSeenEmpty = 1;
 };
 
 extern CHexWindow* theEditor;

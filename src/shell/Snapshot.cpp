@@ -22,7 +22,21 @@ EditorState snapshotOf(CHexWindow& e, bool withClipboard) {
 }
 
 int CHexWindow::isClipboardEmpty() {
+    // Read before opening: a change made meanwhile gives a newer number, so
+    // the next look opens the clipboard again.
+    const DWORD sequence = GetClipboardSequenceNumber();
     CClipboard clipboard(hwnd);
-    if (!clipboard.open()) return 1;
-    return CountClipboardFormats() == 0 ? 1 : 0;
+    if (!clipboard.open()) {
+        clipboardSeenSequence = 0;  // held by someone else: nothing learnt
+        return 1;
+    }
+    clipboardSeenEmpty = CountClipboardFormats() == 0 ? 1 : 0;
+    clipboardSeenSequence = sequence;
+    return clipboardSeenEmpty;
+}
+
+int CHexWindow::isClipboardEmptyAsLastSeen() {
+    if (clipboardSeenSequence != 0 && GetClipboardSequenceNumber() == clipboardSeenSequence)
+        return clipboardSeenEmpty;
+    return isClipboardEmpty();
 }

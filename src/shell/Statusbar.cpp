@@ -205,11 +205,13 @@ void CHexWindow::onStatusbarClick(int left) {
     redraw();
 }
 
-void CHexWindow::updateToolbarButtons() {
+void CHexWindow::updateToolbarButtons(bool reuseClipboardLook) {
     HWND bar = toolbar.hwnd;
     if (!bar) return;
+    EditorState state = snapshotOf(*this, !reuseClipboardLook);
+    if (reuseClipboardLook) state.clipboardEmpty = isClipboardEmptyAsLastSeen() != 0;
     menus::ItemRule rules[menus::kMaxRules];
-    const unsigned n = menus::toolbarRules(snapshotOf(*this, true), rules);
+    const unsigned n = menus::toolbarRules(state, rules);
     for (unsigned i = 0; i < n; ++i)
         SendMessageA(bar, TB_ENABLEBUTTON, WPARAM(rules[i].item),
                      MAKELPARAM(rules[i].state == menus::kEnable ? TRUE : FALSE, 0));

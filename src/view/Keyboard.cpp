@@ -53,7 +53,9 @@ void CHexWindow::onChar(unsigned ch) {
     if (!typed) return;
     reportUnrecordedChange();
 
-    updateToolbarButtons();
+    // Typing leaves the clipboard alone: Paste only needs a new look when
+    // the clipboard's sequence number says something else changed it.
+    updateToolbarButtons(true);
     markModified();
     updateScrollRange();
     placeCaret(1);

@@ -209,6 +209,33 @@ TEST_F(Statusbar, ToolbarButtonsFollowTheDocument) {
     EXPECT_FALSE(enabled(IDM_PASTE));
 }
 
+// A typed character looks at the clipboard again only when it changed since
+// the last look; a change made by anyone in between must still reach Paste.
+TEST_F(Statusbar, TypingKeepsPasteWithTheClipboard) {
+    HWND bar = theEditor->toolbar.hwnd;
+    auto pasteEnabled = [bar] { return SendMessageA(bar, TB_ISBUTTONENABLED, WPARAM(IDM_PASTE), 0) != 0; };
+    setBytes({1, 2, 3, 4});
+    theEditor->caretInCharColumn = 0;
+    ASSERT_TRUE(emptyClipboard(frame()));
+    theEditor->updateToolbarButtons();
+    ASSERT_FALSE(pasteEnabled());
+    const struct {
+        const char* what;
+        bool fill;
+    } steps[] = {{"filled", true}, {"filled, typed on", true}, {"emptied", false}, {"emptied, typed on", false},
+                 {"filled again", true}};
+    bool filled = false;
+    for (const auto& step : steps) {
+        if (step.fill != filled) {
+            ASSERT_TRUE(step.fill ? setClipboardText(frame(), "41") : emptyClipboard(frame())) << step.what;
+            filled = step.fill;
+        }
+        type("5");
+        EXPECT_EQ(pasteEnabled(), step.fill) << step.what;
+    }
+    ASSERT_TRUE(emptyClipboard(frame()));
+}
+
 TEST_F(Statusbar, TitleMarkIsAddedOnceAndRemoved) {
     CHexWindow& e = *theEditor;
     e.setTitle("C:\\data\\a.bin");
