@@ -16,6 +16,26 @@ int clientHeight(HWND wnd) {
     return r.bottom - r.top;
 }
 
+// What a scroll bar control shows: its arrows' and thumb's places and states.
+struct ScrollBarLook {
+    SCROLLBARINFO info;
+    bool operator==(const ScrollBarLook& o) const {
+        const SCROLLBARINFO &a = info, &b = o.info;
+        if (!EqualRect(&a.rcScrollBar, &b.rcScrollBar) || a.dxyLineButton != b.dxyLineButton ||
+            a.xyThumbTop != b.xyThumbTop || a.xyThumbBottom != b.xyThumbBottom)
+            return false;
+        for (int i = 0; i <= CCHILDREN_SCROLLBAR; ++i)
+            if (a.rgstate[i] != b.rgstate[i]) return false;
+        return true;
+    }
+};
+
+bool lookOf(HWND bar, ScrollBarLook* look) {
+    look->info = SCROLLBARINFO();
+    look->info.cbSize = sizeof(SCROLLBARINFO);
+    return GetScrollBarInfo(bar, OBJID_CLIENT, &look->info) != 0;
+}
+
 // Clamps pos to the scroll range, sets it and shows the view from there.
 void scrollTo(CHexWindow& e, int64_t pos) {
     int nMax = e.scrollbar.getScrollMax();
@@ -95,27 +115,39 @@ void CHexWindow::layoutColumns() {
 }
 
 void CHexWindow::updateScrollRange() {
-    // Each SetScrollInfo repaints the control: only what changed is given.
+    // Only what changed is given. A repaint of the control costs more than
+    // one of the whole view (under Wine): the new range is set without one,
+    // and the bar is repainted only when its arrows or thumb moved, which
+    // for a long document is one line count in many.
     if (scrollbar.hwnd) {
         SCROLLINFO now = {sizeof(now), SIF_RANGE | SIF_PAGE};
         GetScrollInfo(scrollbar.hwnd, SB_CTL, &now);
         int nMax = int(view::totalLines(store.slotCount(), bytesPerLine));
         UINT nPage = UINT(view::scrollPageFor(clientHeight(hwnd), toolbar.toolbarHeight(),
                                               statusbar.statusBarHeight(), lineHeight));
-        if (now.nMin != 0 || now.nMax != nMax) {
-            SCROLLINFO si = {sizeof(si), SIF_RANGE | SIF_DISABLENOSCROLL};
-            si.nMin = 0;
-            si.nMax = nMax;
-            SetScrollInfo(scrollbar.hwnd, SB_CTL, &si, TRUE);
-            now.fMask = SIF_PAGE;  // the control may have cut its page to the new range
-            GetScrollInfo(scrollbar.hwnd, SB_CTL, &now);
-        }
+        const bool rangeMoves = now.nMin != 0 || now.nMax != nMax;
         // The control keeps its page within the range (at most nMax + 1 with
         // nMin 0): a page it has cut already is the one asked for.
-        if (now.nPage != std::min(nPage, UINT(nMax) + 1)) {
-            SCROLLINFO page = {sizeof(page), SIF_PAGE | SIF_DISABLENOSCROLL};
-            page.nPage = nPage;
-            SetScrollInfo(scrollbar.hwnd, SB_CTL, &page, TRUE);
+        const UINT pageKept = std::min(nPage, UINT(nMax) + 1);
+        if (rangeMoves || now.nPage != pageKept) {
+            ScrollBarLook before;
+            const bool known = lookOf(scrollbar.hwnd, &before);
+            if (rangeMoves) {
+                SCROLLINFO si = {sizeof(si), SIF_RANGE | SIF_DISABLENOSCROLL};
+                si.nMin = 0;
+                si.nMax = nMax;
+                SetScrollInfo(scrollbar.hwnd, SB_CTL, &si, FALSE);
+                now.fMask = SIF_PAGE;  // the control may have cut its page to the new range
+                GetScrollInfo(scrollbar.hwnd, SB_CTL, &now);
+            }
+            if (now.nPage != pageKept) {
+                SCROLLINFO page = {sizeof(page), SIF_PAGE | SIF_DISABLENOSCROLL};
+                page.nPage = nPage;
+                SetScrollInfo(scrollbar.hwnd, SB_CTL, &page, FALSE);
+            }
+            ScrollBarLook after;
+            if (!known || !lookOf(scrollbar.hwnd, &after) || !(before == after))
+                RedrawWindow(scrollbar.hwnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
         }
     }
     int pos = scrollbar.getScrollPos();

@@ -2,6 +2,7 @@
 // document and the layout on resizes.
 #include <windows.h>
 
+#include "harness/Capture.h"
 #include "harness/Harness.h"
 
 using namespace harness;
@@ -230,4 +231,45 @@ TEST_F(ViewScroll, TypingAndResizingKeepTheFontMeasureAndViewOptionsRenewIt) {
     e.fontPointSize = 10;
     e.applyViewOptions();
     EXPECT_EQ(e.lineHeight, height);
+}
+
+// A new row sets the range without a repaint of the bar when its arrows and
+// thumb stay where they are; when they move, the bar shows them as a full
+// repaint of it does.
+TEST_F(ViewScroll, TheScrollBarShowsTheRangeAsItIsTyped) {
+    CHexWindow& e = *theEditor;
+    HWND bar = e.scrollbar.hwnd;
+    setBytes(pattern(1u << 16));  // long enough that the page is not cut to the range
+    const int page = e.scrollbar.getScrollPage();
+    const unsigned bpl = e.bytesPerLine;
+    ASSERT_GT(page, 2);
+    RECT area;
+    GetClientRect(bar, &area);
+    const struct {
+        const char* what;
+        size_t rows;  // full rows before; the end slot starts one more
+        bool moves;   // whether the new row changes what the bar shows
+    } cases[] = {
+        {"the document starts to scroll", size_t(page) - 2, true},
+        {"the thumb shrinks", 2 * size_t(page), true},
+        {"a thumb of the least size stays", 1u << 16, false},
+    };
+    for (const auto& c : cases) {
+        setBytes(pattern(c.rows * bpl));
+        e.caretInCharColumn = 1;
+        e.overwriteMode = 0;
+        e.caretOffset = 0;
+        pump();
+        const int rangeBefore = e.scrollbar.getScrollMax();
+        const Image before = captureClient(bar, area);
+        type(std::string(bpl, 'x'));  // one row more
+        const Image typed = captureClient(bar, area);
+        InvalidateRect(bar, nullptr, TRUE);
+        UpdateWindow(bar);
+        const Image repainted = captureClient(bar, area);
+        ASSERT_TRUE(before.valid() && typed.valid() && repainted.valid()) << c.what;
+        EXPECT_EQ(e.scrollbar.getScrollMax(), rangeBefore + 1) << c.what;
+        EXPECT_TRUE(typed.pixels == repainted.pixels) << c.what;
+        EXPECT_EQ(before.pixels != repainted.pixels, c.moves) << c.what;
+    }
 }
