@@ -3,10 +3,16 @@
 // floor measured in the same run: a bare memmove of the 64 MiB one byte up
 // plus one repaint of the view. Both sides move the whole document once and
 // paint once per character; the two are interleaved in rounds so that drift
-// of the machine hits both alike. Then the parts of a keystroke are timed on
-// their own, and what they do not account for is printed as the remainder
-// (mostly the paint running on caches the 64 MiB move has just swept; the
-// floor pays that too).
+// of the machine hits both alike.
+//
+// Then the parts of a keystroke are timed one by one in the order onChar
+// runs them, every character going through all of them (the store insert in
+// an undo step of its own, the toolbar, the title mark, the scroll range,
+// the caret, the repaint). So each part runs in the state a keystroke leaves
+// it in: the repaint on caches the 64 MiB move has just swept and with the
+// status bar's size part to give again, the scroll range changing once per
+// line the document grows by. What they leave over (the message, the undo
+// run's book-keeping, the clock) is printed as the remainder.
 //
 //   bench_typing.exe [rounds] [characters per round]     (default 15 x 8)
 #include <windows.h>
@@ -31,8 +37,28 @@ double timeTyping(int n) {
     });
 }
 
-// Seconds for n bare one-byte shifts of the whole buffer plus one repaint each.
-double timeFloor(int n, uint8_t* buffer, uint32_t length) {
+// Seconds for n bare one-byte shifts of the document's own bytes plus one
+// repaint each, so that the view, and the status bar's caret part with the
+// value at the caret, show the moved bytes as they do after a character is
+// typed (under Wine the bar's repaint of a changed part costs about 1 ms).
+// The size stays, the last byte dropping out: the status bar's size part is
+// the one thing a keystroke repaints beyond this. The bytes change behind
+// the edit history's back, which records no bytes for the inserts here and
+// is never undone.
+double timeFloor(int n) {
+    CHexWindow& e = *theEditor;
+    return timeRuns(n, [&](int i) {
+        uint8_t* bytes = const_cast<uint8_t*>(e.store.data());
+        std::memmove(bytes + 1, bytes, e.store.getSize() - 2);
+        bytes[0] = uint8_t('a' + i % 26);
+        e.redraw();
+    });
+}
+
+// The same move in a buffer of its own, the view repainting bytes that did
+// not change (the floor this benchmark used first): cheaper than the floor
+// above by the caret part's repaint.
+double timeMoveElsewhere(int n, uint8_t* buffer, uint32_t length) {
     CHexWindow& e = *theEditor;
     return timeRuns(n, [&](int i) {
         std::memmove(buffer + 1, buffer, length);
@@ -76,54 +102,76 @@ int main(int argc, char** argv) {
         std::memcpy(floorBuffer, e.store.data(), length + 1);
 
         timeTyping(3);  // warm up: pages, font, back buffer
-        timeFloor(3, floorBuffer, length);
+        timeFloor(3);
+        timeMoveElsewhere(3, floorBuffer, length);
         const uint32_t before = e.store.getSize();
-        std::vector<double> typing, floor, ratio;
+        std::vector<double> typing, floor, elsewhere, ratio, ratioElsewhere;
         for (int r = 0; r < rounds; ++r) {
             const double t = timeTyping(perRound) / perRound;
-            const double f = timeFloor(perRound, floorBuffer, length) / perRound;
+            const double f = timeFloor(perRound) / perRound;
             typing.push_back(t);
             floor.push_back(f);
             ratio.push_back(t / f);
+            elsewhere.push_back(timeMoveElsewhere(perRound, floorBuffer, length) / perRound);
+            ratioElsewhere.push_back(t / elsewhere.back());
         }
         const bool grew = e.store.getSize() == before + uint32_t(total);
 
-        // The parts of one keystroke, each on its own, interleaved the same way.
-        std::vector<double> inserts, paints, scrollRanges, toolbars, carets, titles, statuses;
+        // The parts of one keystroke, each timed on its own, in onChar's order.
+        enum { kInsert, kToolbar, kTitle, kScrollRange, kCaret, kPaint, kParts };
+        std::vector<double> parts[kParts];
         for (int r = 0; r < rounds; ++r) {
-            inserts.push_back(timeRuns(perRound, [&](int i) { e.store.insertByte(0, uint8_t(i)); }) / perRound);
-            paints.push_back(timeRuns(perRound, [&](int) { e.redraw(); }) / perRound);
-            scrollRanges.push_back(timeRuns(perRound, [&](int) { e.updateScrollRange(); }) / perRound);
-            toolbars.push_back(timeRuns(perRound, [&](int) { e.updateToolbarButtons(); }) / perRound);
-            carets.push_back(timeRuns(perRound, [&](int) { e.placeCaret(1); }) / perRound);
-            titles.push_back(timeRuns(perRound, [&](int) { e.markModified(); }) / perRound);
-            // The size part changes with every character: give it again.
-            statuses.push_back(timeRuns(perRound, [&](int) {
-                                   e.statusTexts[1].clear();
-                                   e.updateStatusbar();
-                               }) / perRound);
+            double sums[kParts] = {};
+            for (int i = 0; i < perRound; ++i) {
+                double t[kParts + 1];
+                e.caretOffset = 0;
+                t[0] = now();
+                {
+                    CEditStep step(e.store);
+                    e.store.insertByte(0, uint8_t('a' + i % 26));
+                }
+                ++e.caretOffset;
+                t[1] = now();
+                e.updateToolbarButtons(true);
+                t[2] = now();
+                e.markModified();
+                t[3] = now();
+                e.updateScrollRange();
+                t[4] = now();
+                e.placeCaret(1);
+                t[5] = now();
+                e.redraw();
+                t[6] = now();
+                for (int k = 0; k < kParts; ++k) sums[k] += t[k + 1] - t[k];
+            }
+            pump();
+            for (int k = 0; k < kParts; ++k) parts[k].push_back(sums[k] / perRound);
         }
+        const bool grewAgain = e.store.getSize() == before + 2 * uint32_t(total);
 
         std::printf("%d rounds of %d characters typed at offset 0 of 64 MiB%s\n", rounds, perRound,
                     grew ? "" : " -- the document did not grow by one byte per character!");
         printSpread("typing one character", spreadOf(typing), 1e3, "ms");
         printSpread("memmove 64 MiB + one paint", spreadOf(floor), 1e3, "ms");
+        printSpread("  (moved elsewhere, view unchanged)", spreadOf(elsewhere), 1e3, "ms");
         const Spread r = spreadOf(ratio);
         std::printf("ratio typing / floor:              min %8.3f  median %8.3f  max %8.3f\n", r.min, r.median,
                     r.max);
+        const Spread re = spreadOf(ratioElsewhere);
+        std::printf("  (typing / moved elsewhere:       min %8.3f  median %8.3f  max %8.3f)\n", re.min, re.median,
+                    re.max);
 
-        const Spread in = spreadOf(inserts), pa = spreadOf(paints), sc = spreadOf(scrollRanges),
-                     tb = spreadOf(toolbars), ca = spreadOf(carets), ti = spreadOf(titles),
-                     st = spreadOf(statuses);
-        std::printf("parts (median, ms): store insert %.3f, paint %.3f, scroll range %.3f, toolbar %.3f,"
-                    " caret %.3f, title mark %.3f, status part %.3f\n",
-                    in.median * 1e3, pa.median * 1e3, sc.median * 1e3, tb.median * 1e3, ca.median * 1e3,
-                    ti.median * 1e3, st.median * 1e3);
-        const double parts = in.median + pa.median + sc.median + tb.median + ca.median + ti.median + st.median;
+        double medians[kParts], sum = 0;
+        for (int k = 0; k < kParts; ++k) sum += medians[k] = spreadOf(parts[k]).median;
+        std::printf("parts (median, ms): store insert %.3f, toolbar %.3f, title mark %.3f, scroll range %.3f,"
+                    " caret %.3f, paint with the status bar %.3f\n",
+                    medians[kInsert] * 1e3, medians[kToolbar] * 1e3, medians[kTitle] * 1e3,
+                    medians[kScrollRange] * 1e3, medians[kCaret] * 1e3, medians[kPaint] * 1e3);
         const double typed = spreadOf(typing).median;
-        std::printf("remainder the parts do not account for: %.3f ms of %.3f ms (%.1f %%)\n",
-                    (typed - parts) * 1e3, typed * 1e3, 100.0 * (typed - parts) / typed);
-        if (!grew) status = 1;
+        std::printf("remainder the parts do not account for: %.3f ms of %.3f ms (%.1f %%)\n", (typed - sum) * 1e3,
+                    typed * 1e3, 100.0 * (typed - sum) / typed);
+        if (!grewAgain) std::printf("the parts did not grow the document by one byte per character!\n");
+        if (!grew || !grewAgain) status = 1;
     }
     std::free(floorBuffer);
     stopBenchEditor();
