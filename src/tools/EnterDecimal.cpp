@@ -56,11 +56,13 @@ private:
                                              editor.binaryMode == 1);
         std::snprintf(text, sizeof(text), "%u", unsigned(value));
         setText(IDC_ED_VALUE, text);
-        limitText(IDC_ED_VALUE, fieldLimit(1));
         limitText(IDC_ED_TIMES, 10);
         setText(IDC_ED_TIMES, "1");
         const int button = initialSize == 2 ? IDC_ED_WORD : initialSize == 4 ? IDC_ED_DWORD : IDC_ED_BYTE;
         CheckRadioButton(dlg, IDC_ED_BYTE, IDC_ED_DWORD, button);
+        // The value field takes as many digits as the preselected size
+        // needs: opened for a Word or Double Word, its values can be typed.
+        limitText(IDC_ED_VALUE, fieldLimit(size()));
         return TRUE;
     }
 

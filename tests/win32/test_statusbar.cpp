@@ -270,11 +270,13 @@ TEST_F(Statusbar, ValueClickOpensEnterDecimalWithItsSize) {
     for (auto pick : {std::tuple<char, int, const char*>{'W', 1072, "256"}, {'L', 1073, "256"}, {'B', 1071, "0"}}) {
         bool word = false, dword = false, byte = false;
         std::string value;
+        LRESULT limit = 0;
         answer.next([&](Dialog& d) {
             byte = d.checked(1071);
             word = d.checked(1072);
             dword = d.checked(1073);
             value = d.get(1017);
+            limit = SendDlgItemMessageA(d.hwnd, 1017, EM_GETLIMITTEXT, 0, 0);
             d.press(IDCANCEL);
         });
         clickRightText(right.find(std::get<0>(pick)) + 2);
@@ -283,6 +285,8 @@ TEST_F(Statusbar, ValueClickOpensEnterDecimalWithItsSize) {
         EXPECT_EQ(word, std::get<1>(pick) == 1072) << std::get<0>(pick);
         EXPECT_EQ(dword, std::get<1>(pick) == 1073) << std::get<0>(pick);
         EXPECT_EQ(value, std::get<2>(pick)) << std::get<0>(pick);
+        // As many digits as the chosen size's largest value has.
+        EXPECT_EQ(limit, std::get<1>(pick) == 1073 ? 10 : std::get<1>(pick) == 1072 ? 5 : 3) << std::get<0>(pick);
     }
 }
 
