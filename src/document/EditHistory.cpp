@@ -179,14 +179,15 @@ CEditHistory::Step* CEditHistory::redoStep() {
 
 void CEditHistory::undone(const Step& swapped) {
     Step& s = steps_[--cursor_];
-    bytes_ -= stepBytes(s);
-    freeStep(s);
     ++serial_;
     if (!swapped.data) {
-        // It cannot be redone: neither can anything after it.
+        // It cannot be redone: neither can anything after it (the step
+        // itself included, counted off once there).
         dropBack(count_ - cursor_);
         return;
     }
+    bytes_ -= stepBytes(s);
+    freeStep(s);
     s = swapped;
     bytes_ += stepBytes(s);
     trim(cursor_);
@@ -194,14 +195,15 @@ void CEditHistory::undone(const Step& swapped) {
 
 void CEditHistory::redone(const Step& swapped) {
     Step& s = steps_[cursor_++];
-    bytes_ -= stepBytes(s);
-    freeStep(s);
     ++serial_;
     if (!swapped.data) {
-        // It cannot be undone: neither can anything before it.
+        // It cannot be undone: neither can anything before it (the step
+        // itself included, counted off once there).
         dropFront(cursor_);
         return;
     }
+    bytes_ -= stepBytes(s);
+    freeStep(s);
     s = swapped;
     bytes_ += stepBytes(s);
     trim(cursor_ - 1);

@@ -289,6 +289,40 @@ TEST(EditHistory, AStepLargerThanTheBoundIsDoneAndClearsTheHistory) {
     EXPECT_EQ(s.byteAt(1), 'x');
 }
 
+// An undo or redo whose reverse is larger than the bound drops the steps
+// beyond it; the bytes the history counts must stay those of what is kept,
+// however often that happens.
+TEST(EditHistory, StepsDroppedByAnUndoOrRedoWithoutRoomAreCountedOffOnce) {
+    CByteStore s;
+    load(s, Bytes(9000, 'q'));
+    s.setHistoryLimit(4096);
+    const uint64_t empty = s.history().bytes();
+    const Bytes block(8192, 'b');
+    for (int k = 0; k < 3; ++k) {
+        ASSERT_EQ(s.insert(0, uint32_t(block.size()), block.data()), 1);
+        ASSERT_EQ(s.undo(), 1);  // its redo would keep 8 KiB: more than the bound
+        EXPECT_FALSE(s.canRedo()) << k;
+        EXPECT_EQ(s.history().bytes(), empty) << k;
+    }
+    s.clearHistory();
+    for (int k = 0; k < 3; ++k) {
+        // A removal undone, then redone when the bound has shrunk below
+        // the bytes its undo would keep again.
+        ASSERT_EQ(s.remove(0, 1000), 1);
+        ASSERT_EQ(s.undo(), 1);
+        s.setHistoryLimit(500);
+        ASSERT_EQ(s.redo(), 1);
+        EXPECT_FALSE(s.canUndo()) << k;
+        EXPECT_EQ(s.history().bytes(), empty) << k;
+        s.setHistoryLimit(4096);
+        ASSERT_EQ(s.insert(0, 1000, block.data()), 1);
+        s.clearHistory();
+    }
+    for (uint32_t k = 0; k < 3; ++k) ASSERT_EQ(s.writeByte(k, 'w'), 1);
+    EXPECT_EQ(s.history().undoCount(), 3u);
+    EXPECT_LE(s.history().bytes(), 4096u);
+}
+
 TEST(EditHistory, ARefusedOperationLeavesStoreAndHistoryAlone) {
     CByteStore s;
     load(s, Bytes{1, 2, 3, 4, 0});
