@@ -191,7 +191,14 @@ void CHexWindow::onStatusbarClick(int left) {
     case Action::ToggleDataMode: dataMode = dataMode == 1 ? 0 : 1; break;
     case Action::ToggleByteOrder: binaryMode = binaryMode == 1 ? 0 : 1; break;
     case Action::EnterDecimal:
-        showEnterDecimal(*this, unsigned(target.arg));
+        // As the command does: one undo step, Undo's state and a change too
+        // large to keep reported at once.
+        {
+            CEditStep step(store);
+            showEnterDecimal(*this, unsigned(target.arg));
+        }
+        updateToolbarButtons();
+        reportUnrecordedChange();
         break;
     case Action::ToggleCharset:
         caretOffset = 0;

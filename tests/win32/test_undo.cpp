@@ -62,6 +62,17 @@ protected:
         ASSERT_TRUE(clickStatus(x, (r.top + r.bottom) / 2, true));
         pump();
     }
+    // Clicks the value of size 'B', 'W' or 'L' in part 0's right text.
+    void clickValue(char size) {
+        const std::string text = statusText(0);
+        const std::string right = text.substr(text.find("\t\t") + 2);
+        const size_t at = right.find(std::string(1, size) + ":") + 2;
+        RECT r = statusPartRect(0);
+        int x = r.right - statusTextWidth(right) + statusTextWidth(right.substr(0, at)) +
+                statusTextWidth(right.substr(at, 1)) / 2;
+        ASSERT_TRUE(clickStatus(x, (r.top + r.bottom) / 2, true));
+        pump();
+    }
     bool menuGrey(UINT id) {
         HMENU edit = GetSubMenu(GetMenu(frame()), 1);
         SendMessageA(frame(), WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(edit), 1);
@@ -431,25 +442,38 @@ TEST_F(Undo, MenuItemsButtonsAndGuards) {
 }
 
 TEST_F(Undo, AChangeTooLargeForTheHistoryIsDoneAndSaysSo) {
-    start(Bytes(4000, 'a'), 0);
-    ed().store.setHistoryLimit(1000);
-    type("11");
-    ASSERT_TRUE(ed().store.canUndo());
-    answer.next([](Dialog& d) {
-        d.set(IDC_ED_VALUE, "7");
-        d.set(IDC_ED_OFFSET, "0");
-        d.set(IDC_ED_TIMES, "3000");  // 3000 bytes of history
-        d.press(IDC_OK);
-    });
-    Dialog& box = answer.next(IDOK);
-    key('D', Ctrl);
-    pump();
-    ed().store.setHistoryLimit(CEditHistory::kDefaultLimit);
-    EXPECT_EQ(bytes()[2999], 7);
-    EXPECT_EQ(box.icon, "information");
-    EXPECT_EQ(box.text, "This change cannot be undone: it needs more memory than the undo history may hold.");
-    EXPECT_FALSE(ed().store.canUndo());
-    EXPECT_TRUE(marked());
+    // Enter Decimal by its key and from the status bar's value click.
+    const struct {
+        const char* way;
+        std::function<void()> open;
+    } ways[] = {
+        {"Ctrl+D", [this] { key('D', Ctrl); }},
+        {"status bar", [this] { clickValue('B'); }},
+    };
+    for (const auto& w : ways) {
+        start(Bytes(4000, 'a'), 0);
+        ed().store.setHistoryLimit(1000);
+        type("11");
+        ASSERT_TRUE(ed().store.canUndo()) << w.way;
+        answer.next([](Dialog& d) {
+            d.set(IDC_ED_VALUE, "7");
+            d.set(IDC_ED_OFFSET, "0");
+            d.set(IDC_ED_TIMES, "3000");  // 3000 bytes of history
+            d.press(IDC_OK);
+        });
+        Dialog& box = answer.next(IDOK);
+        w.open();
+        pump();
+        ed().store.setHistoryLimit(CEditHistory::kDefaultLimit);
+        EXPECT_EQ(answer.pending(), 0u) << w.way;  // the box came with the change
+        EXPECT_EQ(bytes()[2999], 7) << w.way;
+        EXPECT_EQ(box.icon, "information") << w.way;
+        EXPECT_EQ(box.text, "This change cannot be undone: it needs more memory than the undo history may hold.")
+            << w.way;
+        EXPECT_FALSE(ed().store.canUndo()) << w.way;
+        EXPECT_FALSE(buttonEnabled(IDM_UNDO)) << w.way;
+        EXPECT_TRUE(marked()) << w.way;
+    }
 }
 
 namespace {
