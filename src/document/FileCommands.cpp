@@ -53,7 +53,8 @@ int saveSelectionTo(CHexWindow& e, const char* target) {
     if (!e.selectionActive || !e.store.data() || e.selectionEnd < 0 || hi >= size - 1) return 0;
     CWaitCursor wait;
     // Written the way Save writes: through a symbolic link into the file it
-    // leads to, never leaving a half-written target.
+    // leads to (in place through the link when that file's path cannot be
+    // had), never leaving a half-written target.
     char path[kPathSize];
     if (!finalFilePath(target, path, sizeof(path))) copyPath(path, target);
     return writeFileSafely(e.hwnd, path, e.store.data() + lo, uint64_t(hi) - lo + 1);

@@ -22,6 +22,29 @@ std::vector<char> accessList(const char* path) {
 }
 
 int cutTo(HANDLE file, uint64_t size) { return seekTo(file, size) && SetEndOfFile(file) ? 1 : 0; }
+
+// The path the open file is finally reached by, in its plain form ("C:\..."
+// or "\\server\..."), into out (size bytes). 0 when it cannot be had or is
+// too long for the ANSI file calls, as for a symbolic link whose target lies
+// deeper than MAX_PATH characters.
+int plainFinalPath(HANDLE file, char* out, size_t size) {
+    char final[MAX_PATH + 8];
+    DWORD n = GetFinalPathNameByHandleA(file, final, sizeof(final), FILE_NAME_NORMALIZED);
+    if (n == 0 || n >= sizeof(final)) return 0;
+    // "\\?\C:\..." or "\\?\UNC\server\...": back to the plain forms.
+    const char* plain = final;
+    char unc[MAX_PATH + 8];
+    if (std::strncmp(final, "\\\\?\\UNC\\", 8) == 0) {
+        unc[0] = unc[1] = '\\';
+        std::strcpy(unc + 2, final + 8);
+        plain = unc;
+    } else if (std::strncmp(final, "\\\\?\\", 4) == 0) {
+        plain = final + 4;
+    }
+    if (std::strlen(plain) >= size || std::strlen(plain) >= MAX_PATH) return 0;
+    std::strcpy(out, plain);
+    return 1;
+}
 }  // namespace
 
 void setTempFileGate(TempFileGate gate) { tempFileGate = gate; }
@@ -85,26 +108,7 @@ int folderOf(const char* path, char* out, size_t size) {
 int finalFilePath(const char* name, char* out, size_t size) {
     CFileHandle file(CreateFileA(name, 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                                  OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
-    if (file.valid()) {
-        char final[MAX_PATH + 8];
-        DWORD n = GetFinalPathNameByHandleA(file.get(), final, sizeof(final), FILE_NAME_NORMALIZED);
-        if (n > 0 && n < sizeof(final)) {
-            // "\\?\C:\..." or "\\?\UNC\server\...": back to the plain forms.
-            const char* plain = final;
-            char unc[MAX_PATH + 8];
-            if (std::strncmp(final, "\\\\?\\UNC\\", 8) == 0) {
-                unc[0] = unc[1] = '\\';
-                std::strcpy(unc + 2, final + 8);
-                plain = unc;
-            } else if (std::strncmp(final, "\\\\?\\", 4) == 0) {
-                plain = final + 4;
-            }
-            if (std::strlen(plain) < size && std::strlen(plain) < MAX_PATH) {
-                std::strcpy(out, plain);
-                return 1;
-            }
-        }
-    }
+    if (file.valid() && plainFinalPath(file.get(), out, size)) return 1;
     DWORD n = GetFullPathNameA(name, DWORD(size), out, nullptr);
     return n > 0 && n < size ? 1 : 0;
 }
@@ -151,6 +155,14 @@ bool replacementKeepsIdentity(const char* target, const char* fresh) {
                                  OPEN_EXISTING, 0, nullptr));
     BY_HANDLE_FILE_INFORMATION info = {};
     if (!file.valid() || !GetFileInformationByHandle(file.get(), &info) || info.nNumberOfLinks != 1) return false;
+    // A new file takes the place of the name itself. When the name leads to
+    // another path (a symbolic link), or where it leads cannot be told (a
+    // link to a path too long to be given back), the new file would replace
+    // the link and leave the file it leads to unwritten.
+    char final[MAX_PATH], full[MAX_PATH];
+    DWORD n = GetFullPathNameA(target, sizeof(full), full, nullptr);
+    if (n == 0 || n >= sizeof(full) || !plainFinalPath(file.get(), final, sizeof(final)) || _stricmp(final, full) != 0)
+        return false;
     return accessList(target) == accessList(fresh);
 }
 

@@ -26,8 +26,9 @@ int moveFileRange(HANDLE file, uint64_t from, uint64_t to, uint64_t length, uint
 int seekTo(HANDLE file, uint64_t offset);
 
 // The path the name finally leads to, symbolic links followed, into out
-// (size bytes); the full form of the name itself when it names no file.
-// 1 on success.
+// (size bytes); the full form of the name itself when it names no file, or
+// when where it leads cannot be had as a path short enough for the ANSI
+// calls (a link to a long path). 1 on success.
 int finalFilePath(const char* name, char* out, size_t size);
 
 // The folder part of path, with its trailing backslash, into out.
@@ -44,13 +45,15 @@ int growFile(HANDLE file, uint64_t oldSize, uint64_t newSize, const char* folder
 int overwriteInPlace(const char* path, const uint8_t* data, uint64_t length);
 
 // Whether a new file put in the place of target would be the same to its
-// users as target: target has one link and the same access rights as the
-// new file fresh.
+// users as target: target has one link, the same access rights as the new
+// file fresh, and is the file itself, not a name that leads elsewhere or
+// whose final path cannot be had (a new file would replace such a link).
 bool replacementKeepsIdentity(const char* target, const char* fresh);
 
 // Makes length bytes the whole contents of target, as Save does: beside it
 // first and then in its place, or overwritten in place when a new file would
-// lose the target's links or access rights; a failure leaves the target as
+// lose the target's links or access rights or replace a symbolic link
+// instead of the file it leads to; a failure leaves the target as
 // it was and is reported in a box owned by owner. 1 on success. (Saving.cpp)
 int writeFileSafely(HWND owner, const char* target, const uint8_t* bytes, uint64_t length);
 

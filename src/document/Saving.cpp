@@ -64,7 +64,9 @@ void CHexWindow::saveFile(const char* name) {
     char target[kPathSize];
     copyPath(target, name);  // name may be fileName itself
     if (makeBackups == 1) makeBackup(hwnd, target);
-    // Through a symbolic link the file it leads to is the one written.
+    // Through a symbolic link the file it leads to is the one written; when
+    // that file's path cannot be had, the link's own name is kept and the
+    // file is written in place through it.
     char path[kPathSize];
     if (!finalFilePath(target, path, sizeof(path))) copyPath(path, target);
     int written = partialOpen == 1 ? writeBlockBack(path) : writeWholeFile(path);
@@ -100,8 +102,9 @@ int writeFileSafely(HWND hwnd, const char* target, const uint8_t* bytes, uint64_
             }
             return 1;
         }
-        // A new file would lose the target's links or access rights: with
-        // the complete contents safe beside it, the target is overwritten.
+        // A new file would lose the target's links or access rights, or
+        // replace the link the target was reached by: with the complete
+        // contents safe beside it, the target is overwritten.
         if (!overwriteInPlace(target, bytes, length)) {
             char copy[MAX_PATH];
             copyPath(copy, temp.name());
@@ -176,8 +179,9 @@ int CHexWindow::writeBlockBack(const char* target) {
                 return 0;
             }
         } else {
-            // The file must stay the same file, or no temporary fits beside
-            // it: the tail moves in place. A growth is made first, so a full
+            // The file must stay the same file (or the link it was reached
+            // by must stay a link), or no temporary fits beside it: the
+            // tail moves in place. A growth is made first, so a full
             // disk fails before anything moved; the tail then moves within
             // the file's own room.
             temp.discard();

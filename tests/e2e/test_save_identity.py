@@ -7,10 +7,12 @@ import stat
 import subprocess
 import sys
 import tempfile
+import time
 import unittest
 
 sys.path.insert(0, os.path.dirname(__file__))
-from velmor_e2e import IDNO, IDOK, OPTIONS_KEY, E2ETest, main, message_text, run, winpath  # noqa: E402
+from velmor_e2e import (IDNO, IDOK, IDYES, OPTIONS_KEY, E2ETest, main, message_text, run, wait_for,  # noqa: E402
+                        windows, winpath)
 
 IDC_OK = 1001
 IDC_OP_OFFSET = 1090
@@ -34,28 +36,120 @@ class SaveIdentity(E2ETest):
         app.wait_title("Velmor - [" + shown + "]")
         app.type("41")
         app.wait_title("Velmor - [" + shown + "]*")
+        self.save_and_close(app)
+
+    def save_and_close(self, app):
+        """Ctrl+S, waits for the mark of changes to go, and closes."""
         app.keys("ctrl+s")
-        app.wait_title("Velmor - [" + shown + "]", timeout=10)
-        self.assertFalse(app.frame_title().endswith("*"))
+        wait_for(lambda: not app.frame_title().endswith("*"), what="the save")
         app.keys("alt+F4")
         self.assertEqual(app.wait_exit(), 0)
 
     def test_a_save_through_a_symbolic_link_writes_its_target(self):
-        os.mkdir(os.path.join(self.tmp.path, "real"))
-        target = self.tmp.file(os.path.join("real", "data.bin"), pattern(5000))
-        link = os.path.join(self.tmp.path, "link.bin")
-        os.symlink(target, link)
+        # Where the target lies (the folders below the link's folder), whether
+        # it stays the same file, and how the bytes are written through the
+        # link. A short target path is found and a complete new file takes
+        # the target's place. The final path of a target over 260 characters
+        # is too long for the ANSI calls (Wine gives none at all), so the
+        # target is overwritten in place through the link once the new bytes
+        # are safe beside it.
+        long_folders = ["real"] + ["folder %d %s" % (i, "d" * 40) for i in range(8)]
+        targets = (("short target path", ["real"], False),
+                   ("target path over 260 characters", long_folders, True))
+        ways = ("Ctrl+S", "block write-back", "Save Selection")
+        source = self.tmp.file("source.bin", pattern(64, 9))
+        for (label, folders, same_file), way in [(t, w) for t in targets for w in ways]:
+            with self.subTest(target=label, way=way):
+                here = os.path.join(self.tmp.path, "%s, %s" % (label, way))
+                os.makedirs(os.path.join(here, *folders))
+                target = os.path.join(here, *folders, "data.bin")
+                with open(target, "wb") as f:
+                    f.write(pattern(5000))
+                if len(folders) > 1:  # its Windows form is Z: and the same characters
+                    self.assertGreater(len(target), 300)
+                link = os.path.join(here, "link.bin")
+                os.symlink(target, link)
+                inode = os.stat(target).st_ino
+                expected = self.write_through(way, link, source)
+                self.assertTrue(os.path.islink(link))
+                self.assertEqual(os.readlink(link), target)
+                self.assertEqual(read(target), expected)
+                self.assertEqual(os.stat(target).st_ino == inode, same_file)
+                # No temporary file is left beside the link or the target.
+                self.assertEqual(sorted(os.listdir(here)), ["link.bin", "real"])
+                self.assertEqual(os.listdir(os.path.dirname(target)), ["data.bin"])
+
+    def write_through(self, way, link, source):
+        """Writes through link in one of the ways of saving; returns the bytes
+        its target must then hold."""
         app = self.start([winpath(link)])
         frame = app.wait_title("Velmor - [")
         shown = frame["title"][len("Velmor - ["):-1]
         app.keys("alt+F4")
         self.assertEqual(app.wait_exit(), 0)
-        self.edit_and_save(link, shown)
-        self.assertTrue(os.path.islink(link))
-        self.assertEqual(os.readlink(link), target)
-        self.assertEqual(read(target), b"\x41" + pattern(5000)[1:])
-        self.assertEqual(sorted(os.listdir(self.tmp.path)), ["link.bin", "real"])
-        self.assertEqual(os.listdir(os.path.join(self.tmp.path, "real")), ["data.bin"])
+        old = pattern(5000)
+        if way == "Ctrl+S":
+            self.edit_and_save(link, shown)
+            return b"\x41" + old[1:]
+        if way == "block write-back":
+            # Bytes typed at the end of a block grow it: the tail of the
+            # file moves, which a new file in its place would otherwise do.
+            app = self.start()
+            app.keys("ctrl+shift+p")
+            dlg = app.wait(cls="#32770", title_prefix="Open")
+            app.keys("ctrl+a", window_title=dlg["title"])
+            app.type(winpath(link), window_title=dlg["title"], delay_ms=20)
+            app.keys("Return", window_title=dlg["title"])
+            part = app.wait_dialog("Open Partially")
+            app.set_text(part, IDC_OP_OFFSET, "100")
+            app.set_text(part, IDC_OP_COUNT, "10")
+            app.press(part, IDC_OK)
+            app.wait_title("Velmor - [" + shown + "] - #P")
+            app.wait_gone(part["hwnd"])
+            for attempt in range(3):  # under load the first keys may reach the frame before it has the focus
+                app.keys("End")
+                app.type("ab")
+                try:
+                    app.wait_title("Velmor - [" + shown + "] - #P*", timeout=5)
+                    break
+                except AssertionError:
+                    if attempt == 2:
+                        raise
+            self.save_and_close(app)
+            saved = read(os.path.realpath(link))
+            grown = len(saved) - len(old)
+            self.assertGreaterEqual(grown, 1)  # the typed digits appended bytes
+            return old[:110] + saved[110:110 + grown] + old[110:]
+        # Save Selection: bytes 0..4 of another file replace the link's file.
+        app = self.start([winpath(source)])
+        app.wait_title("Velmor - [")
+        title = app.frame_title()
+        app.keys("ctrl+e")
+        dlg = self.dialog_keys(app, "Select Block", "x0", ("Tab",), "x4", ("Return",))
+        app.wait_gone(dlg["hwnd"])
+        app.keys("ctrl+j", window_title=title)
+        save = app.wait(cls="#32770", title_prefix="Save")
+        app.keys("ctrl+a", window_title=save["title"])
+        app.type(winpath(link), window_title=save["title"], delay_ms=20)
+        app.keys("Return", window_title=save["title"])
+        self.confirm_overwrite(app, save)
+        app.wait_gone(save["hwnd"])
+        wait_for(lambda: read(os.path.realpath(link)) != old, what="the selection written")
+        app.keys("alt+F4", window_title=title)
+        self.assertEqual(app.wait_exit(), 0)
+        return pattern(64, 9)[:5]
+
+    def confirm_overwrite(self, app, save_dialog):
+        """Yes to the save dialog's question whether to replace the file."""
+        end = time.time() + 10
+        while time.time() < end:
+            boxes = [w for w in windows() if w["class"] == "#32770" and w["hwnd"] != save_dialog["hwnd"]
+                     and any(c["id"] == IDYES for c in w["controls"])]
+            if boxes:
+                app.press(boxes[0], IDYES)
+                return
+            time.sleep(0.15)
+        raise AssertionError("no question whether to replace the file")
 
     def test_a_private_file_stays_private_and_hard_links_stay_one_file(self):
         private = self.tmp.file("private.bin", pattern(3000, 2))

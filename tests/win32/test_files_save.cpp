@@ -166,10 +166,12 @@ TEST_F(Saving, BlockWriteBackShrinksGrowsAndRewritesInPlace) {
     dir.write("blocks.bin", file);
     load(path, 100, 10, 1);
     theEditor->store.insert(0, 2, "\xAA\xBB");
+    uint64_t before = fileId(path);
     save();
     Bytes grown = cat({part(file, 0, 100), bytes(), part(file, 110, 1000)});
     ASSERT_EQ(grown.size(), 1002u);
     EXPECT_EQ(TempDir::read(path), grown);
+    EXPECT_NE(fileId(path), before);  // head, block and tail went into a new file
     theEditor->store.insertByte(5, 0xCC);
     save();
     Bytes again = cat({part(file, 0, 100), bytes(), part(file, 110, 1000)});
