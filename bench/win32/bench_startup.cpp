@@ -1,17 +1,31 @@
 // Start-up of the real Velmor.exe against a trivial window that paints one
 // line (bench_trivial_window.exe), both started as new processes in the same
 // run, alternating, repeated. A start counts from CreateProcess until the
-// program's frame is visible and its thread answers a message (its start-up
-// steps, the command-line load and the first paint are done); the program
-// is then closed outside the timing.
+// program's frame is visible, its thread answers a message from its main
+// loop and the frame has nothing left to paint (its start-up steps, the
+// command-line load and the paint of what it shows are done).
 //
-//   bench_startup.exe [rounds, default 9] [file to open in Velmor]
+// With a file, both sides get it on their command line and a start counts
+// until the frame's title holds the file's name and then the three signals
+// above hold: Velmor paints the loaded file synchronously right after it
+// sets the title, and its load's own message pump cannot answer before the
+// title is there. The trivial window reads the whole file into a fresh
+// buffer, puts its full path in the title and paints its first 16 bytes.
+// The title is read without a message (another process's window), so the
+// probe does not slow either side.
+//
+// Each program is then closed (WM_CLOSE, taken once the load is over) and
+// its exit awaited outside the timing; a program that does not close counts
+// as a failed start.
+//
+//   bench_startup.exe [rounds, default 9] [file to open in both]
 //   bench_startup.exe --program EXE CLASS [rounds]   (another program in Velmor's
 //                     place, to see what a part of Velmor's start costs)
 #include <windows.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -27,9 +41,32 @@ std::string besideMe(const char* relative) {
     return dir + relative;
 }
 
-// Seconds from the start of commandLine until a visible top-level window of
-// className answers; -1 when it does not come within 20 s.
-double timeStart(const std::string& commandLine, const char* className) {
+BOOL CALLBACK findPendingPaint(HWND child, LPARAM pending) {
+    if (IsWindowVisible(child) && GetUpdateRect(child, nullptr, FALSE)) *reinterpret_cast<bool*>(pending) = true;
+    return TRUE;
+}
+
+// Whether w is shown with its start-up done: visible, its title holding
+// titlePart (when not empty), answering a message and with no paint pending
+// in it or in any of its child windows.
+bool shownAndIdle(HWND w, const std::string& titlePart) {
+    if (!IsWindowVisible(w)) return false;
+    if (!titlePart.empty()) {
+        char title[1100] = {};
+        GetWindowTextA(w, title, sizeof(title));
+        if (!std::strstr(title, titlePart.c_str())) return false;
+    }
+    DWORD_PTR result = 0;
+    if (!SendMessageTimeoutA(w, WM_NULL, 0, 0, SMTO_NORMAL, 5000, &result)) return false;
+    bool pending = GetUpdateRect(w, nullptr, FALSE) != FALSE;
+    if (!pending) EnumChildWindows(w, findPendingPaint, reinterpret_cast<LPARAM>(&pending));
+    return !pending;
+}
+
+// Seconds from the start of commandLine until a top-level window of
+// className is shown and idle (see shownAndIdle); -1 when it does not come
+// within 20 s or the program does not end within 10 s of its WM_CLOSE.
+double timeStart(const std::string& commandLine, const char* className, const std::string& titlePart) {
     STARTUPINFOA si = {sizeof(si)};
     PROCESS_INFORMATION pi = {};
     std::string line = commandLine;
@@ -39,15 +76,19 @@ double timeStart(const std::string& commandLine, const char* className) {
     HWND w = nullptr;
     while (now() - t0 < 20) {
         w = FindWindowA(className, nullptr);
-        DWORD_PTR result = 0;
-        if (w && IsWindowVisible(w) && SendMessageTimeoutA(w, WM_NULL, 0, 0, SMTO_NORMAL, 5000, &result)) {
+        if (w && shownAndIdle(w, titlePart)) {
             t = now() - t0;
             break;
         }
         Sleep(1);
     }
     if (w) PostMessageA(w, WM_CLOSE, 0, 0);
-    if (WaitForSingleObject(pi.hProcess, 10000) != WAIT_OBJECT_0) TerminateProcess(pi.hProcess, 1);
+    if (WaitForSingleObject(pi.hProcess, 10000) != WAIT_OBJECT_0) {
+        std::printf("%s did not end after WM_CLOSE\n", className);
+        TerminateProcess(pi.hProcess, 1);
+        WaitForSingleObject(pi.hProcess, 5000);
+        t = -1;
+    }
     CloseHandle(pi.hThread);
     CloseHandle(pi.hProcess);
     return t;
@@ -72,20 +113,22 @@ int main(int argc, char** argv) {
                         &key, nullptr) == ERROR_SUCCESS)
         RegCloseKey(key);
     std::string velmor = "\"" + besideMe("..\\Velmor.exe") + "\"" + (file.empty() ? "" : " \"" + file + "\"");
-    std::string trivial = "\"" + besideMe("bench_trivial_window.exe") + "\"";
+    std::string trivial = "\"" + besideMe("bench_trivial_window.exe") + "\"" + (file.empty() ? "" : " \"" + file + "\"");
+    // The name both titles show once the file is in.
+    std::string titlePart = file.substr(file.find_last_of("\\/") == std::string::npos ? 0 : file.find_last_of("\\/") + 1);
     const char* programClass = "CWindow Class";
     if (!other.empty()) {
         velmor = "\"" + other + "\"";
         programClass = otherClass.c_str();
     }
-    timeStart(trivial, "TrivialWindow");  // warm the file cache for both
-    timeStart(velmor, programClass);
+    timeStart(trivial, "TrivialWindow", titlePart);  // warm the file cache for both
+    timeStart(velmor, programClass, titlePart);
     std::vector<double> floor, program, ratio;
     for (int round = 0; round < rounds; ++round) {
         double f = -1, p = -1;
         for (int side = 0; side < 2; ++side) {
-            if ((side == 0) == (round % 2 == 0)) f = timeStart(trivial, "TrivialWindow");
-            else p = timeStart(velmor, programClass);
+            if ((side == 0) == (round % 2 == 0)) f = timeStart(trivial, "TrivialWindow", titlePart);
+            else p = timeStart(velmor, programClass, titlePart);
         }
         if (f <= 0 || p <= 0) {
             std::printf("a start failed (trivial %.3f s, Velmor %.3f s)\n", f, p);

@@ -1,14 +1,24 @@
 // The floor of a start-up: a window that paints one line of text, built with
-// nothing but USER32 and GDI32. bench_startup starts it beside Velmor.exe.
+// nothing but USER32, GDI32 and KERNEL32. bench_startup starts it beside
+// Velmor.exe. With a file on its command line it does what showing a file
+// takes at the least: it reads the whole file into a fresh buffer, puts the
+// file's full path in its title and paints the first 16 bytes as hex.
 #include <windows.h>
 
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
 namespace {
+char line[80] = "0000000  00 00 00 00";
+
 LRESULT CALLBACK proc(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
     switch (msg) {
     case WM_PAINT: {
         PAINTSTRUCT ps;
         HDC dc = BeginPaint(w, &ps);
-        TextOutA(dc, 4, 4, "0000000  00 00 00 00", 20);
+        TextOutA(dc, 4, 4, line, int(std::strlen(line)));
         EndPaint(w, &ps);
         return 0;
     }
@@ -17,9 +27,35 @@ LRESULT CALLBACK proc(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
     default: return DefWindowProcA(w, msg, wp, lp);
     }
 }
+
+// Reads the file named by the command line; its full path becomes the
+// title. Empty when there is no file or it cannot be read.
+std::string readFile(const char* commandLine) {
+    std::string name;
+    for (const char* c = commandLine; *c; ++c)
+        if (*c != '"') name += *c;
+    if (name.empty()) return "";
+    char full[MAX_PATH];
+    if (!GetFullPathNameA(name.c_str(), MAX_PATH, full, nullptr)) return "";
+    HANDLE file = CreateFileA(full, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN,
+                              nullptr);
+    if (file == INVALID_HANDLE_VALUE) return "";
+    DWORD size = GetFileSize(file, nullptr);
+    auto* bytes = static_cast<unsigned char*>(std::malloc(size + 1));
+    DWORD got = 0;
+    bool read = bytes && ReadFile(file, bytes, size, &got, nullptr);
+    CloseHandle(file);
+    if (read) {
+        int at = std::snprintf(line, sizeof(line), "0000000 ");
+        for (DWORD i = 0; i < got && i < 16; ++i)
+            at += std::snprintf(line + at, sizeof(line) - at, " %02X", bytes[i]);
+    }
+    std::free(bytes);
+    return read ? std::string("Trivial - [") + full + "]" : "";
+}
 }  // namespace
 
-int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
+int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int) {
     WNDCLASSA wc = {};
     wc.lpfnWndProc = proc;
     wc.hInstance = instance;
@@ -29,6 +65,10 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
     RegisterClassA(&wc);
     HWND w = CreateWindowA("TrivialWindow", "Trivial", WS_OVERLAPPEDWINDOW, 100, 100, 640, 480, nullptr, nullptr,
                            instance, nullptr);
+    if (commandLine && *commandLine) {
+        std::string title = readFile(commandLine);
+        if (!title.empty()) SetWindowTextA(w, title.c_str());
+    }
     ShowWindow(w, SW_SHOW);
     UpdateWindow(w);
     MSG m;
