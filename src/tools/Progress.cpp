@@ -17,7 +17,10 @@ INT_PTR CALLBACK progressProc(HWND dlg, UINT msg, WPARAM wParam, LPARAM) {
     case WM_INITDIALOG:
         SetDlgItemTextA(dlg, IDC_PROGRESS_PERCENT, "0 %");
         SetDlgItemTextA(dlg, IDC_PROGRESS_STATUS, "Idle.");
-        return TRUE;
+        // No focus for a control: focusing one would activate the hidden
+        // dialog, take the frame's focus and caret, and give them back with
+        // a repaint of the whole view when the dialog is hidden again.
+        return FALSE;
     case WM_COMMAND:
         if (LOWORD(wParam) == IDC_PROGRESS_CANCEL || LOWORD(wParam) == IDCANCEL) {
             if (theEditor) theEditor->loadCancelled = true;

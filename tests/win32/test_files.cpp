@@ -278,6 +278,74 @@ TEST_F(Files, ProgressDialogShowsItsStepsAndTheFrameTakesNoInput) {
     EXPECT_TRUE(bytes() == data);
 }
 
+namespace {
+BOOL CALLBACK findProgressDialog(HWND w, LPARAM out) {
+    char cls[16] = {}, text[64] = {};
+    GetClassNameA(w, cls, sizeof(cls));
+    GetWindowTextA(w, text, sizeof(text));
+    if (std::strcmp(cls, "#32770") || std::strcmp(text, "Opening in progress ...")) return TRUE;
+    *reinterpret_cast<HWND*>(out) = w;
+    return FALSE;
+}
+
+// This thread's progress dialog (other test programs may show their own).
+HWND ownProgressDialog() {
+    HWND found = nullptr;
+    EnumThreadWindows(GetCurrentThreadId(), findProgressDialog, reinterpret_cast<LPARAM>(&found));
+    return found;
+}
+
+// Counts, while it lives, the activations of the progress dialog and the
+// focus losses of the frame (messages sent to either window).
+struct FocusWatch {
+    static FocusWatch* active;
+    HHOOK hook = nullptr;
+    HWND frame = nullptr;
+    int dialogActivations = 0;
+    int frameFocusLosses = 0;
+    explicit FocusWatch(HWND f) : frame(f) {
+        active = this;
+        hook = SetWindowsHookExA(WH_CALLWNDPROC, sent, nullptr, GetCurrentThreadId());
+    }
+    ~FocusWatch() {
+        if (hook) UnhookWindowsHookEx(hook);
+        active = nullptr;
+    }
+    FocusWatch(const FocusWatch&) = delete;
+    FocusWatch& operator=(const FocusWatch&) = delete;
+    static LRESULT CALLBACK sent(int code, WPARAM wParam, LPARAM lParam) {
+        const auto* m = reinterpret_cast<const CWPSTRUCT*>(lParam);
+        if (code == HC_ACTION && active) {
+            if (m->message == WM_ACTIVATE && LOWORD(m->wParam) != WA_INACTIVE && m->hwnd == ownProgressDialog())
+                ++active->dialogActivations;
+            if (m->message == WM_KILLFOCUS && m->hwnd == active->frame) ++active->frameFocusLosses;
+        }
+        return CallNextHookEx(nullptr, code, wParam, lParam);
+    }
+};
+FocusWatch* FocusWatch::active = nullptr;
+}  // namespace
+
+// The progress dialog shows without taking the activation: the frame keeps
+// its focus (and caret) through a load, also the one that makes the dialog.
+TEST_F(Files, ALoadLeavesTheFrameActiveAndFocused) {
+    std::string path = dir.write("focus.bin", pattern(3000));
+    for (int made = 0; made < 2; ++made) {
+        // First a load that makes the dialog anew, then one that shows it again.
+        if (made == 0 && ownProgressDialog()) DestroyWindow(ownProgressDialog());
+        SetActiveWindow(frame());
+        SetFocus(frame());
+        ASSERT_EQ(GetFocus(), frame());
+        FocusWatch watch(frame());
+        load(path);
+        EXPECT_TRUE(ownProgressDialog() != nullptr) << made;
+        EXPECT_EQ(watch.dialogActivations, 0) << made;
+        EXPECT_EQ(watch.frameFocusLosses, 0) << made;
+        EXPECT_EQ(GetFocus(), frame()) << made;
+        EXPECT_EQ(bytes(), pattern(3000)) << made;
+    }
+}
+
 TEST_F(Files, ProgressCancelLeavesAnEmptyUntitledDocument) {
     std::string path = dir.write("cancelled.bin", pattern(48u << 20, 4));
     setBytes({5, 6});
