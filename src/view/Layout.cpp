@@ -129,7 +129,21 @@ void CHexWindow::updateScrollRange() {
         // The control keeps its page within the range (at most nMax + 1 with
         // nMin 0): a page it has cut already is the one asked for.
         const UINT pageKept = std::min(nPage, UINT(nMax) + 1);
-        if (rangeMoves || now.nPage != pageKept) {
+        // A bar that turns from disabled to enabled or back repaints its
+        // arrows at once even when asked not to repaint, and then needs a
+        // whole repaint for its thumb: such a change is given in one call
+        // that lets the control repaint itself once.
+        const auto scrollable = [](int nMin, int top, UINT page) {
+            return nMin < top - std::max(int(page) - 1, 0);
+        };
+        if ((rangeMoves || now.nPage != pageKept) &&
+            scrollable(now.nMin, now.nMax, now.nPage) != scrollable(0, nMax, pageKept)) {
+            SCROLLINFO si = {sizeof(si), SIF_RANGE | SIF_PAGE | SIF_DISABLENOSCROLL};
+            si.nMin = 0;
+            si.nMax = nMax;
+            si.nPage = nPage;
+            SetScrollInfo(scrollbar.hwnd, SB_CTL, &si, TRUE);
+        } else if (rangeMoves || now.nPage != pageKept) {
             ScrollBarLook before;
             const bool known = lookOf(scrollbar.hwnd, &before);
             if (rangeMoves) {

@@ -233,6 +233,42 @@ TEST_F(ViewScroll, TypingAndResizingKeepTheFontMeasureAndViewOptionsRenewIt) {
     EXPECT_EQ(e.lineHeight, height);
 }
 
+// A new document that makes the bar turn enabled or disabled: the bar shows
+// its new arrows and thumb as a full repaint of it does, and they differ from
+// what it showed before.
+TEST_F(ViewScroll, TheScrollBarShowsANewDocumentThatStartsOrStopsScrolling) {
+    CHexWindow& e = *theEditor;
+    HWND bar = e.scrollbar.hwnd;
+    RECT area;
+    GetClientRect(bar, &area);
+    setBytes(pattern(1u << 16));
+    const size_t page = size_t(e.scrollbar.getScrollPage());
+    const size_t bpl = e.bytesPerLine;
+    ASSERT_GT(page, 2u);
+    const struct {
+        const char* what;
+        size_t fromRows, toRows;
+    } cases[] = {
+        {"starts to scroll", 1, 4 * page},
+        {"stops scrolling", 4 * page, 1},
+        {"an empty one after a long one", 1u << 12, 0},
+        {"a long one after an empty one", 0, 1u << 12},
+    };
+    for (const auto& c : cases) {
+        setBytes(pattern(c.fromRows * bpl));
+        const Image before = captureClient(bar, area);
+        setBytes(pattern(c.toRows * bpl));
+        const Image shown = captureClient(bar, area);
+        InvalidateRect(bar, nullptr, TRUE);
+        UpdateWindow(bar);
+        const Image repainted = captureClient(bar, area);
+        ASSERT_TRUE(before.valid() && shown.valid() && repainted.valid()) << c.what;
+        EXPECT_EQ(e.scrollbar.getScrollMax(), int(c.toRows + 1)) << c.what;
+        EXPECT_TRUE(shown.pixels == repainted.pixels) << c.what;
+        EXPECT_TRUE(before.pixels != repainted.pixels) << c.what;
+    }
+}
+
 // A new row sets the range without a repaint of the bar when its arrows and
 // thumb stay where they are; when they move, the bar shows them as a full
 // repaint of it does.
