@@ -31,7 +31,10 @@ void CHexWindow::setTitle(const char* path) {
     }
     const std::string text = path ? title::frameTitle(fileName, partialOpen == 1, modified == 1)
                                   : title::frameTitle(nullptr, false, false);
-    if (hwnd) SetWindowTextA(hwnd, text.c_str());
+    // A title that is shown already is not given again: under X each new
+    // title costs a round of window properties (a load resets the document
+    // to the "Untitled" the frame shows since the start).
+    if (hwnd && frameText(hwnd) != text) SetWindowTextA(hwnd, text.c_str());
 }
 
 void CHexWindow::markModified() {
