@@ -11,15 +11,9 @@
 
 namespace {
 
-struct CharacterSetChoice {
-    bool oem;
-    uint16_t points;
-};
-
 class CCharacterSetDialog : public CDialog {
 public:
-    explicit CCharacterSetDialog(const CHexWindow& e) : editor(e) {}
-    CharacterSetChoice choice = {};
+    explicit CCharacterSetDialog(CHexWindow& e) : editor(e) {}
 
 private:
     BOOL onInit() override {
@@ -30,25 +24,26 @@ private:
     void onOk() override {
         options::FieldValue size = options::fontSizeFromText(text(IDC_CS_POINTS).c_str());
         if (!size.ok) return refuse(IDC_CS_POINTS, options::kFontSizeRefusal);
-        choice.points = uint16_t(size.value);
-        choice.oem = checked(IDC_CS_OEM);
+        // Applied before the dialog ends: the view's paint when the focus
+        // comes back is the one paint, and it shows the new font.
+        editor.fontPointSize = uint16_t(size.value);
+        editor.characterSet = checked(IDC_CS_OEM) ? OEM_CHARSET : ANSI_CHARSET;
+        // The caret goes to the top of the document, also for a size-only change.
+        editor.caretOffset = 0;
+        editor.caretLowNibble = 0;
+        editor.scrollbar.setScrollPos(0);
+        editor.applyViewOptions();  // measures the new font and lays out
+        editor.placeCaret(1);
         end(0);
     }
 
-    const CHexWindow& editor;
+    CHexWindow& editor;
 };
 
 }  // namespace
 
 void characterSetCommand(CHexWindow& e, unsigned) {
     CCharacterSetDialog dialog(e);
-    if (dialog.run(e.hwnd, IDD_CHARACTER_SET) != 0) return;
-    e.fontPointSize = dialog.choice.points;
-    e.characterSet = dialog.choice.oem ? OEM_CHARSET : ANSI_CHARSET;
-    // The caret goes to the top of the document, also for a size-only change.
-    e.caretOffset = 0;
-    e.caretLowNibble = 0;
-    e.scrollbar.setScrollPos(0);
-    e.applyViewOptions();  // measures the new font, lays out, paints once
-    e.placeCaret(1);
+    dialog.run(e.hwnd, IDD_CHARACTER_SET);
+    e.paintPending();  // unless the focus's return has painted already
 }

@@ -29,13 +29,15 @@ public:
     explicit CColorDialog(CHexWindow& e) : editor(e), opened(e) {}
 
 private:
+    // The view already shows the colours; the dialog's end exposes it and
+    // gives it the focus back, which paints it once.
     void onOk() override {
-        editor.redraw();
+        editor.invalidate();
         end(0);
     }
     void onCancel() override {
         options::restoreColors(editor, opened);
-        editor.redraw();
+        editor.invalidate();
         end(-1);
     }
     bool onCommand(unsigned id, unsigned code) override {
@@ -107,4 +109,5 @@ private:
 void colorsCommand(CHexWindow& e, unsigned) {
     CColorDialog dialog(e);
     dialog.run(e.hwnd, IDD_COLORS);
+    e.paintPending();  // unless the focus's return has painted already
 }

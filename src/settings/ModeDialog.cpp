@@ -12,28 +12,31 @@ namespace {
 class CModeDialog : public CDialog {
 public:
     // oneButton stands for the flag's value 1, zeroButton for 0.
-    CModeDialog(uint32_t current, int oneButton, int zeroButton)
-        : value(current), one(oneButton), zero(zeroButton) {}
-    uint32_t value;
+    CModeDialog(CHexWindow& e, uint32_t& flag, int oneButton, int zeroButton)
+        : editor(e), value(flag), one(oneButton), zero(zeroButton) {}
 
 private:
     BOOL onInit() override {
         CheckRadioButton(dlg, one < zero ? one : zero, one < zero ? zero : one, value == 1 ? one : zero);
         return TRUE;
     }
+    // Set before the dialog ends: the view's paint when the focus comes back
+    // is the one paint, and the status bar's values follow with it.
     void onOk() override {
         value = checked(one) ? 1 : 0;
+        editor.invalidate();
         end(0);
     }
 
+    CHexWindow& editor;
+    uint32_t& value;
     int one, zero;
 };
 
 void runModeDialog(CHexWindow& e, uint32_t& flag, int templateId, int oneButton, int zeroButton) {
-    CModeDialog dialog(flag, oneButton, zeroButton);
-    if (dialog.run(e.hwnd, templateId) != 0) return;
-    flag = dialog.value;
-    e.redraw();  // the status bar's values follow with the paint
+    CModeDialog dialog(e, flag, oneButton, zeroButton);
+    dialog.run(e.hwnd, templateId);
+    e.paintPending();  // unless the focus's return has painted already
 }
 
 }  // namespace

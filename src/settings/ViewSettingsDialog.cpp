@@ -21,8 +21,7 @@ struct ViewChoice {
 
 class CViewSettingsDialog : public CDialog {
 public:
-    explicit CViewSettingsDialog(const CHexWindow& e) : editor(e) {}
-    ViewChoice choice = {};
+    explicit CViewSettingsDialog(CHexWindow& e) : editor(e) {}
 
 private:
     BOOL onInit() override {
@@ -57,6 +56,13 @@ private:
             if (!bpl.ok) return refuse(IDC_VS_BPL, options::kBytesPerLineRefusal);
             choice.bytesPerLine = uint16_t(bpl.value);
         }
+        // Applied before the dialog ends: the view's paint when the focus
+        // comes back is the one paint, and it shows the new layout.
+        editor.scrollOnePage = choice.onePage ? 1 : 0;
+        editor.scrollLines = choice.scrollLines;
+        editor.autoAdjustBpl = choice.autoAdjust ? 1 : 0;
+        editor.bytesPerLine = choice.bytesPerLine;
+        editor.applyViewOptions();
         end(0);
     }
     void enableBytesPerLine(bool on) {
@@ -64,17 +70,14 @@ private:
         EnableWindow(item(IDC_VS_BPL_LABEL), on);
     }
 
-    const CHexWindow& editor;
+    CHexWindow& editor;
+    ViewChoice choice = {};
 };
 
 }  // namespace
 
 void viewSettingsCommand(CHexWindow& e, unsigned) {
     CViewSettingsDialog dialog(e);
-    if (dialog.run(e.hwnd, IDD_VIEW_SETTINGS) != 0) return;
-    e.scrollOnePage = dialog.choice.onePage ? 1 : 0;
-    e.scrollLines = dialog.choice.scrollLines;
-    e.autoAdjustBpl = dialog.choice.autoAdjust ? 1 : 0;
-    e.bytesPerLine = dialog.choice.bytesPerLine;
-    e.applyViewOptions();
+    dialog.run(e.hwnd, IDD_VIEW_SETTINGS);
+    e.paintPending();  // unless the focus's return has painted already
 }

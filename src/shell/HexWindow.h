@@ -109,8 +109,11 @@ public:
     // Call after changing any view option (fontPointSize, characterSet,
     // colours, bytesPerLine, autoAdjustBpl, toolbarVisible, statusbarVisible,
     // ...): shows or hides the bars, measures the font, lays the view out,
-    // makes the caret again and repaints. The option dialogs call this once
-    // after storing their values.
+    // makes the caret again (when the view has the focus; otherwise the
+    // focus's return makes it) and marks the view for one repaint, which the
+    // caller's redraw or paintPending gives, or the focus's return. The
+    // option dialogs call this at their OK, before they end, so that the
+    // paint on the focus's return already shows the new settings.
     void applyViewOptions();
     unsigned short visibleLines();
     void scrollView(unsigned code);
@@ -122,10 +125,21 @@ public:
     // One row into dc; the brushes are made once per paint (null when
     // there is no selection or no bookmark).
     int drawRow(HDC dc, unsigned row, HBRUSH selectionBrush, HBRUSH bookmarkBrush);
+    // The whole view painted now.
     void redraw();
+    // The whole view painted at the next chance: the next redraw or
+    // paintPending, the focus's return, or the message loop.
+    void invalidate();
+    // Paints now what is waiting to be painted, and nothing when nothing is
+    // (a repaint on the focus's return has done it already).
+    void paintPending();
 
     // Caret, selection, mouse (view/Caret.cpp).
+    // The caret made again (at the cell size, when there is no selection)
+    // and the view repainted: on the focus's return, or a selection dropped.
     void restoreCaret();
+    // Only the caret part of restoreCaret.
+    void makeCaret();
     void placeCaret(int scrollIntoView);
     void setSelection(uint32_t anchor, uint32_t end);
     void clearSelection();

@@ -27,12 +27,15 @@ void stopAutoScroll(CHexWindow& e) {
 }  // namespace
 
 void CHexWindow::restoreCaret() {
-    if (selectionActive == 0) {
-        CreateCaret(hwnd, nullptr, charWidth, lineHeight);
-        placeCaret(0);
-        ShowCaret(hwnd);
-    }
+    makeCaret();
     redraw();
+}
+
+void CHexWindow::makeCaret() {
+    if (selectionActive != 0) return;
+    CreateCaret(hwnd, nullptr, charWidth, lineHeight);
+    placeCaret(0);
+    ShowCaret(hwnd);
 }
 
 void CHexWindow::placeCaret(int scrollIntoView) {

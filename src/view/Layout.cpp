@@ -180,9 +180,13 @@ void CHexWindow::applyViewOptions() {
     if (statusbar.hwnd) ShowWindow(statusbar.hwnd, statusbarVisible == 1 ? SW_SHOW : SW_HIDE);
     measureFont();
     updateLayout();
-    // The caret has the size of a character cell; restoreCaret repaints.
-    DestroyCaret();
-    restoreCaret();
+    // The caret has the size of a character cell. Without the focus the view
+    // has no caret: the focus's return makes it (and paints).
+    if (hwnd && GetFocus() == hwnd) {
+        DestroyCaret();
+        makeCaret();
+    }
+    invalidate();
 }
 
 unsigned short CHexWindow::visibleLines() {

@@ -164,7 +164,14 @@ int CHexWindow::drawRow(HDC dc, unsigned row, HBRUSH selectionBrush, HBRUSH book
 }
 
 void CHexWindow::redraw() {
-    if (!hwnd) return;
-    InvalidateRect(hwnd, nullptr, FALSE);
-    UpdateWindow(hwnd);
+    invalidate();
+    paintPending();
+}
+
+void CHexWindow::invalidate() {
+    if (hwnd) InvalidateRect(hwnd, nullptr, FALSE);
+}
+
+void CHexWindow::paintPending() {
+    if (hwnd) UpdateWindow(hwnd);
 }

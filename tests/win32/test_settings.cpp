@@ -7,6 +7,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -17,6 +18,7 @@
 #include "harness/Harness.h"
 #include "harness/ViewInput.h"
 #include "resources/resource.h"
+#include "settings/OptionRules.h"
 #include "settings/OptionsKey.h"
 
 using namespace harness;
@@ -347,6 +349,183 @@ TEST_F(Settings, ChangedOptionsAreWrittenAtExitAndReadAtTheNextStart) {
     EXPECT_EQ(next->autoAdjustBpl, 0u);
     EXPECT_EQ(next->scrollOnePage, 0u);
     EXPECT_EQ(next->scrollLines, 7);
+}
+
+namespace {
+
+// Watches the frame's WM_PAINT: after each paint, what the view showed (as
+// the case describes it) is kept, in order.
+class PaintWatch {
+public:
+    explicit PaintWatch(HWND frame, std::function<std::string()> shows) : wnd(frame), describe(std::move(shows)) {
+        active = this;
+        original = reinterpret_cast<WNDPROC>(
+            SetWindowLongPtrA(wnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&PaintWatch::procedure)));
+    }
+    ~PaintWatch() {
+        SetWindowLongPtrA(wnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(original));
+        active = nullptr;
+    }
+    PaintWatch(const PaintWatch&) = delete;
+    PaintWatch& operator=(const PaintWatch&) = delete;
+
+    // Paints from now on are the ones counted.
+    void start() {
+        counting = true;
+        painted.clear();
+    }
+    bool counting = false;
+    std::vector<std::string> painted;
+
+private:
+    static LRESULT CALLBACK procedure(HWND w, UINT msg, WPARAM wParam, LPARAM lParam) {
+        PaintWatch* self = active;
+        LRESULT result = CallWindowProcA(self->original, w, msg, wParam, lParam);
+        if (msg == WM_PAINT && self->counting) self->painted.push_back(self->describe());
+        return result;
+    }
+
+    static PaintWatch* active;
+    HWND wnd;
+    WNDPROC original = nullptr;
+    std::function<std::string()> describe;
+};
+PaintWatch* PaintWatch::active = nullptr;
+
+}  // namespace
+
+// Each option command paints the view once, from its OK (or Cancel) until
+// nothing is left to do, and that paint already shows the new settings: no
+// paint with the old ones when the focus comes back from the dialog.
+TEST_F(Settings, EachOptionDialogPaintsTheViewOnceWithItsNewSettings) {
+    const COLORREF picked = RGB(10, 200, 30);
+    auto chooseGreen = [](Dialog& d) {
+        d.set(706, "10");
+        d.set(707, "200");
+        d.set(708, "30");
+        d.press(IDOK);
+    };
+    struct Case {
+        const char* what;
+        UINT key;
+        bool changes;  // whether the settings after the command differ from those before it
+        // Queues the answers; the one that ends the dialog calls start() first.
+        std::function<void(ModalAnswerer&, PaintWatch&)> answers;
+        std::function<std::string()> shows;
+    };
+    CHexWindow& e = ed();
+    const std::vector<Case> cases = {
+        {"Binary Mode", 'B', true,
+         [](ModalAnswerer& a, PaintWatch& w) {
+             a.next([&w](Dialog& d) {
+                 d.check(IDC_BM_BIG);
+                 w.start();
+                 d.press(IDC_OK);
+             });
+         },
+         [&] { return "binary " + std::to_string(e.binaryMode) + ", " + statusText(2); }},
+        {"Data Mode", 'D', true,
+         [](ModalAnswerer& a, PaintWatch& w) {
+             a.next([&w](Dialog& d) {
+                 d.check(IDC_DM_SIGNED);
+                 w.start();
+                 d.press(IDC_OK);
+             });
+         },
+         [&] { return "data " + std::to_string(e.dataMode) + ", " + statusText(0); }},
+        {"Character Set", 'C', true,
+         [](ModalAnswerer& a, PaintWatch& w) {
+             a.next([&w](Dialog& d) {
+                 d.check(IDC_CS_OEM);
+                 d.set(IDC_CS_POINTS, "20");
+                 w.start();
+                 d.press(IDC_OK);
+             });
+         },
+         [&] {
+             return "points " + std::to_string(e.fontPointSize) + ", set " + std::to_string(e.characterSet) +
+                    ", row height " + std::to_string(e.lineHeight) + ", caret " + std::to_string(e.caretOffset) +
+                    ", top " + std::to_string(e.topOffset);
+         }},
+        {"View Settings", 'V', true,
+         [](ModalAnswerer& a, PaintWatch& w) {
+             a.next([&w](Dialog& d) {
+                 d.check(IDC_VS_AUTO, false);
+                 d.set(IDC_VS_BPL, "8");
+                 w.start();
+                 d.press(IDC_OK);
+             });
+         },
+         [&] {
+             return "bytes per line " + std::to_string(e.bytesPerLine) + ", auto " + std::to_string(e.autoAdjustBpl) +
+                    ", top " + std::to_string(e.topOffset);
+         }},
+        {"Color Options OK", 'O', true,
+         [chooseGreen](ModalAnswerer& a, PaintWatch& w) {
+             a.next([](Dialog& d) { d.press(IDC_COL_BACKGROUND_PICK); });
+             a.next(chooseGreen);
+             a.next([&w](Dialog& d) {
+                 w.start();
+                 d.press(IDC_OK);
+             });
+         },
+         [&, picked] {
+             Image view = captureBackBuffer();
+             return "background " + std::to_string(e.backgroundColor) + ", painted green " +
+                    std::to_string(view.count(picked, 0, 0, view.width, view.height) > 1000);
+         }},
+        {"Color Options Cancel", 'O', false,
+         [chooseGreen](ModalAnswerer& a, PaintWatch& w) {
+             a.next([](Dialog& d) { d.press(IDC_COL_BACKGROUND_PICK); });
+             a.next(chooseGreen);
+             a.next([&w](Dialog& d) {
+                 w.start();
+                 d.press(IDCANCEL);
+             });
+         },
+         [&, picked] {
+             Image view = captureBackBuffer();
+             return "background " + std::to_string(e.backgroundColor) + ", painted green " +
+                    std::to_string(view.count(picked, 0, 0, view.width, view.height) > 1000);
+         }},
+    };
+    for (const Case& c : cases) {
+        // The frame as a user has it: a document scrolled down, the caret
+        // inside it, the keyboard focus in the view, default options.
+        e.binaryMode = 1;
+        e.dataMode = 1;
+        e.characterSet = ANSI_CHARSET;
+        e.fontPointSize = 10;
+        e.autoAdjustBpl = 1;
+        options::setDefaultColors(e);
+        setClientSize(640, 400);
+        Bytes doc = pattern(64 * 1024);
+        doc[40000] = 0x80;  // shows differently signed and unsigned
+        setBytes(doc);
+        e.applyViewOptions();
+        e.caretOffset = 40000;
+        e.placeCaret(1);
+        focus();
+        e.redraw();
+        pump();
+        const std::string before = c.shows();
+
+        PaintWatch watch(frame(), c.shows);
+        c.answers(answer, watch);
+        keyCtrlShift(c.key);
+        // Late paints (an exposure reported after the dialog went) count too.
+        for (int i = 0; i < 5; ++i) {
+            MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT);
+            pump();
+        }
+        ASSERT_TRUE(watch.counting) << c.what << ": the dialog was not ended";
+        const std::string after = c.shows();
+        if (c.changes) EXPECT_NE(after, before) << c.what;
+        else EXPECT_EQ(after, before) << c.what;
+        EXPECT_EQ(watch.painted.size(), 1u) << c.what;
+        for (size_t i = 0; i < watch.painted.size(); ++i)
+            EXPECT_EQ(watch.painted[i], after) << c.what << ", paint " << i + 1 << " of " << watch.painted.size();
+    }
 }
 
 // ---- file commands ----
