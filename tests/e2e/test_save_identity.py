@@ -7,12 +7,11 @@ import stat
 import subprocess
 import sys
 import tempfile
-import time
 import unittest
 
 sys.path.insert(0, os.path.dirname(__file__))
-from velmor_e2e import (IDNO, IDOK, IDYES, OPTIONS_KEY, E2ETest, main, message_text, run, wait_for,  # noqa: E402
-                        windows, winpath)
+from velmor_e2e import (IDNO, IDOK, OPTIONS_KEY, E2ETest, main, message_text, run, wait_for,  # noqa: E402
+                        winpath)
 
 IDC_OK = 1001
 IDC_OP_OFFSET = 1090
@@ -132,24 +131,12 @@ class SaveIdentity(E2ETest):
         app.keys("ctrl+a", window_title=save["title"])
         app.type(winpath(link), window_title=save["title"], delay_ms=20)
         app.keys("Return", window_title=save["title"])
-        self.confirm_overwrite(app, save)
+        app.confirm_overwrite(save)
         app.wait_gone(save["hwnd"])
         wait_for(lambda: read(os.path.realpath(link)) != old, what="the selection written")
         app.keys("alt+F4", window_title=title)
         self.assertEqual(app.wait_exit(), 0)
         return pattern(64, 9)[:5]
-
-    def confirm_overwrite(self, app, save_dialog):
-        """Yes to the save dialog's question whether to replace the file."""
-        end = time.time() + 10
-        while time.time() < end:
-            boxes = [w for w in windows() if w["class"] == "#32770" and w["hwnd"] != save_dialog["hwnd"]
-                     and any(c["id"] == IDYES for c in w["controls"])]
-            if boxes:
-                app.press(boxes[0], IDYES)
-                return
-            time.sleep(0.15)
-        raise AssertionError("no question whether to replace the file")
 
     def test_a_private_file_stays_private_and_hard_links_stay_one_file(self):
         private = self.tmp.file("private.bin", pattern(3000, 2))

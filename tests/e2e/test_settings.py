@@ -4,11 +4,10 @@ import os
 import subprocess
 import sys
 import tempfile
-import time
 
 sys.path.insert(0, os.path.dirname(__file__))
 from velmor_e2e import (BUILD, IDNO, IDOK, IDYES, E2ETest, main, message_text, read,  # noqa: E402
-                        reg_query, run, wait_for, windows, winpath)
+                        reg_query, run, wait_for, winpath)
 
 PROBE = os.path.join(BUILD, "tests", "velmor_probe.exe")
 
@@ -26,18 +25,6 @@ class Settings(E2ETest):
         app.type(winpath(path), window_title=dlg["title"], delay_ms=20)
         app.keys("Return", window_title=dlg["title"])
         return dlg
-
-    def confirm_overwrite(self, app, save_dialog):
-        """Yes to the save dialog's question whether to replace the file."""
-        end = time.time() + 10
-        while time.time() < end:
-            boxes = [w for w in windows() if w["class"] == "#32770" and w["hwnd"] != save_dialog["hwnd"]
-                     and any(c["id"] == IDYES for c in w["controls"])]
-            if boxes:
-                app.press(boxes[0], IDYES)
-                return
-            time.sleep(0.15)
-        raise AssertionError("no question whether to replace the file")
 
     def answer(self, app, title, button, text=None):
         box = app.wait_dialog(title)
@@ -120,7 +107,7 @@ class Settings(E2ETest):
         os.symlink(real, link)
         app.keys("shift+Right")  # bytes 0..4
         app.keys("ctrl+j")
-        self.confirm_overwrite(app, self.file_dialog(app, "Save", link))
+        app.confirm_overwrite(self.file_dialog(app, "Save", link))
         wait_for(lambda: read(real) == data[:5], what="the selection through the link")
         self.assertTrue(os.path.islink(link))
 
@@ -153,7 +140,7 @@ class Settings(E2ETest):
             app = self.open_file(doc)
             app.keys("ctrl+a", "ctrl+j")
             # The question whether to replace the file, then the write fails.
-            self.confirm_overwrite(app, self.file_dialog(app, "Save", target))
+            app.confirm_overwrite(self.file_dialog(app, "Save", target))
             self.answer(app, "Error", IDOK, "Could not write to file!")
             self.assertEqual(read(target), old)
             self.assertEqual(sorted(os.listdir(mount)), ["old.bin"])

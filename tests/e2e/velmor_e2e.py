@@ -239,6 +239,18 @@ class Velmor:
     def press(self, window, button_id):
         run(["wine", PROBE, "press", str(window["hwnd"]), str(button_id)])
 
+    def confirm_overwrite(self, save_dialog):
+        """Yes to the save dialog's question whether to replace the file."""
+        end = time.time() + 10
+        while time.time() < end:
+            boxes = [w for w in windows() if w["class"] == "#32770" and w["hwnd"] != save_dialog["hwnd"]
+                     and any(c["id"] == IDYES for c in w["controls"])]
+            if boxes:
+                self.press(boxes[0], IDYES)
+                return
+            time.sleep(0.15)
+        raise AssertionError("no question whether to replace the file")
+
     def set_text(self, window, control_id, value):
         run(["wine", PROBE, "settext", str(window["hwnd"]), str(control_id), value])
 
