@@ -37,6 +37,30 @@ class SaveIdentity(E2ETest):
         app.wait_title("Velmor - [" + shown + "]*")
         self.save_and_close(app)
 
+    def grow_block(self, app, path, shown):
+        """Opens bytes 100..109 of path as a block (Ctrl+Shift+P) and types two digits at its end,
+        which grow it; shown is the name the title shows."""
+        app.keys("ctrl+shift+p")
+        dlg = app.wait(cls="#32770", title_prefix="Open")
+        app.keys("ctrl+a", window_title=dlg["title"])
+        app.type(winpath(path), window_title=dlg["title"], delay_ms=20)
+        app.keys("Return", window_title=dlg["title"])
+        part = app.wait_dialog("Open Partially")
+        app.set_text(part, IDC_OP_OFFSET, "100")
+        app.set_text(part, IDC_OP_COUNT, "10")
+        app.press(part, IDC_OK)
+        app.wait_title("Velmor - [" + shown + "] - #P")
+        app.wait_gone(part["hwnd"])  # keys go to the frame only once the dialog is gone
+        for attempt in range(3):  # under load the first keys may reach the frame before it has the focus
+            app.keys("End")
+            app.type("ab")
+            try:
+                app.wait_title("Velmor - [" + shown + "] - #P*", timeout=5)
+                return
+            except AssertionError:
+                if attempt == 2:
+                    raise
+
     def save_and_close(self, app):
         """Ctrl+S, waits for the mark of changes to go, and closes."""
         app.keys("ctrl+s")
@@ -94,26 +118,7 @@ class SaveIdentity(E2ETest):
             # Bytes typed at the end of a block grow it: the tail of the
             # file moves, which a new file in its place would otherwise do.
             app = self.start()
-            app.keys("ctrl+shift+p")
-            dlg = app.wait(cls="#32770", title_prefix="Open")
-            app.keys("ctrl+a", window_title=dlg["title"])
-            app.type(winpath(link), window_title=dlg["title"], delay_ms=20)
-            app.keys("Return", window_title=dlg["title"])
-            part = app.wait_dialog("Open Partially")
-            app.set_text(part, IDC_OP_OFFSET, "100")
-            app.set_text(part, IDC_OP_COUNT, "10")
-            app.press(part, IDC_OK)
-            app.wait_title("Velmor - [" + shown + "] - #P")
-            app.wait_gone(part["hwnd"])
-            for attempt in range(3):  # under load the first keys may reach the frame before it has the focus
-                app.keys("End")
-                app.type("ab")
-                try:
-                    app.wait_title("Velmor - [" + shown + "] - #P*", timeout=5)
-                    break
-                except AssertionError:
-                    if attempt == 2:
-                        raise
+            self.grow_block(app, link, shown)
             self.save_and_close(app)
             saved = read(os.path.realpath(link))
             grown = len(saved) - len(old)
@@ -185,26 +190,7 @@ class SaveIdentity(E2ETest):
 
             app = self.start()
             app.keys("alt+m")  # Make Backups on
-            app.keys("ctrl+shift+p")
-            dlg = app.wait(cls="#32770", title_prefix="Open")
-            app.keys("ctrl+a", window_title=dlg["title"])
-            app.type(winpath(path), window_title=dlg["title"], delay_ms=20)
-            app.keys("Return", window_title=dlg["title"])
-            part = app.wait_dialog("Open Partially")
-            app.set_text(part, IDC_OP_OFFSET, "100")
-            app.set_text(part, IDC_OP_COUNT, "10")
-            app.press(part, IDC_OK)
-            app.wait_title("Velmor - [" + winpath(path) + "] - #P")
-            app.wait_gone(part["hwnd"])  # keys go to the frame only once the dialog is gone
-            for attempt in range(3):  # under load the first keys may reach the frame before it has the focus
-                app.keys("End")
-                app.type("ab")
-                try:
-                    app.wait_title("Velmor - [" + winpath(path) + "] - #P*", timeout=5)
-                    break
-                except AssertionError:
-                    if attempt == 2:
-                        raise
+            self.grow_block(app, path, winpath(path))
 
             # No room at all: both fail and leave every file as it was.
             app.keys("ctrl+s")
