@@ -86,6 +86,17 @@ std::string viewerText(const Dialog& d) {
     return text;
 }
 
+// Selects the line of the Paste dialog's format list that reads name, as a
+// click does; its index, or -1 when the list has no such line.
+int selectFormat(Dialog& p, const std::string& name) {
+    std::vector<std::string> lines = p.items(IDC_PASTE_FORMATS);
+    int line = -1;
+    for (size_t i = 0; i < lines.size(); ++i)
+        if (lines[i] == name) line = int(i);
+    if (line >= 0) p.select(IDC_PASTE_FORMATS, line);
+    return line;
+}
+
 std::vector<uint8_t> textBlock(const std::string& text) {
     std::vector<uint8_t> v(text.begin(), text.end());
     v.push_back(0);
@@ -516,10 +527,7 @@ TEST_F(ClipboardTest, ABitmapIsListedButGivesNoData) {
     int bitmapLine = -1;
     answer.next([&](Dialog& p) {
         shownText = viewerText(p);
-        std::vector<std::string> lines = p.items(IDC_PASTE_FORMATS);
-        for (size_t i = 0; i < lines.size(); ++i)
-            if (lines[i] == "CF_BITMAP") bitmapLine = int(i);
-        if (bitmapLine >= 0) p.select(IDC_PASTE_FORMATS, bitmapLine);
+        bitmapLine = selectFormat(p, "CF_BITMAP");
         shownBitmap = viewerText(p);
         p.press(IDC_OK);
     });
@@ -545,10 +553,7 @@ TEST_F(ClipboardTest, OtherHandleFormatsAreListedButGiveNoData) {
         std::string shownFormat;
         int line = -1;
         answer.next([&](Dialog& p) {
-            std::vector<std::string> lines = p.items(IDC_PASTE_FORMATS);
-            for (size_t i = 0; i < lines.size(); ++i)
-                if (lines[i] == name) line = int(i);
-            if (line >= 0) p.select(IDC_PASTE_FORMATS, line);
+            line = selectFormat(p, name);
             shownFormat = viewerText(p);
             p.press(IDC_OK);
         });
@@ -572,10 +577,7 @@ TEST_F(ClipboardTest, AMetafilePictureIsPastedAsItsBlockOnly) {
     document({7});
     int line = -1;
     paste([&](Dialog& p) {
-        std::vector<std::string> lines = p.items(IDC_PASTE_FORMATS);
-        for (size_t i = 0; i < lines.size(); ++i)
-            if (lines[i] == "CF_METAFILEPICT") line = int(i);
-        if (line >= 0) p.select(IDC_PASTE_FORMATS, line);
+        line = selectFormat(p, "CF_METAFILEPICT");
     });
     ASSERT_GE(line, 0) << "listed";
     const Bytes pasted = bytes();
@@ -619,10 +621,7 @@ TEST_F(ClipboardTest, EmptyOrUnrenderedFormatsGiveNoDataAndChangeNothing) {
         int line = -1;
         std::string shown;
         answer.next([&](Dialog& p) {
-            std::vector<std::string> lines = p.items(IDC_PASTE_FORMATS);
-            for (size_t i = 0; i < lines.size(); ++i)
-                if (lines[i] == c.name) line = int(i);
-            if (line >= 0) p.select(IDC_PASTE_FORMATS, line);
+            line = selectFormat(p, c.name);
             shown = viewerText(p);
             p.press(IDC_OK);
         });
