@@ -38,7 +38,8 @@ start)
   fi
   mkdir -p "$state" "$state/home"
   # A display number nobody uses.
-  d=$((100 + RANDOM % 800))
+  # VELMOR_DISPLAY_BASE and _SPAN keep parallel runs on displays of their own.
+  d=$((${VELMOR_DISPLAY_BASE:-100} + RANDOM % ${VELMOR_DISPLAY_SPAN:-800}))
   while [ -e "/tmp/.X11-unix/X$d" ] || [ -e "/tmp/.X$d-lock" ]; do d=$((d + 1)); done
   Xvfb ":$d" -screen 0 1280x1024x24 -nolisten tcp </dev/null >"$state/xvfb.log" 2>&1 &
   echo $! >"$state/xvfb.pid"
