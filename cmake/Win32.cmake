@@ -10,7 +10,7 @@ set(CMAKE_CROSSCOMPILING_EMULATOR ${VELMOR_WINEENV} --state ${VELMOR_TESTENV} ru
 set(WIN32_LIBS comctl32 comdlg32 gdi32 user32 kernel32 advapi32 shell32 shlwapi ole32 oleaut32 uuid)
 
 # Libraries the program loads only at the first call of one of their
-# functions (src/tools/LateLibraries.h), never at start; the test
+# functions (src/base/LateLibraries.h), never at start; the test
 # build.imports checks that the program does not import them.
 set(LATE_DLLS comdlg32 shell32 shlwapi)
 

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "shell/Constants.h"
+#include "base/Constants.h"
 #include "shell/StatusText.h"
 
 namespace filecmd {

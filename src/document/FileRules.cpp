@@ -4,12 +4,6 @@
 
 bool fileTooLarge(uint32_t sizeHigh, uint32_t sizeLow) { return sizeHigh != 0 || sizeLow >= 0x80000000u; }
 
-unsigned loadPercent(uint32_t total, uint32_t length) {
-    if (length == 0 || total >= length) return 100;
-    uint64_t scaled = uint64_t(total) * 100u;
-    return unsigned((scaled + length - 1) / length);
-}
-
 BlockChoice checkBlock(uint32_t offset, uint32_t count, uint32_t fileSize, bool fromEnd) {
     if (fromEnd) offset = fileSize - count;  // wraps when count > fileSize
     if (offset > fileSize || count > fileSize - offset) return {offset, count, BlockError::OutsideFile};

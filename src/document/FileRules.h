@@ -9,8 +9,7 @@
 // Files of 2 GiB or more are refused (size as high and low 32 bits).
 bool fileTooLarge(uint32_t sizeHigh, uint32_t sizeLow);
 
-// The progress after total of length bytes, in percent, rounded up.
-unsigned loadPercent(uint32_t total, uint32_t length);
+#include "base/ProgressRules.h"  // loadPercent
 
 enum class BlockError { None, OutsideFile, Empty };
 

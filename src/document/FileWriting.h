@@ -8,7 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "shell/Owners.h"
+#include "base/Owners.h"
 
 // Writes length bytes from data in large chunks; 1 when all were written.
 int writeAllBytes(HANDLE file, const uint8_t* data, uint64_t length);

@@ -8,9 +8,9 @@
 #include "document/FileCommandsText.h"
 #include "document/FileDialogs.h"
 #include "shell/HexWindow.h"
-#include "tools/LateLibraries.h"
-#include "tools/MessageBoxes.h"
-#include "tools/Progress.h"
+#include "base/LateLibraries.h"
+#include "base/MessageBoxes.h"
+#include "base/Progress.h"
 
 namespace {
 
@@ -55,10 +55,10 @@ int insertFileAtCaret(CHexWindow& e, const char* name) {
     int inserted = 0;
     {
         // Only a read that takes a while shows the progress dialog.
-        CBusyScope busy(e);
+        CBusyScope busy(e.operation);
         std::optional<CProgressDialog> progress;
         if (count > kReadChunk) {
-            progress.emplace(e.hwnd);
+            progress.emplace(e.hwnd, e.operation);
             progress->status("Inserting file ...");
         }
         inserted = e.store.insertFilled(at, count, [&](uint8_t* gap) {

@@ -15,11 +15,11 @@
 #include "document/OpenPartiallyDialog.h"
 #include "document/RecentList.h"
 #include "resources/resource.h"
-#include "shell/ComOwners.h"
+#include "base/ComOwners.h"
 #include "shell/HexWindow.h"
-#include "tools/LateLibraries.h"
-#include "tools/MessageBoxes.h"
-#include "tools/Progress.h"
+#include "base/LateLibraries.h"
+#include "base/MessageBoxes.h"
+#include "base/Progress.h"
 
 namespace {
 
@@ -172,7 +172,7 @@ Opened openForLoad(CHexWindow& e, const char* name, CFileHandle& file, LoadBlock
 // Reads the block into the store behind the progress dialog; true when the
 // whole block is in (not refused, allocated and not cancelled).
 bool readIntoStore(CHexWindow& e, CFileHandle& file, const LoadBlock& block) {
-    CProgressDialog progress(e.hwnd);
+    CProgressDialog progress(e.hwnd, e.operation);
     // Reading into the new store is no edit: it starts the history.
     CByteStore::Unrecorded fresh(e.store);
     progress.status("Allocating memory ...");
@@ -193,7 +193,7 @@ bool readIntoStore(CHexWindow& e, CFileHandle& file, const LoadBlock& block) {
     progress.status("Loading file ...");
     uint32_t total = 0;
     uint32_t remaining = length;
-    while (remaining > 0 && !e.loadCancelled) {
+    while (remaining > 0 && !e.operation.cancelRequested) {
         uint32_t chunk = remaining < kChunk ? remaining : kChunk;
         DWORD got = 0;
         // Bytes that cannot be read stay zero; the store is at its final
@@ -207,7 +207,7 @@ bool readIntoStore(CHexWindow& e, CFileHandle& file, const LoadBlock& block) {
         progress.step(total, length);
     }
     progress.close();
-    return !e.loadCancelled && e.store.getSize() == length + 1;
+    return !e.operation.cancelRequested && e.store.getSize() == length + 1;
 }
 
 bool fileIsReadOnly(const char* name) {
@@ -233,13 +233,13 @@ void finishLoad(CHexWindow& e, const char* name, bool named) {
 }  // namespace
 
 void CHexWindow::loadFile(const char* path, uint32_t offset, uint32_t length, int partial) {
-    if (loading) return;  // one load at a time
+    if (operation.busy) return;  // one long operation at a time
     // A copy of its own: the caller's buffer may be one that the load
     // changes (the recent-file list, the file name).
     char name[kPathSize];
     copyPath(name, path);
     CWaitCursor wait;
-    CBusyScope scope(*this);
+    CBusyScope scope(operation);
     stripQuotes(name);
     if (!askOpenLinkTarget(hwnd, name)) return;
     clearDocument();  // the view is refreshed once, at the end

@@ -5,8 +5,8 @@
 #include "document/FileRules.h"
 #include "document/Loading.h"
 #include "resources/resource.h"
-#include "tools/Dialog.h"
-#include "tools/NumberParse.h"
+#include "base/Dialog.h"
+#include "base/NumberParse.h"
 
 namespace {
 

@@ -17,7 +17,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "tools/Simd.h"
+#include "base/Simd.h"
 
 namespace rangespass {
 

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "shell/Constants.h"
+#include "base/Constants.h"
 
 using RecentEntries = char[kRecentMax][kPathSize];
 

@@ -11,8 +11,8 @@
 #include "document/FileRules.h"
 #include "document/FileWriting.h"
 #include "shell/HexWindow.h"
-#include "tools/LateLibraries.h"
-#include "tools/MessageBoxes.h"
+#include "base/LateLibraries.h"
+#include "base/MessageBoxes.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "integration/ShellText.h"
 #include "resources/resource.h"
 #include "shell/HexWindow.h"
-#include "tools/Dialog.h"
+#include "base/Dialog.h"
 
 namespace {
 

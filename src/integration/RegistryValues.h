@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "integration/ShellText.h"
-#include "shell/Owners.h"
+#include "base/Owners.h"
 
 // Opens root\path with this access; false (and no key) when it fails.
 bool openKey(HKEY root, const char* path, REGSAM access, CRegKey* key);

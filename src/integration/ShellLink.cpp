@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "shell/ComOwners.h"
-#include "tools/LateLibraries.h"
+#include "base/ComOwners.h"
+#include "base/LateLibraries.h"
 
 void createShellLink(const char* target, const char* link) {
     CComScope com;

@@ -10,11 +10,11 @@
 #include "integration/ShellLocations.h"
 #include "integration/ShellText.h"
 #include "resources/resource.h"
-#include "shell/ComOwners.h"
+#include "base/ComOwners.h"
 #include "shell/HexWindow.h"
-#include "tools/Dialog.h"
-#include "tools/LateLibraries.h"
-#include "tools/MessageBoxes.h"
+#include "base/Dialog.h"
+#include "base/LateLibraries.h"
+#include "base/MessageBoxes.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include "settings/OptionDialogs.h"
 #include "settings/OptionRules.h"
 #include "shell/HexWindow.h"
-#include "tools/Dialog.h"
-#include "tools/LateLibraries.h"
+#include "base/Dialog.h"
+#include "base/LateLibraries.h"
 
 namespace {
 

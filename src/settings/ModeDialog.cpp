@@ -5,7 +5,7 @@
 #include "resources/resource.h"
 #include "settings/OptionDialogs.h"
 #include "shell/HexWindow.h"
-#include "tools/Dialog.h"
+#include "base/Dialog.h"
 
 namespace {
 

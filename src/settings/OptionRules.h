@@ -9,7 +9,7 @@
 namespace options {
 
 // The font size field takes 0 (the system's default height) or
-// 1 .. kMaxFontPoints (shell/Constants.h).
+// 1 .. kMaxFontPoints (base/Constants.h).
 // The wheel's number of lines (a field of two digits).
 constexpr unsigned kMaxScrollLines = 99;
 

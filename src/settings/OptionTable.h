@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "shell/Constants.h"
+#include "base/Constants.h"
 
 // "Reopen Entry 1" .. "Reopen Entry 10" (kRecentMax), then the 23 numbers.
 constexpr int kOptionValueCount = 33;

@@ -7,7 +7,7 @@
 #include "settings/OptionTable.h"
 #include "settings/OptionsKey.h"
 #include "shell/HexWindow.h"
-#include "tools/MessageBoxes.h"
+#include "base/MessageBoxes.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "settings/OptionDialogs.h"
 #include "settings/OptionRules.h"
 #include "shell/HexWindow.h"
-#include "tools/Dialog.h"
+#include "base/Dialog.h"
 
 namespace {
 

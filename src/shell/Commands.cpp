@@ -12,7 +12,7 @@
 #include "shell/CommandTable.h"
 #include "shell/EditorState.h"
 #include "shell/ShellCommands.h"
-#include "tools/MessageBoxes.h"
+#include "base/MessageBoxes.h"
 
 namespace {
 

@@ -3,13 +3,13 @@
 #include <shellapi.h>
 
 #include "resources/resource.h"
-#include "shell/ComOwners.h"
+#include "base/ComOwners.h"
 #include "shell/ContextMenuRules.h"
 #include "shell/DroppedFilesDialog.h"
 #include "shell/EditorState.h"
 #include "shell/HexWindow.h"
-#include "tools/LateLibraries.h"
-#include "tools/MessageBoxes.h"
+#include "base/LateLibraries.h"
+#include "base/MessageBoxes.h"
 
 void CHexWindow::onContextMenu(int x, int y, bool fromKeyboard) {
     // A request from the keyboard has no point to show the menu at.

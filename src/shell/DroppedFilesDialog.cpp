@@ -4,8 +4,8 @@
 
 #include "resources/resource.h"
 #include "shell/HexWindow.h"
-#include "tools/Dialog.h"
-#include "tools/LateLibraries.h"
+#include "base/Dialog.h"
+#include "base/LateLibraries.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include "resources/resource.h"
 #include "shell/HelpLibrary.h"
 #include "shell/HexWindow.h"
-#include "tools/Dialog.h"
-#include "tools/MessageBoxes.h"
+#include "base/Dialog.h"
+#include "base/MessageBoxes.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "tools/LateLibraries.h"
+#include "base/LateLibraries.h"
 
 CHexWindow* theEditor = nullptr;
 CWindow* theFrame = nullptr;
@@ -85,7 +85,7 @@ bool takesNoInputWhileLoading(UINT msg) {
 }  // namespace
 
 LRESULT CHexWindow::handleMessage(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-    if (loading && takesNoInputWhileLoading(msg)) {
+    if (operation.busy && takesNoInputWhileLoading(msg)) {
         // A drop handle is the receiver's to free, also when it is ignored.
         if (msg == WM_DROPFILES) late::DragFinish(reinterpret_cast<HDROP>(wParam));
         return 0;

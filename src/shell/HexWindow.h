@@ -9,9 +9,11 @@
 #include <string>
 
 #include "document/ByteStore.h"
-#include "shell/Constants.h"
+#include "base/Constants.h"
 #include "settings/OptionTable.h"
-#include "shell/Owners.h"
+#include "base/Module.h"
+#include "base/Owners.h"
+#include "base/Progress.h"
 #include "tools/BookmarkList.h"
 #include "tools/SearchChoices.h"
 
@@ -221,10 +223,9 @@ public:
     // at the bar's creation), so that unchanged parts are not given again.
     std::string statusTexts[3];
 
-    // Set while loadFile runs: the frame takes no commands then.
-    bool loading = false;
-    // Set by the progress dialog's Cancel while a load runs.
-    bool loadCancelled = false;
+    // The long operation running (loading, a move, an export, ...): the
+    // frame takes no input while it is busy; Cancel is requested here.
+    OperationState operation;
     // Where the last typed character left the history and the caret: typing
     // on from there joins that undo step (view/Keyboard.cpp).
     uint32_t typingRunSerial = 0;
@@ -237,6 +238,5 @@ public:
 
 extern CHexWindow* theEditor;
 extern CWindow* theFrame;
-extern HINSTANCE theInstance;
 
 LRESULT CALLBACK windowProc(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam);

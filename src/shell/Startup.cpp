@@ -9,7 +9,7 @@
 #include "resources/resource.h"
 #include "shell/HexWindow.h"
 #include "shell/Placement.h"
-#include "tools/MessageBoxes.h"
+#include "base/MessageBoxes.h"
 
 namespace {
 HMODULE richEdit = nullptr;

@@ -7,7 +7,7 @@
 #include <functional>
 #include <string>
 
-#include "shell/Constants.h"
+#include "base/Constants.h"
 
 namespace status {
 

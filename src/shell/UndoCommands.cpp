@@ -5,7 +5,7 @@
 #include "shell/UndoCommands.h"
 
 #include "shell/HexWindow.h"
-#include "tools/MessageBoxes.h"
+#include "base/MessageBoxes.h"
 
 void undoCommand(CHexWindow& e, unsigned) { e.undoLastChange(false); }
 void redoCommand(CHexWindow& e, unsigned) { e.undoLastChange(true); }

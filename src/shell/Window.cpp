@@ -1,6 +1,10 @@
 // The frame window's class, creation and placement.
 #include "shell/HexWindow.h"
-#include "tools/MessageBoxes.h"
+
+#include <commctrl.h>
+
+#include "base/MessageBoxes.h"
+#include "shell/StatusParts.h"
 
 CWindow::~CWindow() { destroy(); }
 
@@ -55,4 +59,16 @@ RECT CWindow::clientRect() const {
     RECT r = {0, 0, 0, 0};
     if (hwnd) GetClientRect(hwnd, &r);
     return r;
+}
+
+// The status bar owner lives in the base folder; where its parts end is the
+// shell's rule (StatusParts), so the one member that applies it is here.
+void CStatusbar::setParts() {
+    if (!hwnd) return;
+    RECT r = {0, 0, 0, 0};
+    if (parent) GetClientRect(parent, &r);
+    int w = r.right - r.left;
+    int edges[3];
+    statusPartEdges(w, 0, 0, 0, edges);
+    SendMessageA(hwnd, SB_SETPARTS, 3, reinterpret_cast<LPARAM>(edges));
 }

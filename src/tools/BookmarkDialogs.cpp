@@ -5,9 +5,9 @@
 #include "resources/resource.h"
 #include "shell/HexWindow.h"
 #include "tools/BookmarkList.h"
-#include "tools/Dialog.h"
-#include "tools/MessageBoxes.h"
-#include "tools/NumberParse.h"
+#include "base/Dialog.h"
+#include "base/MessageBoxes.h"
+#include "base/NumberParse.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "tools/Simd.h"
+#include "base/Simd.h"
 
 namespace {
 CByteText::AllocGate allocGate = nullptr;

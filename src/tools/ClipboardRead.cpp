@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "shell/Owners.h"
+#include "base/Owners.h"
 #include "tools/PasteRules.h"
 
 ClipboardRead readClipboardBlock(HWND owner, UINT format,

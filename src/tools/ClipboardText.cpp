@@ -3,9 +3,9 @@
 #include <cstdint>
 #include <cstring>
 
-#include "shell/Owners.h"
+#include "base/Owners.h"
 #include "tools/ByteText.h"
-#include "tools/MessageBoxes.h"
+#include "base/MessageBoxes.h"
 
 int putClipboardText(HWND owner, size_t length, const std::function<void(char* block)>& fill) {
     CWaitCursor wait;

@@ -4,7 +4,7 @@
 #include "shell/CommandTable.h"
 #include "shell/HexWindow.h"
 #include "tools/ClipboardText.h"
-#include "tools/MessageBoxes.h"
+#include "base/MessageBoxes.h"
 #include "tools/RangeDialog.h"
 
 namespace {

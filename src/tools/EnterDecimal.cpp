@@ -6,8 +6,8 @@
 
 #include "resources/resource.h"
 #include "shell/HexWindow.h"
-#include "tools/Dialog.h"
-#include "tools/NumberEntry.h"
+#include "base/Dialog.h"
+#include "base/NumberEntry.h"
 #include "tools/ValueText.h"
 
 namespace {

@@ -4,10 +4,10 @@
 
 #include "resources/resource.h"
 #include "shell/HexWindow.h"
-#include "tools/Dialog.h"
+#include "base/Dialog.h"
 #include "tools/GotoMath.h"
-#include "tools/MessageBoxes.h"
-#include "tools/NumberParse.h"
+#include "base/MessageBoxes.h"
+#include "base/NumberParse.h"
 
 namespace {
 

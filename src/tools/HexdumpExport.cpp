@@ -9,12 +9,12 @@
 #include "resources/resource.h"
 #include "shell/HexWindow.h"
 #include "tools/ClipboardText.h"
-#include "tools/Dialog.h"
+#include "base/Dialog.h"
 #include "tools/HexdumpFile.h"
-#include "tools/LateLibraries.h"
-#include "tools/MessageBoxes.h"
-#include "tools/NumberParse.h"
-#include "tools/Progress.h"
+#include "base/LateLibraries.h"
+#include "base/MessageBoxes.h"
+#include "base/NumberParse.h"
+#include "base/Progress.h"
 
 namespace {
 
@@ -93,12 +93,11 @@ private:
             // The dialog takes no clicks while the progress dialog pumps.
             EnableWindow(dlg, FALSE);
             CWaitCursor wait;
-            CBusyScope busy(editor);
-            CProgressDialog progress(editor.hwnd);
+            CBusyScope busy(editor.operation);
+            CProgressDialog progress(editor.hwnd, editor.operation);
             progress.status("Exporting hexdump ...");
             result = writeHexdumpFile(name, range, [&](uint64_t done, uint64_t total) {
-                // Both below 2^31: a document is smaller.
-                return progress.step(uint32_t(done), uint32_t(total));
+                return progress.step(done, total);
             });
             EnableWindow(dlg, TRUE);
         }

@@ -2,7 +2,7 @@
 
 #include "resources/resource.h"
 #include "shell/HexWindow.h"
-#include "tools/Dialog.h"
+#include "base/Dialog.h"
 #include "tools/ValueText.h"
 
 namespace {

@@ -6,11 +6,11 @@
 
 #include "resources/resource.h"
 #include "shell/HexWindow.h"
-#include "tools/Dialog.h"
-#include "tools/MessageBoxes.h"
+#include "base/Dialog.h"
+#include "base/MessageBoxes.h"
 #include "tools/MoveCopyPlan.h"
-#include "tools/NumberParse.h"
-#include "tools/Progress.h"
+#include "base/NumberParse.h"
+#include "base/Progress.h"
 
 namespace {
 
@@ -79,8 +79,8 @@ private:
             std::optional<CBusyScope> busy;
             std::optional<CProgressDialog> progress;
             if (slow) {
-                busy.emplace(editor);
-                progress.emplace(editor.hwnd);
+                busy.emplace(editor.operation);
+                progress.emplace(editor.hwnd, editor.operation);
                 progress->status(move ? "Moving bytes ..." : "Copying bytes ...");
             }
             int done;
@@ -102,7 +102,7 @@ private:
                            copyRun(gap + s.headLength, grown + s.tailAt, len - s.headLength, s.headLength, len, shown);
                 });
             }
-            outcome = done ? Outcome::Done : slow && CProgressDialog::cancelled() ? Outcome::Cancelled : Outcome::Failed;
+            outcome = done ? Outcome::Done : slow && progress->cancelled() ? Outcome::Cancelled : Outcome::Failed;
             if (slow) EnableWindow(dlg, TRUE);
         }
         if (outcome == Outcome::Cancelled) {

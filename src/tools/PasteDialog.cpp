@@ -10,8 +10,8 @@
 #include "tools/ByteText.h"
 #include "tools/ClipboardRead.h"
 #include "tools/CopyRange.h"
-#include "tools/Dialog.h"
-#include "tools/MessageBoxes.h"
+#include "base/Dialog.h"
+#include "base/MessageBoxes.h"
 #include "tools/PasteRules.h"
 
 namespace {

@@ -4,7 +4,7 @@
 
 #include "resources/resource.h"
 #include "shell/HexWindow.h"
-#include "tools/NumberParse.h"
+#include "base/NumberParse.h"
 
 bool CRangeDialog::offset(int field, uint32_t* value) {
     // Every 32-bit value is an offset here, 0xFFFFFFFF included; only a

@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "tools/CopyRange.h"
-#include "tools/Dialog.h"
+#include "base/Dialog.h"
 
 class CHexWindow;
 

@@ -6,8 +6,8 @@
 #include "resources/resource.h"
 #include "shell/HexWindow.h"
 #include "tools/ByteText.h"
-#include "tools/Dialog.h"
-#include "tools/MessageBoxes.h"
+#include "base/Dialog.h"
+#include "base/MessageBoxes.h"
 #include "tools/PatternText.h"
 #include "tools/ReplacePass.h"
 

@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "document/ByteStore.h"
-#include "tools/Simd.h"
+#include "base/Simd.h"
 
 namespace {
 struct FoldTable {

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "tools/NumberParse.h"
+#include "base/NumberParse.h"
 
 namespace values {
 namespace {

@@ -2,8 +2,8 @@
 // caret; movement and selection commands come here from the executor.
 #include "shell/CommandTable.h"
 #include "shell/HexWindow.h"
-#include "tools/MessageBoxes.h"
-#include "tools/NumberParse.h"
+#include "base/MessageBoxes.h"
+#include "base/NumberParse.h"
 
 namespace {
 

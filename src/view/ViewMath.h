@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "shell/Constants.h"
+#include "base/Constants.h"
 
 namespace view {
 

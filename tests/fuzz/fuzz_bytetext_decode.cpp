@@ -6,7 +6,7 @@
 
 #include "reference/ByteTextReference.h"
 #include "tools/ByteText.h"
-#include "tools/Simd.h"
+#include "base/Simd.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string text(reinterpret_cast<const char*>(data), size);

@@ -6,7 +6,7 @@
 
 #include "reference/SearchReference.h"
 #include "tools/Search.h"
-#include "tools/Simd.h"
+#include "base/Simd.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 4) return 0;

@@ -21,7 +21,7 @@
 
 #include "document/ByteStore.h"
 #include "tools/MoveCopyPlan.h"
-#include "tools/NumberParse.h"
+#include "base/NumberParse.h"
 #include "tools/ValueText.h"
 
 namespace {

@@ -9,7 +9,7 @@
 
 #include "document/ByteStore.h"
 #include "document/RangesPass.h"
-#include "tools/Simd.h"
+#include "base/Simd.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "tools/ByteText.h"
-#include "tools/Simd.h"
+#include "base/Simd.h"
 #include "reference/ByteTextReference.h"
 
 namespace {

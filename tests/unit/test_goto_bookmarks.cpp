@@ -7,7 +7,7 @@
 
 #include "tools/BookmarkList.h"
 #include "tools/GotoMath.h"
-#include "tools/NumberParse.h"
+#include "base/NumberParse.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "tools/NumberParse.h"
+#include "base/NumberParse.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "document/ByteStore.h"
 #include "reference/SearchReference.h"
 #include "tools/Search.h"
-#include "tools/Simd.h"
+#include "base/Simd.h"
 
 namespace {
 

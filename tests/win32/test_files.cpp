@@ -100,7 +100,7 @@ TEST_F(Files, QuotedNameWithBlanksLoadsUnderItsFullPath) {
     SetCurrentDirectoryA(previous);
     EXPECT_EQ(std::string(theEditor->fileName), path);
     EXPECT_EQ(theEditor->recentCount, 1);
-    EXPECT_FALSE(theEditor->loading);
+    EXPECT_FALSE(theEditor->operation.busy);
 }
 
 TEST_F(Files, ReadOnlyAttributeSwitchesReadOnlyMode) {
@@ -358,8 +358,8 @@ TEST_F(Files, ProgressCancelLeavesAnEmptyUntitledDocument) {
     EXPECT_EQ(title(), "Velmor - [Untitled]");
     EXPECT_EQ(theEditor->recentCount, 0);
     EXPECT_EQ(theEditor->modified, 0u);
-    EXPECT_FALSE(theEditor->loading);
-    EXPECT_FALSE(theEditor->loadCancelled);
+    EXPECT_FALSE(theEditor->operation.busy);
+    EXPECT_FALSE(theEditor->operation.cancelRequested);
     EXPECT_FALSE(IsWindowVisible(FindWindowA("#32770", "Opening in progress ...")));
     // The next load runs normally.
     std::string small = dir.write("small.bin", {7});
@@ -410,7 +410,7 @@ struct DropDuringLoad : PumpTimer<DropDuringLoad> {
     bool sentWhileLoading = false;
     explicit DropDuringLoad(std::string name) : dropped(std::move(name)) {}
     void tick() {
-        if (drop || !theEditor->loading) return;
+        if (drop || !theEditor->operation.busy) return;
         size_t size = sizeof(DROPFILES) + dropped.size() + 2;
         HGLOBAL h = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, size);
         auto* files = static_cast<DROPFILES*>(GlobalLock(h));

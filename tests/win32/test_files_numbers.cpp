@@ -2,7 +2,7 @@
 #include <windows.h>
 
 #include "harness/Harness.h"
-#include "tools/NumberEntry.h"
+#include "base/NumberEntry.h"
 
 using namespace harness;
 

@@ -18,7 +18,7 @@
 #include "integration/ShellLink.h"
 #include "integration/ShellLocations.h"
 #include "resources/resource.h"
-#include "shell/ComOwners.h"
+#include "base/ComOwners.h"
 #include "shell/CommandTable.h"
 
 using namespace harness;

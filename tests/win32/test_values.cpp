@@ -542,7 +542,7 @@ TEST_F(Values, LongMoveShowsProgressAndCancelPutsEveryByteBack) {
         EXPECT_EQ(ed().caretOffset, caret);
         EXPECT_EQ(history.serial(), serial);
         EXPECT_EQ(history.undoCount(), steps);
-        EXPECT_FALSE(ed().loading);  // the frame takes input again
+        EXPECT_FALSE(ed().operation.busy);  // the frame takes input again
         EXPECT_FALSE(IsWindowVisible(FindWindowA("#32770", "Opening in progress ...")));
         answer.clear();
     };

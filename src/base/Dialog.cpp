@@ -1,9 +1,9 @@
-#include "tools/Dialog.h"
+#include "base/Dialog.h"
 
+#include "base/MessageBoxes.h"
+#include "base/Module.h"
+#include "base/NumberEntry.h"
 #include "resources/resource.h"
-#include "shell/HexWindow.h"
-#include "tools/MessageBoxes.h"
-#include "tools/NumberEntry.h"
 
 INT_PTR CDialog::run(HWND owner, int templateId) {
     return DialogBoxParamA(theInstance, MAKEINTRESOURCEA(templateId), owner, procedure,

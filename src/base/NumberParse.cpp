@@ -1,4 +1,4 @@
-#include "tools/NumberParse.h"
+#include "base/NumberParse.h"
 
 int hexDigit(char c) {
     if (c >= '0' && c <= '9') return c - '0';

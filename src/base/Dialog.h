@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <string>
 
-#include "shell/Owners.h"
+#include "base/Owners.h"
 
 class CDialog {
 public:

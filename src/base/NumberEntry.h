@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "tools/NumberParse.h"
+#include "base/NumberParse.h"
 
 // The value of text, or 0xFFFFFFFF after showing why it is invalid (owner
 // owns the error box). A text that denotes 0xFFFFFFFF gives 0xFFFFFFFF

@@ -1,6 +1,6 @@
-#include "tools/NumberEntry.h"
+#include "base/NumberEntry.h"
 
-#include "tools/MessageBoxes.h"
+#include "base/MessageBoxes.h"
 
 uint32_t parseNumber(const char* text, HWND owner) {
     ParsedNumber parsed = parseNumberText(text);

@@ -7,8 +7,8 @@
 #include <shellapi.h>
 #include <shlobj.h>
 
-#include "shell/Owners.h"
-#include "tools/LateLibraries.h"
+#include "base/Owners.h"
+#include "base/LateLibraries.h"
 
 // COM initialised for this thread while the object lives; uninitialised
 // again only when the initialisation succeeded (S_OK or S_FALSE).

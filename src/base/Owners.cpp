@@ -1,5 +1,4 @@
-#include "shell/Owners.h"
-#include "shell/StatusParts.h"
+#include "base/Owners.h"
 
 #include <commctrl.h>
 
@@ -8,7 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "tools/MessageBoxes.h"
+#include "base/MessageBoxes.h"
 
 int CViewFont::create(HDC forDc, unsigned points, DWORD characterSet) {
     release();
@@ -99,16 +98,6 @@ void CStatusbar::destroy() {
     if (hwnd) DestroyWindow(hwnd);
     hwnd = nullptr;
     parent = nullptr;
-}
-
-void CStatusbar::setParts() {
-    if (!hwnd) return;
-    RECT r = {0, 0, 0, 0};
-    if (parent) GetClientRect(parent, &r);
-    int w = r.right - r.left;
-    int edges[3];
-    statusPartEdges(w, 0, 0, 0, edges);
-    SendMessageA(hwnd, SB_SETPARTS, 3, reinterpret_cast<LPARAM>(edges));
 }
 
 void CStatusbar::setText(int part, const char* format, ...) {

@@ -1,4 +1,4 @@
-#include "tools/LateLibraries.h"
+#include "base/LateLibraries.h"
 
 #include <shlwapi.h>
 

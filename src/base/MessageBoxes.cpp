@@ -1,4 +1,4 @@
-#include "tools/MessageBoxes.h"
+#include "base/MessageBoxes.h"
 
 int showErrorBox(HWND owner, const char* text) {
     return MessageBoxA(owner, text, "Error", MB_ICONERROR);

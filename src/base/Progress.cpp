@@ -1,16 +1,18 @@
-#include "tools/Progress.h"
+#include "base/Progress.h"
 
 #include <commctrl.h>
 
 #include <cstdio>
 
-#include "document/FileRules.h"
+#include "base/Module.h"
+#include "base/ProgressRules.h"
 #include "resources/resource.h"
-#include "shell/HexWindow.h"
 
 namespace {
 
 HWND progressDialog = nullptr;
+// The operation the shown dialog's Cancel is meant for.
+OperationState* cancelTarget = nullptr;
 
 INT_PTR CALLBACK progressProc(HWND dlg, UINT msg, WPARAM wParam, LPARAM) {
     switch (msg) {
@@ -23,7 +25,7 @@ INT_PTR CALLBACK progressProc(HWND dlg, UINT msg, WPARAM wParam, LPARAM) {
         return FALSE;
     case WM_COMMAND:
         if (LOWORD(wParam) == IDC_PROGRESS_CANCEL || LOWORD(wParam) == IDCANCEL) {
-            if (theEditor) theEditor->loadCancelled = true;
+            if (cancelTarget) cancelTarget->cancelRequested = true;
             EnableWindow(GetDlgItem(dlg, IDC_PROGRESS_CANCEL), FALSE);
             return TRUE;
         }
@@ -61,17 +63,18 @@ void pumpMessages() {
     if (quit) PostQuitMessage(int(quitCode));
 }
 
-CBusyScope::CBusyScope(CHexWindow& e) : editor(e) {
-    editor.loading = true;
-    editor.loadCancelled = false;
+CBusyScope::CBusyScope(OperationState& s) : state(s) {
+    state.busy = true;
+    state.cancelRequested = false;
 }
 
 CBusyScope::~CBusyScope() {
-    editor.loading = false;
-    editor.loadCancelled = false;
+    state.busy = false;
+    state.cancelRequested = false;
 }
 
-CProgressDialog::CProgressDialog(HWND owner) {
+CProgressDialog::CProgressDialog(HWND owner, OperationState& op) : operation(op) {
+    cancelTarget = &operation;
     if (!progressDialog || !IsWindow(progressDialog) || GetWindow(progressDialog, GW_OWNER) != owner) {
         progressDialog = CreateDialogParamA(theInstance, MAKEINTRESOURCEA(IDD_PROGRESS), owner, progressProc, 0);
         if (progressDialog) SendDlgItemMessageA(progressDialog, IDC_PROGRESS_BAR, PBM_SETRANGE, 0, MAKELPARAM(0, 100));
@@ -92,6 +95,7 @@ CProgressDialog::CProgressDialog(HWND owner) {
 void CProgressDialog::close() {
     if (dlg) ShowWindow(dlg, SW_HIDE);
     dlg = nullptr;
+    if (cancelTarget == &operation) cancelTarget = nullptr;
 }
 
 void CProgressDialog::status(const char* text) {
@@ -107,7 +111,7 @@ void CProgressDialog::percent(unsigned value) {
     SendDlgItemMessageA(dlg, IDC_PROGRESS_BAR, PBM_SETPOS, value, 0);
 }
 
-bool CProgressDialog::step(uint32_t done, uint32_t total) {
+bool CProgressDialog::step(uint64_t done, uint64_t total) {
     LARGE_INTEGER now;
     QueryPerformanceCounter(&now);
     if (now.QuadPart - lastPump >= ticksPerPump() || done >= total) {
@@ -118,4 +122,3 @@ bool CProgressDialog::step(uint32_t done, uint32_t total) {
     return !cancelled();
 }
 
-bool CProgressDialog::cancelled() { return theEditor && theEditor->loadCancelled; }

@@ -1,4 +1,4 @@
-#include "tools/Simd.h"
+#include "base/Simd.h"
 
 namespace {
 bool forcedScalar = false;

@@ -7,25 +7,30 @@
 
 #include <cstdint>
 
-#include "shell/Owners.h"
+#include "base/Owners.h"
 
-class CHexWindow;
+// The state of the editor's one long operation: while busy the frame takes
+// no commands, characters, drops or clicks (see HexWindow.cpp); the progress
+// dialog's Cancel sets cancelRequested, which the operation reads between
+// its chunks.
+struct OperationState {
+    bool busy = false;
+    bool cancelRequested = false;
+};
 
 // Dispatches every waiting message of the thread (the progress dialog's keys
 // through its dialog manager). A quit request is kept for the loop.
 void pumpMessages();
 
-// Marks the editor busy for the duration of one long operation: the frame
-// takes no commands, characters, drops or clicks meanwhile (see
-// HexWindow.cpp), and the progress dialog's Cancel is reset.
+// Marks the operation busy for its duration, with no cancel requested.
 class CBusyScope {
 public:
-    explicit CBusyScope(CHexWindow& e);
+    explicit CBusyScope(OperationState& s);
     ~CBusyScope();
     VELMOR_NO_COPY(CBusyScope);
 
 private:
-    CHexWindow& editor;
+    OperationState& state;
 };
 
 // The progress dialog of one operation; hidden again on every way out. The
@@ -35,7 +40,8 @@ private:
 // taking the activation, so the frame keeps its focus and caret.
 class CProgressDialog {
 public:
-    explicit CProgressDialog(HWND owner);
+    // Cancel requests the end of operation.
+    CProgressDialog(HWND owner, OperationState& operation);
     ~CProgressDialog() { close(); }
     VELMOR_NO_COPY(CProgressDialog);
     void close();
@@ -44,11 +50,12 @@ public:
     // Reports progress and pumps messages, but not more often than every
     // 40 ms (each pump costs about as much as a chunk of work); always on
     // the last step. Returns false once the user pressed Cancel.
-    bool step(uint32_t done, uint32_t total);
+    bool step(uint64_t done, uint64_t total);
     // Whether Cancel was pressed during the current operation.
-    static bool cancelled();
+    bool cancelled() const { return operation.cancelRequested; }
 
 private:
+    OperationState& operation;
     HWND dlg = nullptr;
     unsigned shown = 0;
     LONGLONG lastPump = 0;
