@@ -140,7 +140,8 @@ int main(int argc, char** argv) {
     }
     uint8_t* copy = static_cast<uint8_t*>(std::malloc(size_t(length) + 1));
     if (!copy) return 1;
-    std::memcpy(copy, theEditor->store.data(), size_t(length) + 1);
+    theEditor->document.read(0, size_t(length), copy);
+    copy[length] = 0;
 
     Figures insertVelmor, insertBare, saveVelmor, saveBare;
     const uint32_t at = length / 2;
@@ -152,7 +153,7 @@ int main(int argc, char** argv) {
         }
         insertVelmor.add(a);
         insertBare.add(b);
-        double c = velmorSaveSelection(ours, at, n), d = bareWrite(theirs, theEditor->store.data() + at, n);
+        double c = velmorSaveSelection(ours, at, n), d = bareWrite(theirs, copy + at, n);
         if (c < 0 || d < 0) {
             std::printf("save run %d failed\n", i);
             break;

@@ -113,11 +113,11 @@ void huge(const std::string& dir) {
     }
     double t = velmorLoad(path);
     pump();
-    uint32_t got = theEditor->store.getSize();
+    uint32_t got = theEditor->document.getSize();
     std::printf("  load: %.2f s, store size %lu (%s)\n", t, (unsigned long)got,
                 got == uint32_t(size) + 1 ? "whole file" : "NOT loaded");
     if (got == uint32_t(size) + 1) {
-        theEditor->store.writeByte(uint32_t(size) - 1, 0x5A);  // edit the last byte
+        theEditor->document.writeByte(uint32_t(size) - 1, 0x5A);  // edit the last byte
         theEditor->markModified();
         PROCESS_MEMORY_COUNTERS before = memory();
         t = velmorSave(path);
@@ -133,8 +133,8 @@ void huge(const std::string& dir) {
         ReadFile(f, &b, 1, &n, nullptr);
         CloseHandle(f);
         std::printf("  save: %.2f s, modified flag %u, file %lld bytes, last byte 0x%02X (%s)\n", t,
-                    theEditor->modified, (long long)sz.QuadPart, b,
-                    (!theEditor->modified && sz.QuadPart == LONGLONG(size) && b == 0x5A) ? "saved" : "NOT saved");
+                    theEditor->document.modified, (long long)sz.QuadPart, b,
+                    (!theEditor->document.modified && sz.QuadPart == LONGLONG(size) && b == 0x5A) ? "saved" : "NOT saved");
         std::printf("  peak working set %.1f MiB (before the save %.1f MiB)\n", mib(after.PeakWorkingSetSize),
                     mib(before.PeakWorkingSetSize));
     }
@@ -171,8 +171,8 @@ void loadAndSave(const std::string& dir, uint32_t megabytes, int rounds) {
         velmorLoads.push_back(v);
         loadRatios.push_back(b / v);
     }
-    if (theEditor->store.getSize() != size + 1) velmorLoad(source);
-    bool whole = theEditor->store.getSize() == size + 1;
+    if (theEditor->document.getSize() != size + 1) velmorLoad(source);
+    bool whole = theEditor->document.getSize() == size + 1;
     std::printf("load %u MiB, %d rounds%s:\n", megabytes, rounds, whole ? "" : " (NOT LOADED)");
     printRange("bare open + allocate + ReadFile loop", rangeOf(bareLoads));
     printRange("loadFile", rangeOf(velmorLoads));
@@ -183,7 +183,7 @@ void loadAndSave(const std::string& dir, uint32_t megabytes, int rounds) {
         double b = -1, v = -1;
         for (int side = 0; side < 2; ++side) {
             if ((side == 0) == (round % 2 == 0)) {
-                b = bareWrite(bare, theEditor->store.data(), size);
+                b = bareWrite(bare, contiguousSpan(theEditor->document, 0, size), size);
                 DeleteFileA(bare.c_str());
             } else {
                 v = velmorSave(saved);
@@ -255,7 +255,7 @@ int main(int argc, char** argv) {
                 velmorLoad(blocks, 0, 16, 1);
                 uint8_t grow[100];
                 std::memset(grow, 0xAB, sizeof(grow));
-                theEditor->store.insert(0, 100, grow);
+                theEditor->document.insert(0, 100, grow);
                 g = velmorSave(blocks);
                 HANDLE f = CreateFileA(blocks.c_str(), 0, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
                 right = right && GetFileSize(f, nullptr) == blockFile + 100;

@@ -48,9 +48,15 @@ double timeTyping(int n) {
 double timeFloor(int n) {
     CHexWindow& e = *theEditor;
     return timeRuns(n, [&](int i) {
-        uint8_t* bytes = const_cast<uint8_t*>(e.store.data());
-        std::memmove(bytes + 1, bytes, e.store.getSize() - 2);
-        bytes[0] = uint8_t('a' + i % 26);
+        // In place and unrecorded (the history of the typing is small and
+        // is cleared with it).
+        CDocument::Unrecorded bare(e.document);
+        const uint64_t n = e.document.getSize() - 1;
+        e.document.overwriteFilled(0, n, [&](uint8_t* bytes) {
+            std::memmove(bytes + 1, bytes, size_t(n - 1));
+            bytes[0] = uint8_t('a' + i % 26);
+            return true;
+        });
         e.redraw();
     });
 }
@@ -99,12 +105,13 @@ int main(int argc, char** argv) {
         std::printf("could not allocate 2 x 64 MiB\n");
         status = 1;
     } else {
-        std::memcpy(floorBuffer, e.store.data(), length + 1);
+        e.document.read(0, length, floorBuffer);
+        floorBuffer[length] = 0;
 
         timeTyping(3);  // warm up: pages, font, back buffer
         timeFloor(3);
         timeMoveElsewhere(3, floorBuffer, length);
-        const uint32_t before = e.store.getSize();
+        const uint32_t before = e.document.getSize();
         std::vector<double> typing, floor, elsewhere, ratio, ratioElsewhere;
         for (int r = 0; r < rounds; ++r) {
             const double t = timeTyping(perRound) / perRound;
@@ -115,7 +122,7 @@ int main(int argc, char** argv) {
             elsewhere.push_back(timeMoveElsewhere(perRound, floorBuffer, length) / perRound);
             ratioElsewhere.push_back(t / elsewhere.back());
         }
-        const bool grew = e.store.getSize() == before + uint32_t(total);
+        const bool grew = e.document.getSize() == before + uint32_t(total);
 
         // The parts of one keystroke, each timed on its own, in onChar's order.
         enum { kInsert, kToolbar, kTitle, kScrollRange, kCaret, kPaint, kParts };
@@ -127,8 +134,8 @@ int main(int argc, char** argv) {
                 e.caretOffset = 0;
                 t[0] = now();
                 {
-                    CEditStep step(e.store);
-                    e.store.insertByte(0, uint8_t('a' + i % 26));
+                    CDocumentStep step(e.document);
+                    e.document.insertByte(0, uint8_t('a' + i % 26));
                 }
                 ++e.caretOffset;
                 t[1] = now();
@@ -147,7 +154,7 @@ int main(int argc, char** argv) {
             pump();
             for (int k = 0; k < kParts; ++k) parts[k].push_back(sums[k] / perRound);
         }
-        const bool grewAgain = e.store.getSize() == before + 2 * uint32_t(total);
+        const bool grewAgain = e.document.getSize() == before + 2 * uint32_t(total);
 
         std::printf("%d rounds of %d characters typed at offset 0 of 64 MiB%s\n", rounds, perRound,
                     grew ? "" : " -- the document did not grow by one byte per character!");

@@ -197,7 +197,8 @@ int hexdumpBench(const char* input, const char* output, int runs) {
         std::printf("cannot read %s\n", input);
         return 1;
     }
-    hexdump::Range range{data.data(), 0, uint32_t(data.size() - 1), 16, 0, hexdump::Layout::Default};
+    const CMemorySpans spans(data);
+    hexdump::Range range{&spans, 0, uint32_t(data.size() - 1), 16, 0, hexdump::Layout::Default};
     const uint64_t size = hexdump::textSize(range);
     for (int i = 0; i < runs; ++i) {
         double t = timed([&] {

@@ -52,6 +52,18 @@ protected:
     virtual bool visitSpans(uint64_t first, uint64_t last, SpanVisit visit, void* context) const = 0;
 };
 
+// The bytes [first, last) when the reader holds them as one span, else null
+// (also for an empty range): the fast paths of the readers take it and keep
+// their single pass over one block.
+inline const uint8_t* contiguousSpan(const CSpanReader& reader, uint64_t first, uint64_t last) {
+    const uint8_t* whole = nullptr;
+    reader.forEachSpan(first, last, [&](const uint8_t* data, size_t length) {
+        if (length == last - first) whole = data;
+        return false;
+    });
+    return whole;
+}
+
 // Bytes in memory offered in spans of at most spanLength bytes, cut at the
 // multiples of spanLength: a test chops a buffer into spans of one byte, or
 // of any other length, to put span borders where it wants them.

@@ -28,7 +28,7 @@ void deleteFileCommand(CHexWindow& e, unsigned) {
     if (e.untitled()) return;
     if (askQuestion(e.hwnd, "Do you really want do delete this file?", MB_YESNO) != IDYES) return;
     char name[kPathSize];
-    copyPath(name, e.fileName);
+    copyPath(name, e.document.fileName);
     // A Yes whose save failed answers Cancel: the changes are not lost.
     if (e.askSaveChanges() == IDCANCEL) return;
     e.resetDocument();
@@ -41,23 +41,23 @@ void executeFileCommand(CHexWindow& e, unsigned) {
     // The file itself goes to the shell, which starts the program of its
     // type with the path as one argument; no command line is put together
     // here, so no file name can change what runs.
-    std::string folder = filecmd::directoryOfPath(e.fileName);
-    HINSTANCE result = late::ShellExecuteA(e.hwnd, "open", e.fileName, "", folder.c_str(), SW_SHOW);
+    std::string folder = filecmd::directoryOfPath(e.document.fileName);
+    HINSTANCE result = late::ShellExecuteA(e.hwnd, "open", e.document.fileName, "", folder.c_str(), SW_SHOW);
     if (reinterpret_cast<INT_PTR>(result) <= 32) showErrorBox(e.hwnd, "Could not execute file!");
 }
 
 int saveSelectionTo(CHexWindow& e, const char* target) {
     uint32_t anchor = e.selectionAnchor, end = uint32_t(e.selectionEnd);
     uint32_t lo = anchor < end ? anchor : end, hi = anchor < end ? end : anchor;
-    uint32_t size = e.store.getSize();
-    if (!e.selectionActive || !e.store.data() || e.selectionEnd < 0 || hi >= size - 1) return 0;
+    uint32_t size = e.document.getSize();
+    if (!e.selectionActive || e.document.empty() || e.selectionEnd < 0 || hi >= size - 1) return 0;
     CWaitCursor wait;
     // Written the way Save writes: through a symbolic link into the file it
     // leads to (in place through the link when that file's path cannot be
     // had), never leaving a half-written target.
     char path[kPathSize];
     if (!finalFilePath(target, path, sizeof(path))) copyPath(path, target);
-    return writeFileSafely(e.hwnd, path, e.store.data() + lo, uint64_t(hi) - lo + 1);
+    return writeFileSafely(e.hwnd, path, e.document, lo, uint64_t(hi) - lo + 1);
 }
 
 void saveSelectionCommand(CHexWindow& e, unsigned) {
@@ -70,17 +70,17 @@ void saveSelectionCommand(CHexWindow& e, unsigned) {
 void propertiesCommand(CHexWindow& e, unsigned) {
     filecmd::FileFacts facts;
     char full[kPathSize];
-    DWORD n = GetFullPathNameA(e.fileName, kPathSize, full, nullptr);
-    facts.fullPath = n > 0 && n < DWORD(kPathSize) ? full : e.fileName;
-    facts.storeSize = e.store.data() ? e.store.getSize() : 1;
+    DWORD n = GetFullPathNameA(e.document.fileName, kPathSize, full, nullptr);
+    facts.fullPath = n > 0 && n < DWORD(kPathSize) ? full : e.document.fileName;
+    facts.storeSize = e.document.slotCount();
     facts.bytesPerLine = e.bytesPerLine;
     // An untitled document has no file: nothing of some file that happens
     // to be called "Untitled" is reported.
     if (!e.untitled()) {
-        DWORD attributes = GetFileAttributesA(e.fileName);
+        DWORD attributes = GetFileAttributesA(e.document.fileName);
         facts.hasAttributes = attributes != INVALID_FILE_ATTRIBUTES;
         facts.attributes = attributes;
-        CFileHandle file(CreateFileA(e.fileName, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr));
+        CFileHandle file(CreateFileA(e.document.fileName, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr));
         FILETIME created, accessed, written;
         if (file.valid() && GetFileTime(file.get(), &created, &accessed, &written)) {
             bool ok = true;

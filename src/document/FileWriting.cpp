@@ -130,7 +130,7 @@ int growFile(HANDLE file, uint64_t oldSize, uint64_t newSize, const char* folder
     return 0;
 }
 
-int overwriteInPlace(const char* path, const uint8_t* data, uint64_t length) {
+int overwriteInPlace(const char* path, const CSpanReader& bytes, uint64_t first, uint64_t length) {
     CFileHandle file;
     LARGE_INTEGER size = {};
     if (!file.open(path, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, OPEN_EXISTING) ||
@@ -140,13 +140,13 @@ int overwriteInPlace(const char* path, const uint8_t* data, uint64_t length) {
     if (length > oldSize) {
         // The new part first: a disk too full for it fails here, before any
         // old byte is overwritten, and the file is cut back to its old size.
-        if (!seekTo(file.get(), oldSize) || !writeAllBytes(file.get(), data + oldSize, length - oldSize)) {
+        if (!seekTo(file.get(), oldSize) || !writeAllSpans(file.get(), bytes, first + oldSize, length - oldSize)) {
             cutTo(file.get(), oldSize);
             return 0;
         }
     }
     uint64_t kept = length < oldSize ? length : oldSize;
-    if (!seekTo(file.get(), 0) || !writeAllBytes(file.get(), data, kept)) return 0;
+    if (!seekTo(file.get(), 0) || !writeAllSpans(file.get(), bytes, first, kept)) return 0;
     return length < oldSize ? cutTo(file.get(), length) : 1;
 }
 

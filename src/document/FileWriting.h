@@ -9,9 +9,17 @@
 #include <cstdint>
 
 #include "base/Owners.h"
+#include "base/Spans.h"
 
 // Writes length bytes from data in large chunks; 1 when all were written.
 int writeAllBytes(HANDLE file, const uint8_t* data, uint64_t length);
+// The length bytes at first of bytes, span by span.
+inline int writeAllSpans(HANDLE file, const CSpanReader& bytes, uint64_t first, uint64_t length) {
+    return bytes.forEachSpan(first, first + length,
+                             [file](const uint8_t* data, size_t n) { return writeAllBytes(file, data, n) != 0; })
+               ? 1
+               : 0;
+}
 
 // Copies length bytes at offset of from to the current position of to,
 // through buffer (bufferSize bytes); 1 when all were read and written.
@@ -42,7 +50,7 @@ int growFile(HANDLE file, uint64_t oldSize, uint64_t newSize, const char* folder
 // Overwrites the file at path with length bytes of data, keeping it the same
 // file (its links, access rights and id). The part beyond the old end is
 // written first, so a full disk stops it before an old byte changed.
-int overwriteInPlace(const char* path, const uint8_t* data, uint64_t length);
+int overwriteInPlace(const char* path, const CSpanReader& bytes, uint64_t first, uint64_t length);
 
 // Whether a new file put in the place of target would be the same to its
 // users as target: target has one link, the same access rights as the new
@@ -55,7 +63,7 @@ bool replacementKeepsIdentity(const char* target, const char* fresh);
 // lose the target's links or access rights or replace a symbolic link
 // instead of the file it leads to; a failure leaves the target as
 // it was and is reported in a box owned by owner. 1 on success. (Saving.cpp)
-int writeFileSafely(HWND owner, const char* target, const uint8_t* bytes, uint64_t length);
+int writeFileSafely(HWND owner, const char* target, const CSpanReader& bytes, uint64_t first, uint64_t length);
 
 // Test seam: while the gate returns false, no temporary file can be made
 // (as in a folder of a full disk).

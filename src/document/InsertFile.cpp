@@ -44,7 +44,7 @@ int insertFileAtCaret(CHexWindow& e, const char* name) {
         showErrorBox(e.hwnd, "Could not open file!");
         return 0;
     }
-    if (!filecmd::insertFits(uint64_t(size.QuadPart), e.store.getSize())) {
+    if (!filecmd::insertFits(uint64_t(size.QuadPart), e.document.getSize())) {
         showErrorBox(e.hwnd, "Not enough free memory avaible!");
         return 0;
     }
@@ -61,7 +61,7 @@ int insertFileAtCaret(CHexWindow& e, const char* name) {
             progress.emplace(e.hwnd, e.operation);
             progress->status("Inserting file ...");
         }
-        inserted = e.store.insertFilled(at, count, [&](uint8_t* gap) {
+        inserted = e.document.insertFilled(at, count, [&](uint8_t* gap) {
             outcome = readAll(file.get(), gap, count, progress ? &*progress : nullptr);
             return outcome == ReadOutcome::Done;
         });

@@ -174,20 +174,20 @@ Opened openForLoad(CHexWindow& e, const char* name, CFileHandle& file, LoadBlock
 bool readIntoStore(CHexWindow& e, CFileHandle& file, const LoadBlock& block) {
     CProgressDialog progress(e.hwnd, e.operation);
     // Reading into the new store is no edit: it starts the history.
-    CByteStore::Unrecorded fresh(e.store);
+    CDocument::Unrecorded fresh(e.document);
     progress.status("Allocating memory ...");
     pumpMessages();
     const uint32_t length = block.length;
-    if (!e.store.create(length + 1)) {
+    if (!e.document.create(length + 1)) {
         showErrorBox(e.hwnd, "Could not open file!");
-        e.store.create(1);
+        e.document.create(1);
         progress.close();
         return false;
     }
     if (block.partial) {
-        e.partialLength = length;
-        e.partialOffset = block.offset;
-        e.partialFileSize = block.fileSize;
+        e.document.partialLength = length;
+        e.document.partialOffset = block.offset;
+        e.document.partialFileSize = block.fileSize;
         SetFilePointer(file.get(), LONG(block.offset), nullptr, FILE_BEGIN);
     }
     progress.status("Loading file ...");
@@ -198,8 +198,8 @@ bool readIntoStore(CHexWindow& e, CFileHandle& file, const LoadBlock& block) {
         DWORD got = 0;
         // Bytes that cannot be read stay zero; the store is at its final
         // size and nothing can reset it meanwhile.
-        if (e.store.getSize() == length + 1)
-            e.store.overwriteFilled(total, chunk, [&](uint8_t* at) {
+        if (e.document.getSize() == length + 1)
+            e.document.overwriteFilled(total, chunk, [&](uint8_t* at) {
                 return ReadFile(file.get(), at, chunk, &got, nullptr) != 0;
             });
         total += chunk;
@@ -207,7 +207,7 @@ bool readIntoStore(CHexWindow& e, CFileHandle& file, const LoadBlock& block) {
         progress.step(total, length);
     }
     progress.close();
-    return !e.operation.cancelRequested && e.store.getSize() == length + 1;
+    return !e.operation.cancelRequested && e.document.getSize() == length + 1;
 }
 
 bool fileIsReadOnly(const char* name) {
@@ -243,7 +243,7 @@ void CHexWindow::loadFile(const char* path, uint32_t offset, uint32_t length, in
     stripQuotes(name);
     if (!askOpenLinkTarget(hwnd, name)) return;
     clearDocument();  // the view is refreshed once, at the end
-    partialOpen = partial ? 1 : 0;
+    document.partialOpen = partial ? 1 : 0;
     canonicalFilePath(name, name, kPathSize);
 
     // Outcome of the attempt: the document named after the file, or left
@@ -254,10 +254,10 @@ void CHexWindow::loadFile(const char* path, uint32_t offset, uint32_t length, in
     switch (openForLoad(*this, name, file, block)) {
     case Opened::Missing:
         named = true;
-        partialOpen = 0;
+        document.partialOpen = 0;
         break;
     case Opened::Refused:
-        partialOpen = 0;
+        document.partialOpen = 0;
         break;
     case Opened::Yes:
         named = readIntoStore(*this, file, block);
@@ -269,7 +269,7 @@ void CHexWindow::loadFile(const char* path, uint32_t offset, uint32_t length, in
     finishLoad(*this, name, named);
 }
 
-void CHexWindow::addRecentFile() { recentAdd(recentFiles, recentCount, fileName); }
+void CHexWindow::addRecentFile() { recentAdd(recentFiles, recentCount, document.fileName); }
 
 void CHexWindow::reopenRecentFile(unsigned index) {
     if (index >= recentCount || index >= unsigned(kRecentMax)) return;
@@ -301,7 +301,7 @@ void CHexWindow::openPartiallyCommand() {
     // The dialog has closed: the load runs with the frame as the owner of
     // its progress dialog.
     loadFile(name, choice.offset, choice.count, 1);
-    if (partialOpen == 1) {
+    if (document.partialOpen == 1) {
         showFileOffsets = choice.fileOffsets ? 1 : 0;
         redraw();
     }

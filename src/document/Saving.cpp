@@ -62,26 +62,24 @@ void reportKeptCopy(HWND owner, const char* copy) {
 
 void CHexWindow::saveFile(const char* name) {
     char target[kPathSize];
-    copyPath(target, name);  // name may be fileName itself
+    copyPath(target, name);  // name may be document.fileName itself
     if (makeBackups == 1) makeBackup(hwnd, target);
     // Through a symbolic link the file it leads to is the one written; when
     // that file's path cannot be had, the link's own name is kept and the
     // file is written in place through it.
     char path[kPathSize];
     if (!finalFilePath(target, path, sizeof(path))) copyPath(path, target);
-    int written = partialOpen == 1 ? writeBlockBack(path) : writeWholeFile(path);
+    int written = document.partialOpen == 1 ? writeBlockBack(path) : writeWholeFile(path);
     if (!written) return;
     setTitle(target);
     clearModified();
 }
 
 int CHexWindow::writeWholeFile(const char* target) {
-    const uint8_t* bytes = store.data();
-    uint64_t length = (bytes && store.getSize() > 0) ? store.getSize() - 1 : 0;
-    return writeFileSafely(hwnd, target, bytes, length);
+    return writeFileSafely(hwnd, target, document, 0, document.size());
 }
 
-int writeFileSafely(HWND hwnd, const char* target, const uint8_t* bytes, uint64_t length) {
+int writeFileSafely(HWND hwnd, const char* target, const CSpanReader& bytes, uint64_t first, uint64_t length) {
     bool exists = false;
     if (!writableTarget(target, &exists)) {
         showErrorBox(hwnd, "Could not save file!");
@@ -90,7 +88,7 @@ int writeFileSafely(HWND hwnd, const char* target, const uint8_t* bytes, uint64_
     // Written beside the target first, so that a failure leaves it as it was.
     CTempFile temp;
     if (temp.create(target)) {
-        if (!writeAllBytes(temp.get(), bytes, length)) {
+        if (!writeAllSpans(temp.get(), bytes, first, length)) {
             temp.discard();
             showErrorBox(hwnd, "Could not write to file!");
             return 0;
@@ -105,7 +103,7 @@ int writeFileSafely(HWND hwnd, const char* target, const uint8_t* bytes, uint64_
         // A new file would lose the target's links or access rights, or
         // replace the link the target was reached by: with the complete
         // contents safe beside it, the target is overwritten.
-        if (!overwriteInPlace(target, bytes, length)) {
+        if (!overwriteInPlace(target, bytes, first, length)) {
             char copy[MAX_PATH];
             copyPath(copy, temp.name());
             temp.keep();
@@ -117,7 +115,7 @@ int writeFileSafely(HWND hwnd, const char* target, const uint8_t* bytes, uint64_
     // No temporary file can be made in that folder: write in place, where a
     // growth that does not fit fails before the old contents change.
     if (exists) {
-        if (!overwriteInPlace(target, bytes, length)) {
+        if (!overwriteInPlace(target, bytes, first, length)) {
             showErrorBox(hwnd, "Could not write to file!");
             return 0;
         }
@@ -128,7 +126,7 @@ int writeFileSafely(HWND hwnd, const char* target, const uint8_t* bytes, uint64_
         showErrorBox(hwnd, "Could not save file!");
         return 0;
     }
-    if (!writeAllBytes(file.get(), bytes, length)) {
+    if (!writeAllSpans(file.get(), bytes, first, length)) {
         file.close();
         DeleteFileA(target);
         showErrorBox(hwnd, "Could not write to file!");
@@ -145,16 +143,15 @@ int CHexWindow::writeBlockBack(const char* target) {
         showErrorBox(hwnd, "Could not save partially opened file!");
         return 0;
     }
-    const uint8_t* bytes = store.data();
-    uint32_t length = (bytes && store.getSize() > 0) ? store.getSize() - 1 : 0;
+    const uint32_t length = uint32_t(document.size());
     // The file as it is on disk now is what the block is put back into.
-    WriteBackPlan plan = planWriteBack(uint32_t(size.QuadPart), partialOffset, partialLength, length);
+    WriteBackPlan plan = planWriteBack(uint32_t(size.QuadPart), document.partialOffset, document.partialLength, length);
     if (!plan.valid || plan.newSize > 0xFFFFFFFFu) {
         showErrorBox(hwnd, "Could not save partially opened file!");
         return 0;
     }
     if (plan.inPlace) {
-        if (!seekTo(file.get(), partialOffset) || !writeAllBytes(file.get(), bytes, length)) {
+        if (!seekTo(file.get(), document.partialOffset) || !writeAllSpans(file.get(), document, 0, length)) {
             showErrorBox(hwnd, "Could not write to file!");
             return 0;
         }
@@ -169,7 +166,7 @@ int CHexWindow::writeBlockBack(const char* target) {
             // Head, block and tail into a new file that then takes the
             // target's place: a failure leaves the target untouched.
             bool copied = copyFileRange(file.get(), 0, plan.headLength, temp.get(), buffer.get(), kCopyChunk) &&
-                          writeAllBytes(temp.get(), bytes, length) &&
+                          writeAllSpans(temp.get(), document, 0, length) &&
                           copyFileRange(file.get(), plan.tailOffset, plan.tailLength, temp.get(), buffer.get(),
                                         kCopyChunk);
             file.close();
@@ -192,7 +189,7 @@ int CHexWindow::writeBlockBack(const char* target) {
                 showErrorBox(hwnd, "Could not move data in file!");
                 return 0;
             }
-            uint64_t newTail = uint64_t(partialOffset) + length;
+            uint64_t newTail = uint64_t(document.partialOffset) + length;
             if (!moveFileRange(file.get(), plan.tailOffset, newTail, plan.tailLength, buffer.get(), kCopyChunk)) {
                 showErrorBox(hwnd, "Could not move data in file!");
                 return 0;
@@ -201,20 +198,20 @@ int CHexWindow::writeBlockBack(const char* target) {
                 showErrorBox(hwnd, "Could not move data in file!");
                 return 0;
             }
-            if (!seekTo(file.get(), partialOffset) || !writeAllBytes(file.get(), bytes, length)) {
+            if (!seekTo(file.get(), document.partialOffset) || !writeAllSpans(file.get(), document, 0, length)) {
                 showErrorBox(hwnd, "Could not write to file!");
                 return 0;
             }
         }
     }
-    partialLength = length;
-    partialFileSize = uint32_t(plan.newSize);
+    document.partialLength = length;
+    document.partialFileSize = uint32_t(plan.newSize);
     return 1;
 }
 
 int CHexWindow::saveFileAs() {
     char name[kPathSize];
-    copyPath(name, fileName);
+    copyPath(name, document.fileName);
     OPENFILENAMEA ofn;
     fillFileDialog(ofn, hwnd, name, OFN_OVERWRITEPROMPT | OFN_HIDEREADONLY | OFN_PATHMUSTEXIST | OFN_NOREADONLYRETURN);
     if (!late::GetSaveFileNameA(&ofn)) return 0;
@@ -223,19 +220,19 @@ int CHexWindow::saveFileAs() {
 }
 
 int CHexWindow::askSaveChanges() {
-    if (modified != 1) return 0;
+    if (document.modified != 1) return 0;
     int answer = askQuestion(hwnd, "Do you want to save your changes?", MB_YESNOCANCEL);
     if (answer == IDYES) {
         if (untitled()) {
             if (!saveFileAs()) return IDCANCEL;
         } else {
             char name[kPathSize];
-            copyPath(name, fileName);
+            copyPath(name, document.fileName);
             saveFile(name);
         }
         // A save that failed has said why; the edits are still unsaved, so
         // the caller must not discard them.
-        return modified == 1 ? IDCANCEL : IDYES;
+        return document.modified == 1 ? IDCANCEL : IDYES;
     }
     return answer == IDNO ? IDNO : IDCANCEL;
 }
@@ -252,7 +249,8 @@ void CHexWindow::clearDocument() {
     topOffset = 0;
     caretOffset = 0;
     caretLowNibble = 0;
-    partialOpen = partialLength = partialOffset = partialFileSize = 0;
+    document.partialOpen = 0;
+    document.partialLength = document.partialOffset = document.partialFileSize = 0;
     showFileOffsets = 0;
     if (selectionActive == 1) {
         selectionAnchor = kNoAnchor;
@@ -260,8 +258,8 @@ void CHexWindow::clearDocument() {
         selectionActive = 0;
         if (hwnd) restoreCaret();
     }
-    store.release();
-    store.create(1);
+    document.release();
+    document.create(1);
     fitHistoryLimit();
     std::free(lastSearch);
     lastSearch = nullptr;

@@ -86,7 +86,7 @@ void CHexWindow::executeCommand(unsigned id) {
     if (CommandHandler run = handlerFor(id)) {
         // Whatever one command changes is one undo step.
         {
-            CEditStep step(store);
+            CDocumentStep step(document);
             run(*this, id);
         }
         reportUnrecordedChange();
@@ -107,7 +107,7 @@ void scrollPageUpCommand(CHexWindow& e, unsigned) { e.scrollView(SB_PAGEUP); }
 void scrollPageDownCommand(CHexWindow& e, unsigned) { e.scrollView(SB_PAGEDOWN); }
 void moveCaretCommand(CHexWindow& e, unsigned id) { e.moveCaret(id); }
 void moveSelectionCommand(CHexWindow& e, unsigned id) { e.moveSelection(id); }
-void selectAllCommand(CHexWindow& e, unsigned) { e.setSelection(0, e.store.getSize() - 2); }
+void selectAllCommand(CHexWindow& e, unsigned) { e.setSelection(0, e.document.getSize() - 2); }
 
 void tabSwitchCommand(CHexWindow& e, unsigned) {
     e.caretInCharColumn = uint8_t(1 - e.caretInCharColumn);
@@ -165,7 +165,7 @@ void saveCommand(CHexWindow& e, unsigned) {
     }
     // saveFile may set fileName itself: hand it a copy.
     char name[kPathSize];
-    std::memcpy(name, e.fileName, sizeof(name));
+    std::memcpy(name, e.document.fileName, sizeof(name));
     name[kPathSize - 1] = 0;
     e.saveFile(name);
 }
@@ -176,7 +176,7 @@ void CHexWindow::gotoBookmark(unsigned index) {
     if (index >= bookmarkCount || index >= unsigned(kBookmarkMax)) return;
     uint32_t offset = bookmarks[index].offset;
     caretOffset = int32_t(offset);
-    caretLowNibble = offset == store.getSize() - 1 ? 1 : 0;
+    caretLowNibble = offset == document.getSize() - 1 ? 1 : 0;
     clearSelection();
     placeCaret(1);
     redraw();

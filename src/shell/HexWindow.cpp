@@ -22,7 +22,8 @@ CHexWindow::CHexWindow() {
     caretInCharColumn = 0;
     charWidth = lineHeight = hexColumnX = hexCellWidth = charColumnX = 0;
     topOffset = 0;
-    partialOpen = partialLength = partialFileSize = 0;
+    document.partialOpen = 0;
+    document.partialLength = document.partialFileSize = 0;
     autoScrollY = 0;
     autoScrollTimerOn = 0;
     readOnly = 0;
@@ -32,18 +33,18 @@ CHexWindow::CHexWindow() {
     // 3. Caret, selection, search and the document's name.
     caretLowNibble = 0;
     selectionActive = 0;
-    modified = 0;
-    partialOffset = 0;
+    document.modified = 0;
+    document.partialOffset = 0;
     showFileOffsets = 0;
     lastSearch = nullptr;
     lastSearchLength = 0;
     lastSearchMatchCase = 0;
-    std::memset(fileName, 0, sizeof(fileName));
-    std::strcpy(fileName, "Untitled");
+    std::memset(document.fileName, 0, sizeof(document.fileName));
+    std::strcpy(document.fileName, "Untitled");
     caretOffset = 0;
     // 4. An empty document: one end slot.
-    store.release();
-    store.create(1);
+    document.release();
+    document.create(1);
     fitHistoryLimit();
     // 5. No selection, typing overwrites, no bookmarks.
     selectionAnchor = kNoAnchor;
@@ -64,10 +65,10 @@ CHexWindow::~CHexWindow() {
     backBitmap.reset();
     std::free(lastSearch);
     lastSearch = nullptr;
-    store.release();
+    document.release();
 }
 
-bool CHexWindow::untitled() const { return std::strcmp(fileName, "Untitled") == 0; }
+bool CHexWindow::untitled() const { return std::strcmp(document.fileName, "Untitled") == 0; }
 
 namespace {
 // Input that would start commands, edits or another load: dropped while a

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <string>
 
-#include "document/ByteStore.h"
+#include "document/Document.h"
 #include "base/Constants.h"
 #include "settings/OptionTable.h"
 #include "base/Module.h"
@@ -168,8 +168,8 @@ public:
     void saveOptions();
 
     // Convenience predicates used by guards and menus.
-    bool documentEmpty() const { return store.getSize() <= 1; }
-    bool caretOnByte() const { return uint32_t(caretOffset) < store.getSize() - 1; }
+    bool documentEmpty() const { return document.getSize() <= 1; }
+    bool caretOnByte() const { return uint32_t(caretOffset) < document.getSize() - 1; }
     bool untitled() const;
     // A selection with both ends set (not just the button held down in the view).
     bool hasSelectionEnds() const {
@@ -192,9 +192,6 @@ public:
     uint16_t hexCellWidth;
     uint16_t charColumnX;
     uint32_t topOffset;
-    uint32_t partialOpen;
-    uint32_t partialLength;
-    uint32_t partialFileSize;
     uint16_t autoScrollY;
     uint32_t autoScrollTimerOn;
     uint32_t readOnly;
@@ -202,15 +199,12 @@ public:
     uint32_t fontStale;
     uint32_t caretLowNibble;
     uint32_t selectionActive;
-    uint32_t modified;
-    uint32_t partialOffset;
     uint32_t showFileOffsets;
     uint8_t* lastSearch;
     uint32_t lastSearchLength;
     uint32_t lastSearchMatchCase;
-    char fileName[kPathSize];
     int32_t caretOffset;
-    CByteStore store;
+    CDocument document;
     uint32_t selectionAnchor;
     int32_t selectionEnd;
     uint32_t overwriteMode;

@@ -23,7 +23,7 @@ void rebuildBookmarks(CHexWindow& e, CPopupMenu& popup) {
         menus::bookmarkText(i, mark.offset, mark.name, sizeof(mark.name), text, sizeof(text));
         UINT id = IDM_BOOKMARK_FIRST + i;
         AppendMenuA(popup.menu, MF_STRING, id, text);
-        popup.set(id, !menus::bookmarkGrey(mark.offset, e.store.getSize()));
+        popup.set(id, !menus::bookmarkGrey(mark.offset, e.document.getSize()));
     }
 }
 

@@ -14,8 +14,8 @@ EditorState snapshotOf(CHexWindow& e, bool withClipboard) {
     s.makeBackups = e.makeBackups != 0;
     s.toolbarVisible = e.toolbarVisible != 0;
     s.statusbarVisible = e.statusbarVisible != 0;
-    s.canUndo = e.store.canUndo();
-    s.canRedo = e.store.canRedo();
+    s.canUndo = e.document.canUndo();
+    s.canRedo = e.document.canRedo();
     s.bookmarkCount = e.bookmarkCount;
     s.caretOffset = e.caretOffset;
     return s;

@@ -33,6 +33,14 @@ std::string printf1(const char* format, long long a, long long b) {
 
 }  // namespace
 
+namespace {
+uint8_t caretByte(const State& s) {
+    uint8_t byte = 0;
+    s.bytes->read(s.caretOffset, 1, &byte);
+    return byte;
+}
+}  // namespace
+
 std::string caretText(const State& s) {
     char buffer[256];
     if (s.selectionActive) {
@@ -58,10 +66,11 @@ std::string caretText(const State& s) {
         return text;
     }
     std::snprintf(buffer, sizeof(buffer), "Offset: %d=0x%x    Bits: %s", int32_t(c), c,
-                  formatBits(s.bytes[c]).c_str());
+                  formatBits(caretByte(s)).c_str());
     text = buffer;
     const uint32_t left = size - c;  // positions from the caret on, the end slot included
-    const uint8_t* b = s.bytes + c;
+    uint8_t b[4] = {};
+    s.bytes->read(c, sizeof(b), b);
     if (s.unsignedMode)
         text += printf1("\t\tUnsigned  B:%lld", b[0], 0);
     else

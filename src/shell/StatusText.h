@@ -8,6 +8,7 @@
 #include <string>
 
 #include "base/Constants.h"
+#include "base/Spans.h"
 
 namespace status {
 
@@ -21,7 +22,7 @@ std::string formatBits(uint8_t byte);
 
 // What the status bar reports on.
 struct State {
-    const uint8_t* bytes = nullptr;  // the store's bytes (size positions)
+    const CSpanReader* bytes = nullptr;  // the document (size - 1 bytes); null: none
     uint32_t size = 1;               // store size: document length + 1
     uint32_t caretOffset = 0;
     bool selectionActive = false;

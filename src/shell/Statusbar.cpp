@@ -19,8 +19,8 @@ namespace {
 
 status::State statusStateOf(const CHexWindow& e) {
     status::State s;
-    s.bytes = e.store.data();
-    s.size = e.store.slotCount();
+    s.bytes = e.document.getKind() < 0 ? nullptr : &e.document;
+    s.size = e.document.slotCount();
     s.caretOffset = uint32_t(e.caretOffset);
     s.selectionActive = e.selectionActive == 1;
     s.selectionAnchor = e.selectionAnchor;
@@ -30,7 +30,7 @@ status::State statusStateOf(const CHexWindow& e) {
     s.oemCharset = e.characterSet != 0;
     s.readOnly = e.readOnly == 1;
     s.overwrite = e.overwriteMode == 1;
-    s.storageKind = e.store.getKind() < 0 ? 0 : e.store.getKind();
+    s.storageKind = e.document.getKind() < 0 ? 0 : e.document.getKind();
     return s;
 }
 
@@ -180,8 +180,8 @@ void CHexWindow::onStatusbarClick(int left) {
         if (caretOnByte()) {
             const uint32_t at = uint32_t(caretOffset);
             {
-                CEditStep step(store);  // each click one undo step
-                store.writeByte(at, status::toggleBitDigit(store.byteAt(at), target.arg));
+                CDocumentStep step(document);  // each click one undo step
+                document.writeByte(at, status::toggleBitDigit(document.byteAt(at), target.arg));
             }
             markModified();
             updateToolbarButtons();  // Undo has a step now
@@ -194,7 +194,7 @@ void CHexWindow::onStatusbarClick(int left) {
         // As the command does: one undo step, Undo's state and a change too
         // large to keep reported at once.
         {
-            CEditStep step(store);
+            CDocumentStep step(document);
             showEnterDecimal(*this, unsigned(target.arg));
         }
         updateToolbarButtons();

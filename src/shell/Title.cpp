@@ -22,14 +22,14 @@ std::string frameText(HWND wnd) {
 
 void CHexWindow::setTitle(const char* path) {
     if (path) {
-        if (path != fileName) {
-            std::strncpy(fileName, path, kPathSize - 1);
-            fileName[kPathSize - 1] = 0;
+        if (path != document.fileName) {
+            std::strncpy(document.fileName, path, kPathSize - 1);
+            document.fileName[kPathSize - 1] = 0;
         }
     } else {
-        std::strcpy(fileName, "Untitled");
+        std::strcpy(document.fileName, "Untitled");
     }
-    const std::string text = path ? title::frameTitle(fileName, partialOpen == 1, modified == 1)
+    const std::string text = path ? title::frameTitle(document.fileName, document.partialOpen == 1, document.modified == 1)
                                   : title::frameTitle(nullptr, false, false);
     // A title that is shown already is not given again: under X each new
     // title costs a round of window properties (a load resets the document
@@ -43,7 +43,7 @@ void CHexWindow::markModified() {
         const std::string marked = title::withModifiedMark(current);
         if (marked != current) SetWindowTextA(hwnd, marked.c_str());
     }
-    modified = 1;
+    document.modified = 1;
 }
 
 void CHexWindow::clearModified() {
@@ -52,7 +52,7 @@ void CHexWindow::clearModified() {
         const std::string plain = title::withoutModifiedMark(current);
         if (plain != current) SetWindowTextA(hwnd, plain.c_str());
     }
-    modified = 0;
+    document.modified = 0;
     // The document now matches its file: undoing back to here clears the mark.
-    store.markSaved();
+    document.markSaved();
 }

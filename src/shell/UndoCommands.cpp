@@ -11,9 +11,9 @@ void undoCommand(CHexWindow& e, unsigned) { e.undoLastChange(false); }
 void redoCommand(CHexWindow& e, unsigned) { e.undoLastChange(true); }
 
 void CHexWindow::undoLastChange(bool redo) {
-    if (!(redo ? store.canRedo() : store.canUndo())) return;
-    CByteStore::Change change;
-    if (!(redo ? store.redo(&change) : store.undo(&change))) {
+    if (!(redo ? document.canRedo() : document.canUndo())) return;
+    CDocument::Change change;
+    if (!(redo ? document.redo(&change) : document.undo(&change))) {
         showErrorBox(hwnd, "Not enough free memory avaible!");
         return;
     }
@@ -21,7 +21,7 @@ void CHexWindow::undoLastChange(bool redo) {
     clearSelection();
     caretOffset = int32_t(change.pos);
     caretLowNibble = 0;
-    if (store.atSavedState()) clearModified();
+    if (document.atSavedState()) clearModified();
     else markModified();
     updateScrollRange();
     placeCaret(1);
@@ -33,10 +33,10 @@ void CHexWindow::fitHistoryLimit() {
     MEMORYSTATUSEX status = {};
     status.dwLength = sizeof(status);
     // Should the call fail, the bound stays what it was.
-    if (GlobalMemoryStatusEx(&status)) store.setHistoryLimit(CEditHistory::limitFor(status.ullAvailVirtual));
+    if (GlobalMemoryStatusEx(&status)) document.setHistoryLimit(CEditHistory::limitFor(status.ullAvailVirtual));
 }
 
 void CHexWindow::reportUnrecordedChange() {
-    if (store.takeHistoryLost())
+    if (document.takeHistoryLost())
         showInfoBox(hwnd, "This change cannot be undone: it needs more memory than the undo history may hold.");
 }

@@ -29,12 +29,12 @@ private:
         const uint32_t value = number(IDC_AB_VALUE);
         if (value == kInvalidNumber) return;
         const uint8_t fill = uint8_t(value);
-        CByteStore& store = editor.store;
+        CDocument& store = editor.document;
         const uint32_t at = store.getSize() - 1;  // the end slot moves behind the new bytes
         int done = 0;
         {
             CWaitCursor wait;
-            done = movecopy::appendFits(store.getSize(), n, CByteStore::kMaxStoreSize) &&
+            done = movecopy::appendFits(store.getSize(), n, CDocument::Store::kMaxStoreSize) &&
                    store.insertFilled(at, uint32_t(n), [fill, n](uint8_t* gap) {
                        std::memset(gap, fill, size_t(n));
                        return true;

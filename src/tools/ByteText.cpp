@@ -1,5 +1,7 @@
 #include "tools/ByteText.h"
 
+#include "base/Spans.h"
+
 #include <cstdlib>
 #include <cstring>
 
@@ -616,4 +618,21 @@ int CByteText::toText(const uint8_t* source, uint32_t count) {
     text[n] = '\0';
     length = uint32_t(n);
     return 1;
+}
+
+uint64_t escapedLength(const CSpanReader& bytes, uint64_t first, uint64_t count) {
+    uint64_t length = 0;
+    bytes.forEachSpan(first, first + count, [&](const uint8_t* data, size_t n) {
+        length += escapedLength(data, uint32_t(n));
+        return true;
+    });
+    return length;
+}
+
+char* escapeInto(const CSpanReader& bytes, uint64_t first, uint64_t count, char* out) {
+    bytes.forEachSpan(first, first + count, [&](const uint8_t* data, size_t n) {
+        out = escapeInto(data, uint32_t(n), out);
+        return true;
+    });
+    return out;
 }

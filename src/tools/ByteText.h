@@ -11,11 +11,17 @@
 
 #include <cstdint>
 
+class CSpanReader;
+
 // Characters the bytes take as escaped text (without terminator).
 uint64_t escapedLength(const uint8_t* bytes, uint32_t count);
 // Writes exactly escapedLength(bytes, count) characters to out, no
 // terminator; returns the end of what was written.
 char* escapeInto(const uint8_t* bytes, uint32_t count, char* out);
+// The same for count bytes at first of a span reader: each byte's escape
+// stands alone, so the text is the spans' texts one after the other.
+uint64_t escapedLength(const CSpanReader& bytes, uint64_t first, uint64_t count);
+char* escapeInto(const CSpanReader& bytes, uint64_t first, uint64_t count, char* out);
 // Decodes length characters of escaped text (any character, NUL included)
 // into out, which holds at least length bytes and either does not overlap
 // the text or is the text itself (decoding in place never writes ahead of

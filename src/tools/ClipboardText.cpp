@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "base/Owners.h"
+#include "base/Spans.h"
 #include "tools/ByteText.h"
 #include "base/MessageBoxes.h"
 
@@ -71,4 +72,15 @@ int copyBytesToClipboard(HWND owner, const uint8_t* bytes, uint32_t count) {
         return 0;
     }
     return putClipboardText(owner, size_t(length), [&](char* out) { escapeInto(bytes, count, out); });
+}
+
+int copyBytesToClipboard(HWND owner, const CSpanReader& bytes, uint64_t first, uint64_t count) {
+    if (const uint8_t* whole = contiguousSpan(bytes, first, first + count))
+        return copyBytesToClipboard(owner, whole, uint32_t(count));
+    uint64_t length = escapedLength(bytes, first, count);
+    if (length > kMaxEscapedLength || length >= SIZE_MAX) {
+        showErrorBox(owner, "Could not allocate enough memory!");
+        return 0;
+    }
+    return putClipboardText(owner, size_t(length), [&](char* out) { escapeInto(bytes, first, count, out); });
 }

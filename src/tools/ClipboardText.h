@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <functional>
 
+class CSpanReader;
+
 // Puts the zero-terminated text on the clipboard as CF_TEXT in place of what
 // was there; with crlf 1 every line feed becomes carriage return + line feed.
 // Shows its own error box (owned by owner, after the clipboard is closed
@@ -21,3 +23,5 @@ int putClipboardText(HWND owner, size_t length, const std::function<void(char* b
 // Puts count bytes on the clipboard as escaped byte text, encoded straight
 // into the clipboard's block; 1, or 0 after an error box.
 int copyBytesToClipboard(HWND owner, const uint8_t* bytes, uint32_t count);
+// The same for count bytes at first of a document or any span reader.
+int copyBytesToClipboard(HWND owner, const CSpanReader& bytes, uint64_t first, uint64_t count);

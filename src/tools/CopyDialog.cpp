@@ -21,7 +21,7 @@ private:
         CopyRange range;
         if (!readRange("Too much data to copy!", &range)) return;
         CWaitCursor wait;
-        copyBytesToClipboard(dlg, editor.store.data() + range.start, range.count);
+        copyBytesToClipboard(dlg, editor.document, range.start, range.count);
         end(0);
     }
 };

@@ -28,9 +28,9 @@ private:
         // A move to the clipboard: when the copy failed (its box has been
         // shown), nothing is removed and the document stays as it was.
         if (checked(IDC_CUT_TO_CLIPBOARD) &&
-            !copyBytesToClipboard(dlg, editor.store.data() + range.start, range.count))
+            !copyBytesToClipboard(dlg, editor.document, range.start, range.count))
             return end(-1);
-        if (!editor.store.remove(range.start, range.count))
+        if (!editor.document.remove(range.start, range.count))
             showErrorBox(dlg, cut ? "Could not cut data!" : "Could not delete data!");
         editor.markModified();
         editor.clearSelection();

@@ -17,7 +17,7 @@ unsigned fieldLimit(unsigned size) { return size == 1 ? 3 : size == 2 ? 5 : 10; 
 // Writes times copies of the size-byte pattern from offset in one store
 // operation: a memset for bytes, else the pattern doubled by memcpy in
 // cache-sized steps.
-int writeRepeated(CByteStore& store, uint32_t offset, const uint8_t* pattern, unsigned size, uint32_t times) {
+int writeRepeated(CDocument& store, uint32_t offset, const uint8_t* pattern, unsigned size, uint32_t times) {
     const uint32_t total = times * size;  // checked against the document before
     return store.overwriteFilled(offset, total, [&](uint8_t* at) {
         if (size == 1) {
@@ -49,11 +49,11 @@ private:
         setText(IDC_ED_OFFSET, text);
         // The unsigned value of the preselected size, in the binary mode's
         // order, so that OK without an edit writes the same bytes back.
-        const uint32_t length = editor.store.getSize() - 1;
+        const uint32_t length = editor.document.getSize() - 1;
         const uint32_t avail = at < length ? length - at : 0;
-        const uint8_t* data = editor.store.data();
-        uint32_t value = values::decodeValue(data ? data + at : nullptr, data ? avail : 0, initialSize,
-                                             editor.binaryMode == 1);
+        uint8_t bytes[8] = {};
+        const uint32_t got = uint32_t(editor.document.read(at, avail < 8 ? avail : 8, bytes));
+        uint32_t value = values::decodeValue(got ? bytes : nullptr, got, initialSize, editor.binaryMode == 1);
         std::snprintf(text, sizeof(text), "%u", unsigned(value));
         setText(IDC_ED_VALUE, text);
         limitText(IDC_ED_TIMES, 10);
@@ -93,7 +93,7 @@ private:
         const uint32_t offset = number(IDC_ED_OFFSET);
         if (offset == kInvalidNumber) return;
 
-        const uint32_t length = editor.store.getSize() - 1;
+        const uint32_t length = editor.document.getSize() - 1;
         if (!values::decimalRangeFits(offset, width, times, length)) {
             refuse(IDC_ED_OFFSET, times == 1 ? "There is not enough place to write decimal!"
                                              : "There is not enough place to write decimals!");
@@ -103,7 +103,7 @@ private:
         values::encodeValue(value, width, editor.binaryMode == 1, pattern);
         {
             CWaitCursor wait;
-            if (!writeRepeated(editor.store, offset, pattern, width, uint32_t(times))) return end(-1);
+            if (!writeRepeated(editor.document, offset, pattern, width, uint32_t(times))) return end(-1);
         }
         editor.markModified();
         editor.redraw();

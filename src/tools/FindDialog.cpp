@@ -1,6 +1,7 @@
 #include "tools/FindDialog.h"
 
 #include <cstring>
+#include <vector>
 
 #include "resources/resource.h"
 #include "shell/CommandTable.h"
@@ -54,8 +55,10 @@ private:
             uint32_t low, high;
             selectionEnds(e, &low, &high);
             const uint32_t count = high - low + 1;
-            if (high < e.store.getSize() - 1 && count <= kFindPrefillLimit) {
-                const uint8_t* selected = e.store.data() + low;
+            if (high < e.document.getSize() - 1 && count <= kFindPrefillLimit) {
+                std::vector<uint8_t> copy(count);
+                e.document.read(low, count, copy.data());
+                const uint8_t* selected = copy.data();
                 CMallocBytes narrow;
                 uint32_t narrowLength = 0;
                 if (e.searchChoices.findUnicode && narrowPattern(selected, count, &narrow, &narrowLength)) {
@@ -126,7 +129,7 @@ private:
             pattern = wide.get();
             length = wideLength;
         }
-        const uint32_t hit = searchStore(e.store, uint32_t(e.caretOffset), matchCase, length, pattern, downwards);
+        const uint64_t hit = searchDocument(e.document, uint32_t(e.caretOffset), matchCase, length, pattern, downwards);
         uint8_t* copy = static_cast<uint8_t*>(std::malloc(length));
         if (!copy) return fail(kNoMemory);
         std::memcpy(copy, pattern, length);
@@ -137,7 +140,7 @@ private:
         e.searchChoices.lastSearchWidened = unicode;
         e.searchChoices.lastSearchTyped.clear();
         if (unicode) e.searchChoices.lastSearchTyped.assign(reinterpret_cast<const char*>(typed.getBytes()), size_t(typed.getLength()));
-        if (hit == kNotFound) return refuse(IDC_FIND_TEXT, kNotFoundText);
+        if (hit == kNoHit) return refuse(IDC_FIND_TEXT, kNotFoundText);
         selectHit(e, hit, length);
         end(0);
     }
@@ -164,8 +167,8 @@ void findNext(CHexWindow& e, bool forward) {
         start = forward ? high + (low == high ? 1 : 0) : low;
     }
     CWaitCursor wait;
-    const uint32_t hit = searchStore(e.store, start, e.lastSearchMatchCase != 0, e.lastSearchLength, e.lastSearch, forward);
-    if (hit == kNotFound) {
+    const uint64_t hit = searchDocument(e.document, start, e.lastSearchMatchCase != 0, e.lastSearchLength, e.lastSearch, forward);
+    if (hit == kNoHit) {
         showErrorBox(e.hwnd, kNotFoundText);
         return;
     }

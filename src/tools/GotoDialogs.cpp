@@ -11,7 +11,7 @@
 
 namespace {
 
-uint32_t documentLength(const CHexWindow& e) { return e.store.slotCount() - 1; }
+uint32_t documentLength(const CHexWindow& e) { return e.document.slotCount() - 1; }
 
 class CGotoOffsetDialog : public CDialog {
 public:

@@ -173,8 +173,23 @@ CFormatter::CFormatter(const Range& r) : range(r), at(r.first) {
     }
 }
 
+void CFormatter::fetch(uint64_t n) {
+    const uint64_t left = uint64_t(range.last) - at + 1;
+    if (n > left) n = left;
+    windowStart = at;
+    window = contiguousSpan(*range.bytes, at, at + n);
+    if (window) return;
+    staging.resize(size_t(n));
+    range.bytes->read(at, size_t(n), staging.data());
+    window = staging.data();
+}
+
 size_t CFormatter::next(char* out, size_t room) {
     if (done || room < kMinRoom) return 0;
+    // What this call may format at most: half the room in hex digits, or
+    // one line more than fit when every line were as short as its text
+    // and break without the offset.
+    fetch(range.layout == Layout::HexLine ? room / 2 : (room / (lineLength + 2) + 1) * range.bytesPerLine);
     return range.layout == Layout::HexLine ? hexDigits(out, room) : defaultLines(out, room);
 }
 
@@ -182,7 +197,7 @@ size_t CFormatter::hexDigits(char* out, size_t room) {
     const view::HexPairs& hex = view::hexPairs();
     uint64_t left = uint64_t(range.last) - at + 1;
     uint32_t n = uint32_t(left < room / 2 ? left : room / 2);
-    const uint8_t* p = range.data + at;
+    const uint8_t* p = bytesAt(at);
     for (uint32_t i = 0; i < n; ++i) std::memcpy(out + 2 * i, hex.pair[p[i]], 2);
     if (n == left) done = true;
     else at += n;
@@ -201,11 +216,11 @@ size_t CFormatter::defaultLines(char* out, size_t room) {
         const uint64_t full = (uint64_t(range.last) - at) / 16;
         uint64_t lines = room / worst;
         if (lines > full) lines = full;
-        o += vectorLines16(o, range.data + at, at + range.base, size_t(lines));
+        o += vectorLines16(o, bytesAt(at), at + range.base, size_t(lines));
         at += uint32_t(lines * 16);
     }
     while (size_t(o - out) + worst <= room) {
-        const uint8_t* p = range.data + at;
+        const uint8_t* p = bytesAt(at);
         const uint64_t left = uint64_t(range.last) - at + 1;
         o += putOffset(o, at + range.base);
         if (left > b) {

@@ -6,13 +6,16 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <vector>
+
+#include "base/Spans.h"
 
 namespace hexdump {
 
 enum class Layout { Default, HexLine };
 
 struct Range {
-    const uint8_t* data;    // the document's bytes
+    const CSpanReader* bytes;  // the document
     uint32_t first, last;   // inclusive, first <= last
     unsigned bytesPerLine;  // clamped to 1..85 like the view
     uint32_t base;          // added to the offsets shown (file offsets of a block)
@@ -44,6 +47,11 @@ public:
 private:
     size_t defaultLines(char* out, size_t room);
     size_t hexDigits(char* out, size_t room);
+    // Makes the next n bytes from at readable through window: in place when
+    // they are one span, else copied into staging (a line split across
+    // spans).
+    void fetch(uint64_t n);
+    const uint8_t* bytesAt(uint32_t pos) const { return window + (pos - windowStart); }
 
     Range range;
     uint32_t at;  // the next byte to format
@@ -52,6 +60,9 @@ private:
     unsigned charColumn;         // where the characters start, after the offset digits
     uint16_t pairAt[85];         // where each byte's digits go, after the offset digits
     char blankLine[400];         // a full line's text after the offset: blanks
+    const uint8_t* window = nullptr;
+    uint32_t windowStart = 0;
+    std::vector<uint8_t> staging;
 };
 
 }  // namespace hexdump

@@ -54,15 +54,15 @@ private:
         const uint32_t stop = number(IDC_EH_END);
         if (stop == kInvalidNumber) return;
         // Both ends must name document bytes.
-        const uint32_t length = editor.store.getSize() - 1;
+        const uint32_t length = editor.document.getSize() - 1;
         if (start >= length) return refuse(IDC_EH_START, "The start offset is out of range!");
         if (stop >= length) return refuse(IDC_EH_END, "The end offset is out of range!");
         hexdump::Range range;
-        range.data = editor.store.data();
+        range.bytes = &editor.document;
         range.first = start < stop ? start : stop;
         range.last = start < stop ? stop : start;
         range.bytesPerLine = editor.bytesPerLine;
-        range.base = editor.showFileOffsets == 1 ? editor.partialOffset : 0;
+        range.base = editor.showFileOffsets == 1 ? editor.document.partialOffset : 0;
         range.layout = checked(IDC_EH_DEFAULT) ? hexdump::Layout::Default : hexdump::Layout::HexLine;
         if (checked(IDC_EH_FILE)) return toFile(range);
         toClipboard(range);

@@ -15,7 +15,7 @@ public:
 private:
     BOOL onInit() override {
         const uint32_t at = uint32_t(editor.caretOffset);
-        const uint8_t b = editor.store.byteAt(at);
+        const uint8_t b = editor.document.byteAt(at);
         for (int i = 0; i < 8; ++i) check(IDC_MB_BIT1 + i, (b & (0x80 >> i)) != 0);
         setText(IDC_MB_OFFSET, values::offsetText(at).c_str());
         showValue();
@@ -39,7 +39,7 @@ private:
     void onOk() override {
         showValue();
         // Written even when unchanged: OK always marks the document.
-        if (editor.store.writeByte(uint32_t(editor.caretOffset), value())) {
+        if (editor.document.writeByte(uint32_t(editor.caretOffset), value())) {
             editor.markModified();
             editor.redraw();
         }

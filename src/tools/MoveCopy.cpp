@@ -60,7 +60,7 @@ private:
         if (a == kInvalidNumber) return;
         const uint32_t d = number(IDC_MC_DISTANCE);
         if (d == kInvalidNumber) return;
-        CByteStore& store = editor.store;
+        CDocument& store = editor.document;
         const movecopy::Plan plan = movecopy::planMoveCopy(a, count, d, mode(), store.getSize() - 1);
         if (plan.error != Error::None) {
             const int field = plan.error == Error::BlockOutside ? IDC_MC_COUNT : IDC_MC_DISTANCE;

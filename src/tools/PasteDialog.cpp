@@ -167,7 +167,7 @@ private:
         const bool decode = isByteTextFormat(format) && !checked(IDC_PASTE_AS_TEXT);
         CountField times = readCountField(text(IDC_PASTE_TIMES).c_str());
         const bool overwrite = checked(IDC_PASTE_OVERWRITE);
-        CByteStore& store = editor.store;
+        CDocument& store = editor.document;
         const uint32_t caret = uint32_t(editor.caretOffset);
         // The data go from the clipboard block straight into the document:
         // decoded (or copied) into the gap of the insert or over the bytes
@@ -182,7 +182,7 @@ private:
             const UnescapedCount counted = decode ? countUnescaped(source, n) : UnescapedCount{};
             const uint32_t length = decode ? counted.length : n;
             PastePlan plan = planPaste(length, times.value, times.tooLarge, overwrite, caret, store.getSize(),
-                                       CByteStore::kMaxStoreSize);
+                                       CDocument::Store::kMaxStoreSize);
             planError = plan.error;
             if (plan.error != PasteError::None || plan.total == 0) return true;
             total = uint32_t(plan.total);

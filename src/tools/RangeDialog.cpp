@@ -51,7 +51,7 @@ bool CRangeDialog::readRange(const char* tooMuch, CopyRange* range) {
     }
     uint32_t start;
     if (!offset(IDC_COPY_START, &start)) return false;
-    *range = checkCopyRange(start, second, countForm, editor.store.getSize() - 1);
+    *range = checkCopyRange(start, second, countForm, editor.document.getSize() - 1);
     if (!range->inside) {
         refuse(countForm ? IDC_COPY_COUNT : IDC_COPY_END, tooMuch);
         return false;

@@ -91,11 +91,10 @@ private:
             range.high = a < b ? b : a;
         } else {
             range.low = uint32_t(e.caretOffset);
-            range.high = e.store.getSize() - 1;
+            range.high = e.document.getSize() - 1;
         }
         CReplacePlan plan;
-        const uint32_t documentLength = e.store.getSize() - 1;
-        if (plan.make(e.store.data(), documentLength, range, pattern.bytes, findLength, replaceLength, matchCase) !=
+        if (plan.make(e.document, range, pattern.bytes, findLength, replaceLength, matchCase) !=
             PlanResult::Done)
             return fail(kNoMemory);
         if (plan.count() == 0) {
@@ -104,7 +103,7 @@ private:
             return;
         }
         // The whole pass is one change of the store: all of it, or nothing.
-        if (!e.store.replaceRanges(plan.hits(), plan.count(), findLength, replacement.bytes, replaceLength))
+        if (!e.document.replaceRanges(plan.hits(), plan.count(), findLength, replacement.bytes, replaceLength))
             return fail(kNoMemory);
         e.clearSelection();
         e.updateLayout();

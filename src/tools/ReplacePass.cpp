@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "base/Spans.h"
 #include "document/ByteStore.h"
 #include "tools/Search.h"
 
@@ -88,6 +89,10 @@ PlanResult CReplacePlan::make(const uint8_t* data, uint32_t size, const ReplaceR
             hitList[j - 1] = t;
         }
     }
+    return finish(size, findLength, replaceLength, range.downwards);
+}
+
+PlanResult CReplacePlan::finish(uint32_t size, uint32_t findLength, uint32_t replaceLength, bool downwards) {
     if (hitCount == 0) return PlanResult::Done;
     const int64_t delta = int64_t(replaceLength) - int64_t(findLength);
     const int64_t grown = int64_t(size) + delta * int64_t(hitCount);
@@ -97,9 +102,53 @@ PlanResult CReplacePlan::make(const uint8_t* data, uint32_t size, const ReplaceR
         return PlanResult::TooLong;
     }
     length = uint32_t(grown);
-    if (range.downwards)
+    if (downwards)
         caretAt = uint32_t(int64_t(hitList[hitCount - 1]) + delta * int64_t(hitCount - 1));
     else
         caretAt = hitList[0];
+    return PlanResult::Done;
+}
+
+PlanResult CReplacePlan::make(const CSpanReader& bytes, const ReplaceRange& range, const uint8_t* pattern,
+                              uint32_t findLength, uint32_t replaceLength, bool matchCase) {
+    const uint64_t size = bytes.size();
+    if (size >= CByteStore::kMaxStoreSize) return PlanResult::TooLong;
+    if (const uint8_t* whole = contiguousSpan(bytes, 0, size))
+        return make(whole, uint32_t(size), range, pattern, findLength, replaceLength, matchCase);
+    hitCount = 0;
+    length = uint32_t(size);
+    caretAt = 0;
+    if (size == 0 || findLength == 0) return PlanResult::Done;
+    CSearcher searcher(pattern, findLength, matchCase);
+    if (!searcher.ready()) return PlanResult::OutOfMemory;
+    PlanResult r = collect(bytes, uint32_t(size), range, searcher);
+    return r == PlanResult::Done ? finish(uint32_t(size), findLength, replaceLength, range.downwards) : r;
+}
+
+PlanResult CReplacePlan::collect(const CSpanReader& bytes, uint32_t size, const ReplaceRange& range,
+                                 const CSearcher& searcher) {
+    const uint32_t findLength = searcher.length();
+    if (range.downwards) {
+        for (uint64_t pos = range.low;;) {
+            const uint64_t hit = searchSpansForward(bytes, pos, searcher, range.high);
+            if (hit == kNoHit) break;
+            if (!add(uint32_t(hit))) return PlanResult::OutOfMemory;
+            pos = hit + findLength;
+        }
+    } else {
+        uint64_t start = range.selection ? uint64_t(range.high) + findLength : range.low;
+        uint64_t pos = start > size ? size : start;
+        for (;;) {
+            const uint64_t hit = searchSpansBackward(bytes, pos, searcher);
+            if (hit == kNoHit || (range.selection && hit < range.low)) break;
+            if (!add(uint32_t(hit))) return PlanResult::OutOfMemory;
+            pos = hit;
+        }
+        for (uint32_t i = 0, j = hitCount; i + 1 < j; ++i, --j) {
+            uint32_t t = hitList[i];
+            hitList[i] = hitList[j - 1];
+            hitList[j - 1] = t;
+        }
+    }
     return PlanResult::Done;
 }

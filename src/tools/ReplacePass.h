@@ -11,6 +11,9 @@
 
 #include <cstdint>
 
+class CSpanReader;
+class CSearcher;
+
 struct ReplaceRange {
     uint32_t low;         // the selection's first byte, or the caret
     uint32_t high;        // the selection's last byte, or the store size - 1
@@ -38,6 +41,10 @@ public:
     // not be held, TooLong when the new document would not fit a store.
     PlanResult make(const uint8_t* data, uint32_t size, const ReplaceRange& range, const uint8_t* pattern,
                     uint32_t findLength, uint32_t replaceLength, bool matchCase);
+    // The same over bytes read in spans (a hit may straddle span borders);
+    // one span is planned in place as above.
+    PlanResult make(const CSpanReader& bytes, const ReplaceRange& range, const uint8_t* pattern, uint32_t findLength,
+                    uint32_t replaceLength, bool matchCase);
 
     uint32_t count() const { return hitCount; }
     const uint32_t* hits() const { return hitList; }
@@ -50,6 +57,9 @@ private:
     // more.
     bool grow(uint64_t expected);
     bool add(uint32_t hit, uint64_t expected = 0);
+    // The hits through the span searches; then finish.
+    PlanResult collect(const CSpanReader& bytes, uint32_t size, const ReplaceRange& range, const CSearcher& searcher);
+    PlanResult finish(uint32_t size, uint32_t findLength, uint32_t replaceLength, bool downwards);
 
     uint32_t* hitList = nullptr;
     uint32_t hitCount = 0;

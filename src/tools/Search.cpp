@@ -3,7 +3,9 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "document/ByteStore.h"
+#include <vector>
+
+#include "base/Spans.h"
 #include "base/Simd.h"
 
 namespace {
@@ -319,10 +321,76 @@ uint32_t searchBackward(const uint8_t* data, uint32_t size, uint32_t start, cons
     return searcher.backward(data, size, start);
 }
 
-uint32_t searchStore(const CByteStore& store, uint32_t start, bool matchCase, uint32_t len, const uint8_t* pattern,
-                     bool downwards) {
-    if (!store.data()) return kNotFound;
-    const uint32_t size = store.getSize() - 1;
-    return downwards ? searchForward(store.data(), size, start, pattern, len, matchCase)
-                     : searchBackward(store.data(), size, start, pattern, len, matchCase);
+uint64_t searchSpansForward(const CSpanReader& bytes, uint64_t start, const CSearcher& searcher,
+                            uint64_t lastStart) {
+    const uint64_t len = searcher.length();
+    const uint64_t size = bytes.size();
+    if (len == 0 || len > size || start > size - len || start > lastStart) return kNoHit;
+    // No hit begins after lastStart: no byte past lastStart + len is needed.
+    const uint64_t end = lastStart < size - len ? lastStart + len : size;
+    const size_t keep = size_t(len - 1);  // the bytes carried over a border
+    std::vector<uint8_t> carry, window;
+    uint64_t pos = start;  // where the current span begins
+    uint64_t found = kNoHit;
+    bytes.forEachSpan(start, end, [&](const uint8_t* data, size_t n) {
+        if (!carry.empty()) {
+            // Hits that begin in the carried bytes and end in this span.
+            const size_t c = carry.size(), take = n < keep ? n : keep;
+            window.assign(carry.begin(), carry.end());
+            window.insert(window.end(), data, data + take);
+            uint32_t q = searcher.forward(window.data(), uint32_t(window.size()), 0);
+            if (q != kNotFound && q < c) {
+                found = pos - c + q;
+                return false;
+            }
+        }
+        uint32_t q = searcher.forward(data, uint32_t(n), 0);
+        if (q != kNotFound) {
+            found = pos + q;
+            return false;
+        }
+        if (keep) {
+            if (n >= keep) {
+                carry.assign(data + n - keep, data + n);
+            } else {
+                carry.insert(carry.end(), data, data + n);
+                if (carry.size() > keep) carry.erase(carry.begin(), carry.end() - keep);
+            }
+        }
+        pos += n;
+        return true;
+    });
+    return found != kNoHit && found <= lastStart ? found : kNoHit;
+}
+
+uint64_t searchSpansBackward(const CSpanReader& bytes, uint64_t start, const CSearcher& searcher) {
+    const uint64_t len = searcher.length();
+    uint64_t hi = start < bytes.size() ? start : bytes.size();
+    if (len == 0 || len > hi) return kNoHit;
+    if (const uint8_t* whole = contiguousSpan(bytes, 0, hi)) {
+        uint32_t q = searcher.backward(whole, uint32_t(hi), uint32_t(hi));
+        return q == kNotFound ? kNoHit : q;
+    }
+    // Windows from the end, each overlapping the one before by len - 1
+    // bytes, read into one buffer: a window [lo, hi) holds every hit that
+    // begins in [lo, hi - len].
+    const uint64_t chunk = len > (1u << 20) ? len : (1u << 20);
+    const uint64_t width = chunk + len - 1;
+    std::vector<uint8_t> window;
+    for (;;) {
+        const uint64_t lo = hi > width ? hi - width : 0;
+        window.resize(size_t(hi - lo));
+        bytes.read(lo, size_t(hi - lo), window.data());
+        uint32_t q = searcher.backward(window.data(), uint32_t(hi - lo), uint32_t(hi - lo));
+        if (q != kNotFound) return lo + q;
+        if (lo == 0) return kNoHit;
+        hi = lo + len - 1;
+    }
+}
+
+uint64_t searchDocument(const CSpanReader& bytes, uint64_t start, bool matchCase, uint32_t len,
+                        const uint8_t* pattern, bool downwards) {
+    CSearcher searcher(pattern, len, matchCase);
+    if (len == 0 || !searcher.ready()) return kNoHit;
+    return downwards ? searchSpansForward(bytes, start, searcher) : searchSpansBackward(bytes, start, searcher);
 }

@@ -12,7 +12,7 @@
 
 #include <cstdint>
 
-class CByteStore;
+class CSpanReader;
 
 constexpr uint32_t kNotFound = 0xFFFFFFFFu;
 
@@ -59,7 +59,16 @@ uint32_t searchForward(const uint8_t* data, uint32_t size, uint32_t start, const
 uint32_t searchBackward(const uint8_t* data, uint32_t size, uint32_t start, const uint8_t* pattern, uint32_t len,
                         bool matchCase);
 
-// Over the document of the store (its bytes without the end slot):
-// kNotFound without a buffer.
-uint32_t searchStore(const CByteStore& store, uint32_t start, bool matchCase, uint32_t len, const uint8_t* pattern,
-                     bool downwards);
+// The searches over bytes read in spans (a document, [0, size())). A hit
+// that straddles span borders is found as well: each border carries the
+// pattern's last len - 1 bytes over. One span is searched in place in one
+// pass, as by the functions above.
+constexpr uint64_t kNoHit = ~uint64_t(0);
+// The smallest p >= start with p + len <= size and p <= lastStart, or kNoHit.
+uint64_t searchSpansForward(const CSpanReader& bytes, uint64_t start, const CSearcher& searcher,
+                            uint64_t lastStart = kNoHit);
+// The largest p with p + len <= min(start, size), or kNoHit.
+uint64_t searchSpansBackward(const CSpanReader& bytes, uint64_t start, const CSearcher& searcher);
+// Both for one pattern; kNoHit for an empty one or no memory.
+uint64_t searchDocument(const CSpanReader& bytes, uint64_t start, bool matchCase, uint32_t len,
+                        const uint8_t* pattern, bool downwards);

@@ -39,7 +39,7 @@ void CHexWindow::makeCaret() {
 }
 
 void CHexWindow::placeCaret(int scrollIntoView) {
-    const uint32_t size = store.slotCount();
+    const uint32_t size = document.slotCount();
     if (caretOffset < 0) {
         caretOffset = 0;
         caretLowNibble = 0;
@@ -104,7 +104,7 @@ void CHexWindow::onLButtonDown(unsigned x, unsigned y) {
 }
 
 void CHexWindow::onMouseMove(WPARAM keys, unsigned x, unsigned y) {
-    const uint32_t size = store.slotCount();
+    const uint32_t size = document.slotCount();
     if (keys != MK_LBUTTON || selectionActive != 1 || size - 1 == 0) return;
     const int toolbarH = toolbar.toolbarHeight();
     const uint16_t vy = uint16_t(y - toolbarH);

@@ -42,13 +42,13 @@ void CHexWindow::onChar(unsigned ch) {
     // Characters typed one after another, with nothing else in between,
     // are one undo step.
     const uint64_t caretNow = typingCaretKey(*this);
-    const bool continues = typingRunSerial == store.history().serial() && typingRunCaret == caretNow;
+    const bool continues = typingRunSerial == document.history().serial() && typingRunCaret == caretNow;
     bool typed;
     {
-        CEditStep step(store, continues);
+        CDocumentStep step(document, continues);
         typed = typeCharacter(ch, digit);
     }
-    typingRunSerial = store.history().serial();
+    typingRunSerial = document.history().serial();
     typingRunCaret = typingCaretKey(*this);
     if (!typed) return;
     reportUnrecordedChange();
@@ -65,17 +65,17 @@ void CHexWindow::onChar(unsigned ch) {
 // Changes the document at the caret for one typed character; false (after
 // the message) when the store cannot grow.
 bool CHexWindow::typeCharacter(unsigned ch, int digit) {
-    const uint32_t endSlot = store.getSize() - 1;
+    const uint32_t endSlot = document.getSize() - 1;
     uint32_t pos = uint32_t(caretOffset);
     if (overwriteMode) {
         if (pos == endSlot) {
-            if (!store.growBy(1)) {
+            if (!document.growBy(1)) {
                 showErrorBox(hwnd, kNoMemory);
                 return false;
             }
             // After a removal the end slot holds a stale byte; the new byte
             // starts from zero, so one digit typed there gives 0x40, not 0x4?.
-            store.writeByte(pos, 0);
+            document.writeByte(pos, 0);
         }
         if (caretInCharColumn) {
             uint8_t value = uint8_t(ch);
@@ -85,15 +85,15 @@ bool CHexWindow::typeCharacter(unsigned ch, int digit) {
                 CharToOemA(text, oem);
                 value = uint8_t(oem[0]);
             }
-            store.writeByte(pos, value);
+            document.writeByte(pos, value);
             ++caretOffset;
         } else {
-            store.writeByte(pos, withNibble(store.byteAt(pos), digit, caretLowNibble != 0));
+            document.writeByte(pos, withNibble(document.byteAt(pos), digit, caretLowNibble != 0));
             caretLowNibble ^= 1;
             if (caretLowNibble == 0) ++caretOffset;
         }
     } else if (caretInCharColumn) {
-        if (!store.insertByte(pos, uint8_t(ch))) {
+        if (!document.insertByte(pos, uint8_t(ch))) {
             showErrorBox(hwnd, kNoMemory);
             return false;
         }
@@ -103,12 +103,12 @@ bool CHexWindow::typeCharacter(unsigned ch, int digit) {
         // no byte to change either: insert one there too, so the digit lands
         // in the new byte's low nibble as it does in overwrite mode.
         if (caretLowNibble == 0 || pos == endSlot) {
-            if (!store.insertByte(pos, 0x00)) {
+            if (!document.insertByte(pos, 0x00)) {
                 showErrorBox(hwnd, kNoMemory);
                 return false;
             }
         }
-        store.writeByte(pos, withNibble(store.byteAt(pos), digit, caretLowNibble != 0));
+        document.writeByte(pos, withNibble(document.byteAt(pos), digit, caretLowNibble != 0));
         caretLowNibble ^= 1;
         if (caretLowNibble == 0) ++caretOffset;
     }
@@ -155,7 +155,7 @@ void CHexWindow::moveCaret(unsigned id) {
         caretLowNibble = 0;
         break;
     case cmd::kGotoBottom:
-        caretOffset = int32_t(store.getSize() - 1);
+        caretOffset = int32_t(document.getSize() - 1);
         caretLowNibble = 1;
         break;
     default:
@@ -164,7 +164,7 @@ void CHexWindow::moveCaret(unsigned id) {
 }
 
 void CHexWindow::moveSelection(unsigned id) {
-    const uint32_t size = store.slotCount();
+    const uint32_t size = document.slotCount();
     if (size <= 1) return;
     const int32_t last = int32_t(size - 2);
     const int32_t rowBytes = bytesPerLine ? bytesPerLine : 1;
@@ -217,7 +217,7 @@ void CHexWindow::backspace() {
         return;
     }
     if (readOnly) return;
-    if (!store.remove(uint32_t(caretOffset) - 1, 1)) {
+    if (!document.remove(uint32_t(caretOffset) - 1, 1)) {
         showErrorBox(hwnd, "Could not remove byte!");
         return;
     }

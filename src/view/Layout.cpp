@@ -122,7 +122,7 @@ void CHexWindow::updateScrollRange() {
     if (scrollbar.hwnd) {
         SCROLLINFO now = {sizeof(now), SIF_RANGE | SIF_PAGE};
         GetScrollInfo(scrollbar.hwnd, SB_CTL, &now);
-        int nMax = int(view::totalLines(store.slotCount(), bytesPerLine));
+        int nMax = int(view::totalLines(document.slotCount(), bytesPerLine));
         UINT nPage = UINT(view::scrollPageFor(clientHeight(hwnd), toolbar.toolbarHeight(),
                                               statusbar.statusBarHeight(), lineHeight));
         const bool rangeMoves = now.nMin != 0 || now.nMax != nMax;

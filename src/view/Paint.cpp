@@ -49,7 +49,7 @@ void CHexWindow::onPaint() {
             CGdiObject<HBRUSH> background(CreateSolidBrush(backgroundColor));
             FillRect(backDC, &viewRect, background);
         }
-        const uint32_t size = store.slotCount();
+        const uint32_t size = document.slotCount();
         const uint32_t count = std::min<uint32_t>(visibleLines(), view::totalLines(size, bytesPerLine));
         CGdiObject<HBRUSH> selectionBrush(selectionActive == 1 ? CreateSolidBrush(selectionColor) : nullptr);
         CGdiObject<HBRUSH> bookmarkBrush(bookmarkCount ? CreateSolidBrush(bookmarkColor) : nullptr);
@@ -87,7 +87,7 @@ void CHexWindow::onPaint() {
 }
 
 int CHexWindow::drawRow(HDC dc, unsigned row, HBRUSH selectionBrush, HBRUSH bookmarkBrush) {
-    const uint32_t size = store.slotCount();
+    const uint32_t size = document.slotCount();
     const view::Geometry g = geometryOf(*this);
     const unsigned bpl = g.bytesPerLine;
     const int y = view::kTopMargin + int(row) * g.lineHeight;
@@ -106,17 +106,18 @@ int CHexWindow::drawRow(HDC dc, unsigned row, HBRUSH selectionBrush, HBRUSH book
     HGDIOBJ keptFont = viewFont.font ? SelectObject(dc, viewFont.font) : nullptr;
 
     char text[view::kRowTextSize];
-    size_t n = view::formatOffset(text, showFileOffsets == 1 ? lineStart + partialOffset : lineStart);
+    size_t n = view::formatOffset(text, showFileOffsets == 1 ? lineStart + document.partialOffset : lineStart);
     TextOutA(dc, 4, y, text, int(n));
 
     const int result = lineStart >= size - 1 ? 0 : 1;
 
     // The document's bytes of this row; the end slot gets no digits.
     const uint32_t bytesInRow = lineStart < size - 1 ? std::min<uint32_t>(bpl, size - 1 - lineStart) : 0;
-    const uint8_t* data = store.data();
+    uint8_t rowBytes[kMaxBytesPerLine];
+    const size_t got = document.read(lineStart, bytesInRow, rowBytes);
     char hex[view::kRowTextSize], chars[view::kRowTextSize];
-    const size_t hexLength = view::formatRowHex(hex, data ? data + lineStart : nullptr, bytesInRow);
-    const size_t charLength = view::formatRowChars(chars, data ? data + lineStart : nullptr, bytesInRow);
+    const size_t hexLength = view::formatRowHex(hex, got ? rowBytes : nullptr, got);
+    const size_t charLength = view::formatRowChars(chars, got ? rowBytes : nullptr, got);
     if (hexLength) TextOutA(dc, g.hexColumnX, y, hex, int(hexLength));
     if (charLength) TextOutA(dc, g.charColumnX, y, chars, int(charLength));
 

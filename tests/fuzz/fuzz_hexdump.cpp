@@ -84,7 +84,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const uint32_t last = first + uint32_t(b % (left - first));
     // The document ends with the range, so that any read past it is seen.
     const std::vector<uint8_t> bytes(p, p + last + 1);
-    const Range range{bytes.data(), first, last, bytesPerLine, base, layout};
+    // Whole, or cut into spans of 1 to 64 bytes.
+    const CMemorySpans spans(bytes, (flags & 0x80) ? SIZE_MAX : 1 + (a % 64));
+    const Range range{&spans, first, last, bytesPerLine, base, layout};
 
     const std::string expected = referenceHexdump(bytes, first, last, clamped, base, layout);
     check(textSize(range) == expected.size());

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "base/Spans.h"
 #include "tools/ByteText.h"
 #include "base/Simd.h"
 #include "reference/ByteTextReference.h"
@@ -297,3 +298,28 @@ TEST(ByteText, TextTooLongForItsLengthIsRefused) {
 }
 
 }  // namespace
+
+// The escaped text of bytes read in spans of 1, 3 and 64 bytes is the text
+// of the same bytes in one block: each byte's escape stands alone.
+TEST(ByteTextSpans, EscapingAcrossSpanBordersEqualsOneBlock) {
+    std::mt19937 rng(41);
+    std::vector<uint8_t> bytes(5000);
+    for (auto& b : bytes) b = uint8_t(rng() % 4 == 0 ? '\\' : rng());
+    const uint64_t whole = escapedLength(bytes.data(), uint32_t(bytes.size()));
+    std::string expected(size_t(whole), '\0');
+    escapeInto(bytes.data(), uint32_t(bytes.size()), &expected[0]);
+    for (size_t span : {size_t(1), size_t(3), size_t(64)}) {
+        CMemorySpans spans(bytes, span);
+        for (uint64_t first : {uint64_t(0), uint64_t(7)}) {
+            const uint64_t count = bytes.size() - first - 5;
+            const uint64_t length = escapedLength(spans, first, count);
+            ASSERT_EQ(length, escapedLength(bytes.data() + first, uint32_t(count))) << span;
+            std::string text(size_t(length), '\0');
+            char* end = escapeInto(spans, first, count, &text[0]);
+            ASSERT_EQ(size_t(end - &text[0]), text.size());
+            std::string want(size_t(length), '\0');
+            escapeInto(bytes.data() + first, uint32_t(count), &want[0]);
+            ASSERT_EQ(text, want) << span << " " << first;
+        }
+    }
+}

@@ -3,6 +3,8 @@
 // eight digits; and its exact size.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+
 #include <random>
 #include <string>
 #include <vector>
@@ -60,7 +62,8 @@ TEST(Hexdump, Examples) {
         {ten, 0, 1, 1, 0xFFFFFFFFu, Layout::Default, "ffffffff   00   .\r\n0000000   01   ."},  // 32-bit wrap
     };
     for (const Case& c : cases) {
-        Range range{c.data.data(), c.first, c.last, c.b, c.base, c.layout};
+        CMemorySpans spans(c.data);
+        Range range{&spans, c.first, c.last, c.b, c.base, c.layout};
         std::string text = format(range, kMinRoom);
         EXPECT_EQ(text, referenceHexdump(c.data, c.first, c.last, c.b, c.base, c.layout)) << c.b << "/" << c.first;
         // The reference and the examples agree, except that the one printable
@@ -87,12 +90,17 @@ TEST(Hexdump, MatchesThePlainFormatterOnRandomDocuments) {
             if (round == 0) first = 0, last = uint32_t(data.size() - 1);
             if (round == 1) last = first + (b - 1 < data.size() - first ? b - 1 : 0);  // often exactly one line
             uint32_t base = bases[round % 5];
+            // Whole, and cut into spans of 1 and 7 bytes: lines split across
+            // spans.
+            const size_t spanLength = round % 3 == 0 ? SIZE_MAX : round % 3 == 1 ? 1 : 7;
+            CMemorySpans spans(data, spanLength);
             for (Layout layout : {Layout::Default, Layout::HexLine}) {
-                Range range{data.data(), first, last, b, base, layout};
+                Range range{&spans, first, last, b, base, layout};
                 const std::string expected = referenceHexdump(data, first, last, b, base, layout);
                 ASSERT_EQ(textSize(range), expected.size()) << b << " " << first << " " << last << " " << base;
                 ASSERT_EQ(format(range, rooms[round % 4]), expected)
-                    << b << " " << first << " " << last << " " << base << " " << rooms[round % 4];
+                    << b << " " << first << " " << last << " " << base << " " << rooms[round % 4] << " span "
+                    << spanLength;
             }
         }
     }
@@ -106,7 +114,10 @@ TEST(Hexdump, VectorAndTablePathsAgree) {
     for (size_t i = 0; i < data.size(); ++i) data[i] = i < 4096 ? uint8_t(i / 16 + i) : uint8_t(random());
     for (uint32_t base : {0u, 0x0FFFFF00u, 0xFFFFF000u}) {
         for (uint32_t first : {0u, 5u, 16u}) {
-            Range range{data.data(), first, uint32_t(data.size() - 1 - first % 7), 16, base, Layout::Default};
+            // Spans of 5 bytes: the vector kernel's lines come from the
+            // staged copy.
+            CMemorySpans spans(data, first == 16u ? 5 : SIZE_MAX);
+            Range range{&spans, first, uint32_t(data.size() - 1 - first % 7), 16, base, Layout::Default};
             useVectorLines(true);
             const std::string vector = format(range, 1 << 16);
             useVectorLines(false);
@@ -142,7 +153,8 @@ TEST(Hexdump, SizeOfHugeRangesIn64Bits) {
 
 TEST(Hexdump, TooSmallRoomWritesNothing) {
     const uint8_t data[] = {1, 2, 3};
-    CFormatter formatter(Range{data, 0, 2, 16, 0, Layout::Default});
+    const CMemorySpans spans(data, sizeof(data));
+    CFormatter formatter(Range{&spans, 0, 2, 16, 0, Layout::Default});
     char small[kMinRoom - 1];
     EXPECT_EQ(formatter.next(small, sizeof(small)), 0u);
     EXPECT_FALSE(formatter.finished());

@@ -5,10 +5,12 @@
 // both cases. Bytes, count and caret must agree. Plus the refusals.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "base/Spans.h"
 #include "document/ByteStore.h"
 #include "reference/SearchReference.h"
 #include "tools/ReplacePass.h"
@@ -113,6 +115,24 @@ TEST(ReplacePass, AgreesWithOneEditPerHit) {
         }
         ReferenceReplace ref = referenceReplace(doc, range.low, range.high, selection, down, pat, repl, mc);
         Outcome o = runPass(doc, range, pat, repl, mc);
+        // The same plan over the document cut into spans: hits straddle
+        // the borders.
+        CReplacePlan whole;
+        ASSERT_EQ(whole.make(doc.data(), L, range, pat.data(), uint32_t(pat.size()), uint32_t(repl.size()), mc),
+                  PlanResult::Done);
+        for (size_t span : {size_t(1), size_t(2), size_t(5)}) {
+            CReplacePlan spanPlan;
+            ASSERT_EQ(spanPlan.make(CMemorySpans(doc, span), range, pat.data(), uint32_t(pat.size()),
+                                    uint32_t(repl.size()), mc),
+                      PlanResult::Done);
+            ASSERT_EQ(spanPlan.count(), ref.count) << round << " span " << span;
+            ASSERT_TRUE(std::equal(spanPlan.hits(), spanPlan.hits() + spanPlan.count(), whole.hits()))
+                << round << " span " << span;
+            ASSERT_EQ(spanPlan.newLength(), uint32_t(ref.doc.size())) << round << " span " << span;
+            if (ref.count) {
+                ASSERT_EQ(spanPlan.caret(), ref.caret) << round;
+            }
+        }
         ASSERT_EQ(o.doc, ref.doc) << round;
         ASSERT_EQ(o.count, ref.count) << round;
         if (ref.count) {

@@ -5,11 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <random>
 #include <string>
 #include <vector>
 
-#include "document/ByteStore.h"
+#include "base/Spans.h"
+#include "document/Document.h"
 #include "reference/SearchReference.h"
 #include "tools/Search.h"
 #include "base/Simd.h"
@@ -206,16 +208,54 @@ TEST_P(SearchPaths, AllHitsInOneScanAgreeWithOneSearchPerHit) {
 INSTANTIATE_TEST_SUITE_P(VectorAndScalar, SearchPaths, ::testing::Values(false, true),
                          [](const auto& info) { return info.param ? "Scalar" : "Vector"; });
 
-TEST(SearchStore, SearchesTheDocumentWithoutItsEndSlot) {
-    CByteStore store;
-    EXPECT_EQ(searchStore(store, 0, true, 1, reinterpret_cast<const uint8_t*>("a"), true), kNotFound);
-    ASSERT_EQ(store.create(4), 1);  // three bytes and the end slot, all zero
-    store.write(0, 3, "abc");
+TEST(SearchDocument, SearchesTheDocumentWithoutItsEndSlot) {
+    CDocument doc;
+    EXPECT_EQ(searchDocument(doc, 0, true, 1, reinterpret_cast<const uint8_t*>("a"), true), kNoHit);
+    ASSERT_EQ(doc.create(4), 1);  // three bytes and the end slot, all zero
+    doc.write(0, 3, "abc");
     const uint8_t c = 'c', zero = 0;
-    EXPECT_EQ(searchStore(store, 0, true, 1, &c, true), 2u);
-    EXPECT_EQ(searchStore(store, 3, true, 1, &c, false), 2u);
-    EXPECT_EQ(searchStore(store, 0, true, 1, &zero, true), kNotFound);  // the end slot's byte
-    EXPECT_EQ(searchStore(store, 4, true, 1, &zero, false), kNotFound);
+    EXPECT_EQ(searchDocument(doc, 0, true, 1, &c, true), 2u);
+    EXPECT_EQ(searchDocument(doc, 3, true, 1, &c, false), 2u);
+    EXPECT_EQ(searchDocument(doc, 0, true, 1, &zero, true), kNoHit);  // the end slot's byte
+    EXPECT_EQ(searchDocument(doc, 4, true, 1, &zero, false), kNoHit);
+}
+
+// The span searches against the reference over the same bytes cut into
+// spans of 1, 2, 3 and 7 bytes and left whole: every hit straddling borders
+// is found, forward and backward, with and without case, and lastStart
+// bounds the forward one.
+TEST(SearchSpans, AgreeWithTheReferenceAtEverySpanBorder) {
+    std::mt19937 rng(5);
+    for (int round = 0; round < 3000; ++round) {
+        Bytes doc(rng() % 60), pat(1 + rng() % 5);
+        for (auto& b : doc) b = uint8_t("aAb"[rng() % 3]);
+        for (auto& b : pat) b = uint8_t("aAb"[rng() % 3]);
+        const bool mc = rng() & 1;
+        const uint32_t start = uint32_t(rng() % (doc.size() + 2));
+        CSearcher searcher(pat.data(), uint32_t(pat.size()), mc);
+        const uint32_t f = referenceForward(doc, start, pat, mc), b = referenceBackward(doc, start, pat, mc);
+        const uint64_t wantF = f == 0xFFFFFFFFu ? kNoHit : f, wantB = b == 0xFFFFFFFFu ? kNoHit : b;
+        const uint64_t bound = rng() % (doc.size() + 1);
+        const uint64_t wantBounded = wantF != kNoHit && wantF <= bound ? wantF : kNoHit;
+        for (size_t span : {size_t(1), size_t(2), size_t(3), size_t(7), SIZE_MAX}) {
+            CMemorySpans spans(doc, span);
+            ASSERT_EQ(searchSpansForward(spans, start, searcher), wantF) << round << " span " << span;
+            ASSERT_EQ(searchSpansBackward(spans, start, searcher), wantB) << round << " span " << span;
+            ASSERT_EQ(searchSpansForward(spans, start, searcher, bound), wantBounded) << round << " span " << span;
+        }
+    }
+}
+
+TEST(SearchSpans, AHitStraddlingSpansOfOneByte) {
+    const Bytes doc = bytesOf("xxxxneedlexxxx");
+    const Bytes pat = bytesOf("NEEDLE");
+    CSearcher searcher(pat.data(), uint32_t(pat.size()), false);
+    CMemorySpans spans(doc, 1);
+    EXPECT_EQ(searchSpansForward(spans, 0, searcher), 4u);
+    EXPECT_EQ(searchSpansForward(spans, 5, searcher), kNoHit);
+    EXPECT_EQ(searchSpansBackward(spans, doc.size(), searcher), 4u);
+    EXPECT_EQ(searchSpansBackward(spans, 9, searcher), kNoHit);  // would end past the start
+    EXPECT_EQ(searchSpansBackward(spans, 10, searcher), 4u);
 }
 
 }  // namespace

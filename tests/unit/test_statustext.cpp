@@ -11,12 +11,13 @@ using namespace status;
 namespace {
 
 State stateFor(const std::vector<uint8_t>& doc, uint32_t caret) {
-    static std::vector<uint8_t> store;
-    store = doc;
-    store.push_back(0);  // the end slot
+    static std::vector<uint8_t> bytes;
+    static CMemorySpans spans;
+    bytes = doc;
+    spans = CMemorySpans(bytes, 1);  // one byte a span: the values read across borders
     State s;
-    s.bytes = store.data();
-    s.size = uint32_t(store.size());
+    s.bytes = &spans;
+    s.size = uint32_t(bytes.size()) + 1;  // with the end slot
     s.caretOffset = caret;
     return s;
 }

@@ -72,7 +72,7 @@ protected:
         key('V', Ctrl);
         return d;
     }
-    bool marked() { return ed().modified == 1 && title().find('*') != std::string::npos; }
+    bool marked() { return ed().document.modified == 1 && title().find('*') != std::string::npos; }
 };
 
 // The focused control of a dialog is the one with this id.
@@ -180,7 +180,7 @@ TEST_F(ClipboardTest, CopyPutsEscapedTextAndProposesTheSelection) {
     ASSERT_TRUE(clipboardBytes(CF_TEXT, &block));
     EXPECT_EQ(block, textBlock("<bh:00>A"));
     EXPECT_EQ(bytes(), (Bytes{0x00, 0x41, 0x42}));
-    EXPECT_FALSE(ed().modified);
+    EXPECT_FALSE(ed().document.modified);
     EXPECT_TRUE(ed().selectionActive) << "Copy keeps the selection";
 }
 
@@ -261,7 +261,7 @@ TEST_F(ClipboardTest, CopyAcceptsTheLastByteAndTheEmptyRange) {
     });
     key('C', Ctrl);
     EXPECT_EQ(clipboardText(), "");
-    EXPECT_FALSE(ed().modified);
+    EXPECT_FALSE(ed().document.modified);
 }
 
 // ---- Cut and Delete ----
@@ -323,7 +323,7 @@ TEST_F(ClipboardTest, CutWithTheClipboardHeldElsewhereRemovesNothing) {
     EXPECT_TRUE(ed().selectionActive);
     EXPECT_EQ(ed().selectionAnchor, 10u);
     EXPECT_EQ(ed().selectionEnd, 20);
-    EXPECT_FALSE(ed().modified);
+    EXPECT_FALSE(ed().document.modified);
 }
 
 TEST_F(ClipboardTest, CutAndDeleteRefuseTheEndSlotWithTheirOwnWords) {
@@ -441,7 +441,7 @@ TEST_F(ClipboardTest, PasteRepeatsInsertsAndOverwrites) {
     EXPECT_TRUE(overwriteChecked);
     EXPECT_EQ(box.text, "Not enough space to write data!");
     EXPECT_EQ(bytes(), pattern(10));
-    EXPECT_FALSE(ed().modified);
+    EXPECT_FALSE(ed().document.modified);
     ed().caretOffset = 6;
     paste();
     Bytes expected = pattern(10);
@@ -538,7 +538,7 @@ TEST_F(ClipboardTest, ABitmapIsListedButGivesNoData) {
     EXPECT_EQ(shownBitmap, "shown") << "the viewer keeps its text";
     EXPECT_EQ(box.text, "Could not get data from clipboard!");
     EXPECT_EQ(bytes(), (Bytes{1, 2}));
-    EXPECT_FALSE(ed().modified);
+    EXPECT_FALSE(ed().document.modified);
 }
 
 TEST_F(ClipboardTest, OtherHandleFormatsAreListedButGiveNoData) {
@@ -563,7 +563,7 @@ TEST_F(ClipboardTest, OtherHandleFormatsAreListedButGiveNoData) {
         EXPECT_EQ(shownFormat, "shown") << "the viewer keeps its text";
         EXPECT_EQ(box.text, "Could not get data from clipboard!");
         EXPECT_EQ(bytes(), (Bytes{1, 2}));
-        EXPECT_FALSE(ed().modified);
+        EXPECT_FALSE(ed().document.modified);
     }
 }
 
@@ -632,7 +632,7 @@ TEST_F(ClipboardTest, EmptyOrUnrenderedFormatsGiveNoDataAndChangeNothing) {
         EXPECT_EQ(box.text, "Could not get data from clipboard!");
         EXPECT_EQ(bytes(), (Bytes{1, 2}));
         EXPECT_EQ(ed().caretOffset, 1);
-        EXPECT_FALSE(ed().modified);
+        EXPECT_FALSE(ed().document.modified);
     }
     emptyClipboard(frame());
     DestroyWindow(owner);
@@ -711,7 +711,7 @@ TEST_F(ClipboardTest, FailedPastesChangeNothing) {
         EXPECT_EQ(box.text, c.message);
         EXPECT_EQ(bytes(), pattern(20));
         EXPECT_EQ(ed().caretOffset, 5);
-        EXPECT_FALSE(ed().modified);
+        EXPECT_FALSE(ed().document.modified);
     }
 }
 

@@ -92,7 +92,7 @@ struct GuardCase {
 
 TEST_F(Commands, GuardsDecideWhetherACommandRuns) {
     auto onByte = [](CHexWindow& e) { e.caretOffset = 2; };
-    auto endSlot = [](CHexWindow& e) { e.caretOffset = int32_t(e.store.getSize() - 1); };
+    auto endSlot = [](CHexWindow& e) { e.caretOffset = int32_t(e.document.getSize() - 1); };
     auto selection = [](CHexWindow& e) { e.caretOffset = 1; e.setSelection(1, 2); };
     auto readOnly = [](CHexWindow& e) { e.caretOffset = 2; e.readOnly = 1; };
     auto atZero = [](CHexWindow& e) { e.caretOffset = 0; };
@@ -260,7 +260,7 @@ TEST_F(Commands, CloseAndNewAskFirstAndStopOnCancel) {
         SCOPED_TRACE(id);
         setBytes({1, 2, 3});
         type("9");
-        ASSERT_EQ(ed().modified, 1u);
+        ASSERT_EQ(ed().document.modified, 1u);
         Dialog& cancel = answer.next(IDCANCEL);
         SendMessageA(frame(), WM_COMMAND, id, 0);
         EXPECT_EQ(cancel.title, "Question");
@@ -281,12 +281,12 @@ TEST_F(Commands, SaveWritesTheNamedFileAndAsksForANameWhenUntitled) {
     EXPECT_TRUE(saveAs.seen);
     // Named: Ctrl+S writes the file in place.
     std::string path = dir.write("a.bin", {1, 2, 3});
-    std::strcpy(ed().fileName, path.c_str());
+    std::strcpy(ed().document.fileName, path.c_str());
     setBytes({1, 2, 3});
     type("ab");
     key('S', Ctrl);
     EXPECT_EQ(TempDir::read(path), (Bytes{0xAB, 2, 3}));
-    EXPECT_EQ(ed().modified, 0u);
+    EXPECT_EQ(ed().document.modified, 0u);
 }
 
 TEST_F(Commands, ExitClosesLikeTheFrame) {
@@ -374,7 +374,7 @@ TEST_F(Commands, EditMenuFollowsCaretSelectionReadOnlyAndClipboard) {
 
 TEST_F(Commands, FileMenuForANamedFileAndASelection) {
     HMENU file = dropDown(0);
-    std::strcpy(ed().fileName, "C:\\data\\a.bin");
+    std::strcpy(ed().document.fileName, "C:\\data\\a.bin");
     setBytes(pattern(8));
     open(file, menus::kFileMenu);
     for (UINT id : {IDM_EXECUTE, IDM_DELETE_FILE, IDM_EXPORT_HEXDUMP, IDM_INSERT_FILE}) EXPECT_FALSE(grey(file, id)) << id;

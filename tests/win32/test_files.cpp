@@ -85,10 +85,10 @@ TEST_F(Files, QuotedNameWithBlanksLoadsUnderItsFullPath) {
     std::string path = dir.write("a file with blanks.bin", data);
     load("\"" + path + "\"");
     EXPECT_EQ(bytes(), data);
-    EXPECT_EQ(std::string(theEditor->fileName), path);
+    EXPECT_EQ(std::string(theEditor->document.fileName), path);
     EXPECT_EQ(title(), "Velmor - [" + path + "]");
-    EXPECT_EQ(theEditor->modified, 0u);
-    EXPECT_EQ(theEditor->partialOpen, 0u);
+    EXPECT_EQ(theEditor->document.modified, 0u);
+    EXPECT_EQ(theEditor->document.partialOpen, 0u);
     EXPECT_EQ(theEditor->recentCount, 1);
     EXPECT_EQ(recent(0), path);
 
@@ -98,7 +98,7 @@ TEST_F(Files, QuotedNameWithBlanksLoadsUnderItsFullPath) {
     SetCurrentDirectoryA(path.substr(0, path.rfind('\\')).c_str());
     load("a file with \"blanks\".bin");
     SetCurrentDirectoryA(previous);
-    EXPECT_EQ(std::string(theEditor->fileName), path);
+    EXPECT_EQ(std::string(theEditor->document.fileName), path);
     EXPECT_EQ(theEditor->recentCount, 1);
     EXPECT_FALSE(theEditor->operation.busy);
 }
@@ -119,8 +119,8 @@ TEST_F(Files, EmptyFileGivesAnEmptyDocumentWithoutQuestion) {
     setBytes({9, 9});
     std::string path = dir.write("empty.bin", {});
     load(path);
-    EXPECT_EQ(theEditor->store.getSize(), 1u);
-    EXPECT_EQ(std::string(theEditor->fileName), path);
+    EXPECT_EQ(theEditor->document.getSize(), 1u);
+    EXPECT_EQ(std::string(theEditor->document.fileName), path);
 }
 
 TEST_F(Files, UnopenableFiles) {
@@ -131,8 +131,8 @@ TEST_F(Files, UnopenableFiles) {
     EXPECT_EQ(box.title, "Error");
     EXPECT_EQ(box.text, "Could not open file!");
     EXPECT_EQ(box.icon, "error");
-    EXPECT_EQ(theEditor->store.getSize(), 1u);
-    EXPECT_EQ(std::string(theEditor->fileName), missing);
+    EXPECT_EQ(theEditor->document.getSize(), 1u);
+    EXPECT_EQ(std::string(theEditor->document.fileName), missing);
     EXPECT_EQ(recent(0), missing);
 
     // A file that exists but is held exclusively: the document stays
@@ -165,8 +165,8 @@ TEST_F(Files, FilesOfTwoGibibytesAreRefused) {
         load(path, 0, partial ? 16 : 0, partial);
         EXPECT_EQ(box.text, "Could not open file!");
         EXPECT_EQ(title(), "Velmor - [Untitled]");
-        EXPECT_EQ(theEditor->store.getSize(), 1u);
-        EXPECT_EQ(theEditor->partialOpen, 0u);
+        EXPECT_EQ(theEditor->document.getSize(), 1u);
+        EXPECT_EQ(theEditor->document.partialOpen, 0u);
         EXPECT_EQ(theEditor->recentCount, 0);
     }
     DeleteFileA(path.c_str());
@@ -228,18 +228,18 @@ TEST_F(Files, ShortcutQuestion) {
     EXPECT_EQ(yes.icon, "question");
     EXPECT_EQ(yes.text, question);
     EXPECT_EQ(bytes(), target);
-    EXPECT_EQ(std::string(theEditor->fileName), targetPath);  // the long name, not the 8.3 form
+    EXPECT_EQ(std::string(theEditor->document.fileName), targetPath);  // the long name, not the 8.3 form
 
     answer.next(IDNO);
     load(link);
     EXPECT_EQ(bytes(), linkBytes);
-    EXPECT_EQ(std::string(theEditor->fileName), link);
+    EXPECT_EQ(std::string(theEditor->document.fileName), link);
 
     theEditor->markModified();
     answer.next(IDCANCEL);
     load(link);
     EXPECT_EQ(bytes(), linkBytes);  // untouched
-    EXPECT_EQ(theEditor->modified, 1u);
+    EXPECT_EQ(theEditor->document.modified, 1u);
     theEditor->clearModified();
 
     // An ordinary file is not taken for a shortcut.
@@ -273,8 +273,8 @@ TEST_F(Files, ProgressDialogShowsItsStepsAndTheFrameTakesNoInput) {
     }
     EXPECT_FALSE(IsWindowVisible(FindWindowA("#32770", "Opening in progress ...")));
     EXPECT_FALSE(quitPosted);
-    EXPECT_EQ(theEditor->modified, 0u);
-    EXPECT_EQ(std::string(theEditor->fileName), path);
+    EXPECT_EQ(theEditor->document.modified, 0u);
+    EXPECT_EQ(std::string(theEditor->document.fileName), path);
     EXPECT_TRUE(bytes() == data);
 }
 
@@ -354,10 +354,10 @@ TEST_F(Files, ProgressCancelLeavesAnEmptyUntitledDocument) {
         load(path);
         EXPECT_TRUE(watch.seen);
     }
-    EXPECT_EQ(theEditor->store.getSize(), 1u);
+    EXPECT_EQ(theEditor->document.getSize(), 1u);
     EXPECT_EQ(title(), "Velmor - [Untitled]");
     EXPECT_EQ(theEditor->recentCount, 0);
-    EXPECT_EQ(theEditor->modified, 0u);
+    EXPECT_EQ(theEditor->document.modified, 0u);
     EXPECT_FALSE(theEditor->operation.busy);
     EXPECT_FALSE(theEditor->operation.cancelRequested);
     EXPECT_FALSE(IsWindowVisible(FindWindowA("#32770", "Opening in progress ...")));
@@ -379,7 +379,7 @@ TEST_F(Files, OpenCommandShowsTheOpenDialog) {
     EXPECT_EQ(bytes(), (std::vector<uint8_t>{0xAB, 0xCD}));
     answer.next(IDCANCEL);
     theEditor->openFileCommand();  // cancelled: nothing changes
-    EXPECT_EQ(std::string(theEditor->fileName), path);
+    EXPECT_EQ(std::string(theEditor->document.fileName), path);
 }
 
 TEST(FileHelpers, SizesQuotesAndReadability) {
@@ -435,8 +435,8 @@ TEST_F(Files, AFileDroppedDuringALoadIsIgnoredAndItsHandleFreed) {
         ASSERT_TRUE(dropper.sentWhileLoading);
         drop = dropper.drop;
     }
-    EXPECT_EQ(std::string(theEditor->fileName), path);  // the drop started nothing
-    EXPECT_EQ(theEditor->store.getSize(), (32u << 20) + 1);
+    EXPECT_EQ(std::string(theEditor->document.fileName), path);  // the drop started nothing
+    EXPECT_EQ(theEditor->document.getSize(), (32u << 20) + 1);
     // The frame finished the drop: the handle was freed with it.
     SetLastError(0);
     EXPECT_EQ(GlobalSize(drop), 0u);

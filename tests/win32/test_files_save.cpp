@@ -64,7 +64,7 @@ TEST_F(Saving, CtrlSWritesTheDocumentAndClearsTheMark) {
     Bytes old = pattern(5000, 1);
     std::string path = dir.write("doc.bin", old);
     load(path);
-    theEditor->store.writeByte(10, uint8_t(~old[10]));
+    theEditor->document.writeByte(10, uint8_t(~old[10]));
     theEditor->markModified();
     uint64_t before = fileId(path);
     save();
@@ -72,7 +72,7 @@ TEST_F(Saving, CtrlSWritesTheDocumentAndClearsTheMark) {
     Bytes expected = old;
     expected[10] = uint8_t(~old[10]);
     EXPECT_EQ(TempDir::read(path), expected);
-    EXPECT_EQ(theEditor->modified, 0u);
+    EXPECT_EQ(theEditor->document.modified, 0u);
     EXPECT_EQ(title(), "Velmor - [" + path + "]");
     EXPECT_EQ(files(), (std::vector<std::string>{"doc.bin"}));  // no temporary left behind
 }
@@ -83,7 +83,7 @@ TEST_F(Saving, WholeSaveKeepsTheTargetsAttributes) {
         !(GetFileAttributesA(path.c_str()) & FILE_ATTRIBUTE_HIDDEN))
         GTEST_SKIP() << "this file system keeps no hidden attribute";
     load(path);
-    theEditor->store.writeByte(0, 9);
+    theEditor->document.writeByte(0, 9);
     theEditor->saveFile(path.c_str());
     EXPECT_EQ(TempDir::read(path), (Bytes{9, 2, 3}));
     EXPECT_TRUE(GetFileAttributesA(path.c_str()) & FILE_ATTRIBUTE_HIDDEN);
@@ -106,19 +106,19 @@ TEST_F(Saving, AFailedSaveLeavesTheOldContent) {
     EXPECT_EQ(box.title, "Error");
     EXPECT_EQ(box.icon, "error");
     EXPECT_EQ(TempDir::read(path), old);
-    EXPECT_EQ(theEditor->modified, 1u);
+    EXPECT_EQ(theEditor->document.modified, 1u);
     EXPECT_EQ(files(), (std::vector<std::string>{"held.bin"}));
 }
 
 TEST_F(Saving, EmptyDocumentSavesAsAnEmptyFile) {
     std::string path = dir.write("gone.bin", {1, 2, 3});
     load(path);
-    theEditor->store.remove(0, 3);
+    theEditor->document.remove(0, 3);
     theEditor->markModified();
     save();
     EXPECT_EQ(TempDir::read(path), Bytes{});
     EXPECT_EQ(GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES, true);
-    EXPECT_EQ(theEditor->modified, 0u);
+    EXPECT_EQ(theEditor->document.modified, 0u);
 }
 
 TEST_F(Saving, BackupsHoldThePreviousContent) {
@@ -126,11 +126,11 @@ TEST_F(Saving, BackupsHoldThePreviousContent) {
     dir.write("x.bin.bak", {7, 7, 7, 7, 7});  // an older backup is replaced
     theEditor->makeBackups = 1;
     load(path);
-    theEditor->store.writeByte(0, 2);
+    theEditor->document.writeByte(0, 2);
     save();
     EXPECT_EQ(TempDir::read(path), (Bytes{2, 1, 1}));
     EXPECT_EQ(TempDir::read(path + ".bak"), (Bytes{1, 1, 1}));
-    theEditor->store.writeByte(1, 3);
+    theEditor->document.writeByte(1, 3);
     save();
     EXPECT_EQ(TempDir::read(path + ".bak"), (Bytes{2, 1, 1}));
 
@@ -140,7 +140,7 @@ TEST_F(Saving, BackupsHoldThePreviousContent) {
     theEditor->saveFile(fresh.c_str());
     EXPECT_EQ(box.text, "Could not backup file!");
     EXPECT_EQ(TempDir::read(fresh), (Bytes{2, 3, 1}));
-    EXPECT_EQ(std::string(theEditor->fileName), fresh);
+    EXPECT_EQ(std::string(theEditor->document.fileName), fresh);
 }
 
 TEST_F(Saving, BlockWriteBackShrinksGrowsAndRewritesInPlace) {
@@ -151,37 +151,37 @@ TEST_F(Saving, BlockWriteBackShrinksGrowsAndRewritesInPlace) {
     EXPECT_EQ(title(), "Velmor - [" + path + "] - #P");
 
     // Shrunk by 3: 997 bytes, the block at 100..106, then the old 110..999.
-    theEditor->store.remove(2, 3);
+    theEditor->document.remove(2, 3);
     Bytes block = bytes();
     save();
     Bytes shrunk = cat({part(file, 0, 100), block, part(file, 110, 1000)});
     ASSERT_EQ(shrunk.size(), 997u);
     EXPECT_EQ(TempDir::read(path), shrunk);
-    EXPECT_EQ(theEditor->partialLength, 7u);
-    EXPECT_EQ(theEditor->partialFileSize, 997u);
+    EXPECT_EQ(theEditor->document.partialLength, 7u);
+    EXPECT_EQ(theEditor->document.partialFileSize, 997u);
     EXPECT_EQ(title(), "Velmor - [" + path + "] - #P");
     EXPECT_EQ(files(), (std::vector<std::string>{"blocks.bin"}));
 
     // Back to the original block, grown by 2, then by 1 more.
     dir.write("blocks.bin", file);
     load(path, 100, 10, 1);
-    theEditor->store.insert(0, 2, "\xAA\xBB");
+    theEditor->document.insert(0, 2, "\xAA\xBB");
     uint64_t before = fileId(path);
     save();
     Bytes grown = cat({part(file, 0, 100), bytes(), part(file, 110, 1000)});
     ASSERT_EQ(grown.size(), 1002u);
     EXPECT_EQ(TempDir::read(path), grown);
     EXPECT_NE(fileId(path), before);  // head, block and tail went into a new file
-    theEditor->store.insertByte(5, 0xCC);
+    theEditor->document.insertByte(5, 0xCC);
     save();
     Bytes again = cat({part(file, 0, 100), bytes(), part(file, 110, 1000)});
     ASSERT_EQ(again.size(), 1003u);
     EXPECT_EQ(TempDir::read(path), again);
-    EXPECT_EQ(theEditor->partialFileSize, 1003u);
+    EXPECT_EQ(theEditor->document.partialFileSize, 1003u);
 
     // Unchanged length: written in place, the same file, nothing moved.
     uint64_t id = fileId(path);
-    for (uint32_t i = 0; i < 13; ++i) theEditor->store.writeByte(i, uint8_t(i));
+    for (uint32_t i = 0; i < 13; ++i) theEditor->document.writeByte(i, uint8_t(i));
     save();
     Bytes same = cat({part(file, 0, 100), bytes(), part(file, 110, 1000)});
     EXPECT_EQ(TempDir::read(path), same);
@@ -196,7 +196,7 @@ TEST_F(Saving, BlockWriteBackIntoAMissingFileIsRefused) {
     Dialog& box = answer.next(IDOK);
     save();
     EXPECT_EQ(box.text, "Could not save partially opened file!");
-    EXPECT_EQ(theEditor->modified, 1u);
+    EXPECT_EQ(theEditor->document.modified, 1u);
     EXPECT_EQ(GetFileAttributesA(path.c_str()), INVALID_FILE_ATTRIBUTES);
 }
 
@@ -224,10 +224,10 @@ TEST_F(Saving, OpenPartiallyDialog) {
     pump();
     EXPECT_EQ(dlg.title, "Open Partially");
     EXPECT_EQ(bytes(), part(file, 900, 1000));
-    EXPECT_EQ(theEditor->partialOpen, 1u);
-    EXPECT_EQ(theEditor->partialOffset, 900u);
-    EXPECT_EQ(theEditor->partialLength, 100u);
-    EXPECT_EQ(theEditor->partialFileSize, 1000u);
+    EXPECT_EQ(theEditor->document.partialOpen, 1u);
+    EXPECT_EQ(theEditor->document.partialOffset, 900u);
+    EXPECT_EQ(theEditor->document.partialLength, 100u);
+    EXPECT_EQ(theEditor->document.partialFileSize, 1000u);
     EXPECT_EQ(theEditor->showFileOffsets, 1u);
 
     // The refusals keep the dialog open with the focus on the bad field;
@@ -273,7 +273,7 @@ TEST_F(Saving, OpenPartiallyDialog) {
     key('P', Ctrl | Shift);
     pump();
     EXPECT_EQ(bytes(), part(file, 100, 110));
-    EXPECT_EQ(theEditor->partialOffset, 100u);
+    EXPECT_EQ(theEditor->document.partialOffset, 100u);
     EXPECT_EQ(theEditor->showFileOffsets, 0u);
 
     // Cancel loads nothing.
@@ -281,7 +281,7 @@ TEST_F(Saving, OpenPartiallyDialog) {
     answer.next(IDCANCEL);
     key('P', Ctrl | Shift);
     pump();
-    EXPECT_EQ(theEditor->partialOffset, 100u);
+    EXPECT_EQ(theEditor->document.partialOffset, 100u);
     EXPECT_EQ(bytes(), part(file, 100, 110));
 }
 
@@ -299,7 +299,7 @@ TEST_F(Saving, SaveAsThroughTheSaveDialog) {
     EXPECT_TRUE(dlg.seen);
     EXPECT_EQ(TempDir::read(path), (Bytes{0x10, 0x20}));
     EXPECT_EQ(title(), "Velmor - [" + path + "]");
-    EXPECT_EQ(theEditor->modified, 0u);
+    EXPECT_EQ(theEditor->document.modified, 0u);
 
     answer.next(IDCANCEL);
     EXPECT_EQ(theEditor->saveFileAs(), 0);
@@ -320,17 +320,17 @@ TEST_F(Saving, SaveQuestionPaths) {
     EXPECT_EQ(theEditor->askSaveChanges(), IDCANCEL);
     answer.next(IDNO);
     EXPECT_EQ(theEditor->askSaveChanges(), IDNO);
-    EXPECT_EQ(theEditor->modified, 1u);
+    EXPECT_EQ(theEditor->document.modified, 1u);
 
     // Yes on a named document saves it.
     std::string path = dir.write("named.bin", {5});
     load(path);
-    theEditor->store.writeByte(0, 6);
+    theEditor->document.writeByte(0, 6);
     theEditor->markModified();
     answer.next(IDYES);
     EXPECT_EQ(theEditor->askSaveChanges(), IDYES);
     EXPECT_EQ(TempDir::read(path), (Bytes{6}));
-    EXPECT_EQ(theEditor->modified, 0u);
+    EXPECT_EQ(theEditor->document.modified, 0u);
 
     // New after No: an empty "Untitled"; a second New asks nothing.
     theEditor->markModified();
@@ -338,7 +338,7 @@ TEST_F(Saving, SaveQuestionPaths) {
     key('N', Ctrl);
     pump();
     EXPECT_EQ(title(), "Velmor - [Untitled]");
-    EXPECT_EQ(theEditor->store.getSize(), 1u);
+    EXPECT_EQ(theEditor->document.getSize(), 1u);
     key('N', Ctrl);
     pump();
     EXPECT_EQ(answer.seen().size(), 6u);
@@ -365,9 +365,9 @@ TEST_F(Saving, ResetDocumentClearsTheDocumentButKeepsTheRest) {
     theEditor->lastSearchLength = 2;
     theEditor->bookmarkCount = 1;
     theEditor->resetDocument();
-    EXPECT_EQ(theEditor->store.getSize(), 1u);
-    EXPECT_EQ(theEditor->partialOpen + theEditor->partialOffset + theEditor->partialLength +
-                  theEditor->partialFileSize + theEditor->showFileOffsets,
+    EXPECT_EQ(theEditor->document.getSize(), 1u);
+    EXPECT_EQ(theEditor->document.partialOpen + theEditor->document.partialOffset + theEditor->document.partialLength +
+                  theEditor->document.partialFileSize + theEditor->showFileOffsets,
               0u);
     EXPECT_EQ(theEditor->caretOffset, 0);
     EXPECT_EQ(theEditor->lastSearch, nullptr);
@@ -384,7 +384,7 @@ TEST_F(Saving, YesWithAFailedSaveKeepsTheEditsForEveryCaller) {
     Bytes old = {1, 2, 3, 4};
     std::string path = dir.write("kept.bin", old);
     load(path);
-    theEditor->store.writeByte(0, 9);
+    theEditor->document.writeByte(0, 9);
     theEditor->markModified();
     // Another program holds the file open and lets nobody write it.
     HANDLE holder = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
@@ -411,7 +411,7 @@ TEST_F(Saving, YesWithAFailedSaveKeepsTheEditsForEveryCaller) {
         EXPECT_EQ(failed.text, "Could not save file!");
         EXPECT_EQ(answer.pending(), 0u);  // no open dialog followed
         EXPECT_EQ(bytes(), (Bytes{9, 2, 3, 4}));
-        EXPECT_EQ(theEditor->modified, 1u);
+        EXPECT_EQ(theEditor->document.modified, 1u);
         EXPECT_EQ(title(), "Velmor - [" + path + "]*");
         EXPECT_FALSE(quitPosted);
         ASSERT_TRUE(IsWindow(frame()));
@@ -426,11 +426,11 @@ TEST_F(Saving, WithoutATemporaryFileTheWholeFileIsWrittenInPlace) {
     std::string path = dir.write("inplace.bin", old);
     load(path);
     uint64_t id = fileId(path);
-    theEditor->store.insert(5, 3, "abc");  // grown
+    theEditor->document.insert(5, 3, "abc");  // grown
     save();
     EXPECT_EQ(TempDir::read(path), bytes());
-    EXPECT_EQ(theEditor->modified, 0u);
-    theEditor->store.remove(0, 1u << 20);  // shrunk
+    EXPECT_EQ(theEditor->document.modified, 0u);
+    theEditor->document.remove(0, 1u << 20);  // shrunk
     save();
     EXPECT_EQ(TempDir::read(path), bytes());
     EXPECT_EQ(fileId(path), id);
@@ -449,17 +449,17 @@ TEST_F(Saving, WithoutATemporaryFileABlockMovesTheTailInPlace) {
     std::string path = dir.write("tail.bin", file);
     uint64_t id = fileId(path);
     load(path, 100, 10, 1);
-    theEditor->store.insert(4, 5, "\x01\x02\x03\x04\x05");  // grown by 5
+    theEditor->document.insert(4, 5, "\x01\x02\x03\x04\x05");  // grown by 5
     save();
     Bytes grown = cat({part(file, 0, 100), bytes(), part(file, 110, file.size())});
     EXPECT_EQ(TempDir::read(path), grown);
-    EXPECT_EQ(theEditor->partialFileSize, file.size() + 5);
-    theEditor->store.remove(0, 13);  // 15 bytes, then 2: shrunk by 8 from the grown file
+    EXPECT_EQ(theEditor->document.partialFileSize, file.size() + 5);
+    theEditor->document.remove(0, 13);  // 15 bytes, then 2: shrunk by 8 from the grown file
     save();
     Bytes shrunk = cat({part(file, 0, 100), bytes(), part(file, 110, file.size())});
     ASSERT_EQ(shrunk.size(), file.size() - 8);
     EXPECT_EQ(TempDir::read(path), shrunk);
-    EXPECT_EQ(theEditor->modified, 0u);
+    EXPECT_EQ(theEditor->document.modified, 0u);
     EXPECT_EQ(fileId(path), id);
     EXPECT_EQ(files(), (std::vector<std::string>{"tail.bin"}));
 }
@@ -469,7 +469,7 @@ TEST_F(Saving, ABackupThatCannotBeMadeKeepsTheOlderOne) {
     dir.write("b.bin.bak", {7, 7});
     theEditor->makeBackups = 1;
     load(path);
-    theEditor->store.writeByte(0, 4);
+    theEditor->document.writeByte(0, 4);
     {
         NoTemporaryFiles gate;
         Dialog& box = answer.next(IDOK);

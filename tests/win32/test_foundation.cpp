@@ -19,7 +19,7 @@ TEST_F(Foundation, FrameStartsUntitledWithItsThreeChildren) {
     EXPECT_TRUE(IsWindowVisible(theEditor->statusbar.hwnd));
     EXPECT_TRUE(IsWindowVisible(theEditor->scrollbar.hwnd));
     EXPECT_EQ(SendMessageA(theEditor->toolbar.hwnd, TB_BUTTONCOUNT, 0, 0), 16);
-    EXPECT_EQ(theEditor->store.getSize(), 1u);
+    EXPECT_EQ(theEditor->document.getSize(), 1u);
     EXPECT_EQ(theEditor->hwnd, frame());
     EXPECT_TRUE(GetWindowLongA(frame(), GWL_EXSTYLE) & WS_EX_ACCEPTFILES) << "the frame takes dropped files";
 }

@@ -25,7 +25,7 @@ protected:
     // A modified document of four bytes, titled after a file of its own.
     void modifiedDocument() {
         load(dir.write("current.bin", {1, 2, 3, 4}));
-        theEditor->store.writeByte(0, 0x55);
+        theEditor->document.writeByte(0, 0x55);
         theEditor->markModified();
         pump();
     }
@@ -42,7 +42,7 @@ protected:
         return items;
     }
     bool keptModifiedDocument() {
-        return bytes() == std::vector<uint8_t>{0x55, 2, 3, 4} && theEditor->modified == 1 &&
+        return bytes() == std::vector<uint8_t>{0x55, 2, 3, 4} && theEditor->document.modified == 1 &&
                title().find("current.bin") != std::string::npos && title().back() == '*';
     }
     std::string longPath(size_t length) {

@@ -49,9 +49,9 @@ TEST_F(Keyboard, TwoDigitsInAnEmptyDocumentMakeOneByte) {
     type("1");
     EXPECT_EQ(bytes(), Bytes{0x41});
     expectCaret(1, 0);  // the new end slot's first digit
-    EXPECT_EQ(ed().store.getSize(), 2u);
+    EXPECT_EQ(ed().document.getSize(), 2u);
     EXPECT_TRUE(titleMarked());
-    EXPECT_EQ(ed().modified, 1u);
+    EXPECT_EQ(ed().document.modified, 1u);
 }
 
 TEST_F(Keyboard, HexDigitsInBothModes) {

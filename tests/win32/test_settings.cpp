@@ -567,7 +567,7 @@ TEST_F(Settings, InsertFileAtTheCaretThroughTheOpenDialog) {
     want.insert(want.end(), doc.begin() + 5, doc.end());
     EXPECT_EQ(bytes(), want);
     EXPECT_EQ(ed().caretOffset, 5);
-    EXPECT_EQ(ed().modified, 1u);
+    EXPECT_EQ(ed().document.modified, 1u);
     EXPECT_EQ(title().back(), '*');
 
     // At the end slot: appended.
@@ -583,14 +583,14 @@ TEST_F(Settings, InsertFileAtTheCaretThroughTheOpenDialog) {
     answer.next(choosePath(empty));
     keyCtrlShift('I');
     EXPECT_EQ(bytes(), doc);
-    EXPECT_EQ(ed().modified, 1u);
+    EXPECT_EQ(ed().document.modified, 1u);
 
     // Cancel in the dialog: nothing.
     ed().clearModified();
     answer.next(IDCANCEL);
     keyCtrlShift('I');
     EXPECT_EQ(bytes(), doc);
-    EXPECT_EQ(ed().modified, 0u);
+    EXPECT_EQ(ed().document.modified, 0u);
 }
 
 TEST_F(Settings, InsertFileAsksAboutShortcuts) {
@@ -624,7 +624,7 @@ TEST_F(Settings, InsertFileAsksAboutShortcuts) {
     answer.next(IDCANCEL);
     keyCtrlShift('I');
     EXPECT_EQ(bytes(), (Bytes{0xEE}));
-    EXPECT_EQ(ed().modified, 0u);
+    EXPECT_EQ(ed().document.modified, 0u);
 }
 
 TEST_F(Settings, InsertFileRefusalsInsertNothing) {
@@ -668,7 +668,7 @@ TEST_F(Settings, InsertFileRefusalsInsertNothing) {
         EXPECT_EQ(box.title, "Error") << c.what;
         EXPECT_EQ(box.text, c.message) << c.what;
         EXPECT_EQ(bytes(), doc) << c.what;
-        EXPECT_EQ(ed().modified, 0u) << c.what;
+        EXPECT_EQ(ed().document.modified, 0u) << c.what;
         EXPECT_EQ(ed().caretOffset, 4) << c.what;
     }
 }
@@ -687,7 +687,7 @@ TEST_F(Settings, DeleteFileAsksThenResetsAndDeletes) {
     EXPECT_EQ(no.icon, "question");
     EXPECT_EQ(no.text, "Do you really want do delete this file?");
     EXPECT_NE(GetFileAttributesA(path.c_str()), INVALID_FILE_ATTRIBUTES);
-    EXPECT_EQ(std::string(ed().fileName), path);
+    EXPECT_EQ(std::string(ed().document.fileName), path);
 
     answer.next(IDYES);
     Dialog& done = answer.next(IDOK);
@@ -715,7 +715,7 @@ TEST_F(Settings, DeleteFileAsksThenResetsAndDeletes) {
 TEST_F(Settings, DeleteFileKeepsEverythingWhenTheSaveAskedForFails) {
     std::string path = dir.write("busy.bin", {1, 2, 3});
     load(path);
-    ed().store.writeByte(0, 0x99);
+    ed().document.writeByte(0, 0x99);
     ed().markModified();
     // Another program holds the file: the save fails.
     HANDLE holder = CreateFileA(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
@@ -728,9 +728,9 @@ TEST_F(Settings, DeleteFileKeepsEverythingWhenTheSaveAskedForFails) {
     EXPECT_EQ(save.text, "Do you want to save your changes?");
     EXPECT_EQ(error.title, "Error");
     EXPECT_EQ(TempDir::read(path), (Bytes{1, 2, 3}));
-    EXPECT_EQ(std::string(ed().fileName), path);
+    EXPECT_EQ(std::string(ed().document.fileName), path);
     EXPECT_EQ(bytes(), (Bytes{0x99, 2, 3}));
-    EXPECT_EQ(ed().modified, 1u);
+    EXPECT_EQ(ed().document.modified, 1u);
 }
 
 TEST_F(Settings, SaveSelectionWritesTheSelectedBytesAndNothingElseChanges) {
@@ -748,9 +748,9 @@ TEST_F(Settings, SaveSelectionWritesTheSelectedBytesAndNothingElseChanges) {
     pump();
     EXPECT_TRUE(dlg.seen);
     EXPECT_EQ(TempDir::read(target), part(doc, 10, 21));
-    EXPECT_EQ(std::string(ed().fileName), path);
+    EXPECT_EQ(std::string(ed().document.fileName), path);
     EXPECT_EQ(title(), "Velmor - [" + path + "]");
-    EXPECT_EQ(ed().modified, 0u);
+    EXPECT_EQ(ed().document.modified, 0u);
 
     // Over an existing file: the overwrite question, then its new bytes.
     ed().setSelection(0, 3);

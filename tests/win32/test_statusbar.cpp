@@ -123,7 +123,7 @@ TEST_F(Statusbar, EachBitDigitTogglesItsBit) {
         EXPECT_EQ(bytes()[0], expected) << "digit " << l;
     }
     EXPECT_EQ(bytes()[1], 0x42);
-    EXPECT_EQ(theEditor->modified, 1u);
+    EXPECT_EQ(theEditor->document.modified, 1u);
     EXPECT_EQ(title(), "Velmor - [Untitled]*");
     theEditor->readOnly = 1;
     refresh();
@@ -245,11 +245,11 @@ TEST_F(Statusbar, TitleMarkIsAddedOnceAndRemoved) {
     EXPECT_EQ(title(), "Velmor - [C:\\data\\a.bin]*");
     e.clearModified();
     EXPECT_EQ(title(), "Velmor - [C:\\data\\a.bin]");
-    EXPECT_EQ(e.modified, 0u);
-    e.partialOpen = 1;
+    EXPECT_EQ(e.document.modified, 0u);
+    e.document.partialOpen = 1;
     e.setTitle("C:\\b.bin");
     EXPECT_EQ(title(), "Velmor - [C:\\b.bin] - #P");
-    e.partialOpen = 0;
+    e.document.partialOpen = 0;
     // A path near the 1023-character limit: the title is longer than 511
     // characters and keeps its whole text with the mark at its end.
     std::string longPath = "C:\\" + std::string(1000, 'p');
@@ -260,7 +260,7 @@ TEST_F(Statusbar, TitleMarkIsAddedOnceAndRemoved) {
     EXPECT_EQ(title(), "Velmor - [" + longPath + "]");
     e.setTitle(nullptr);
     EXPECT_EQ(title(), "Velmor - [Untitled]");
-    EXPECT_STREQ(e.fileName, "Untitled");
+    EXPECT_STREQ(e.document.fileName, "Untitled");
 }
 
 TEST_F(Statusbar, ValueClickOpensEnterDecimalWithItsSize) {

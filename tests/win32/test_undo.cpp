@@ -276,23 +276,23 @@ TEST_F(Undo, EveryKindOfChangeIsOneStepThatUndoesAndRedoes) {
         key('Z', Ctrl);
         EXPECT_EQ(bytes(), before);
         EXPECT_FALSE(marked()) << title();
-        EXPECT_EQ(ed().modified, 0u);
+        EXPECT_EQ(ed().document.modified, 0u);
         EXPECT_EQ(ed().caretOffset, at);
         expectSelection(row.undone);
-        EXPECT_FALSE(ed().store.canUndo());
+        EXPECT_FALSE(ed().document.canUndo());
         key('Z', Ctrl);  // nothing more to undo
         EXPECT_EQ(bytes(), before);
 
         key('Y', Ctrl);
         EXPECT_EQ(bytes(), after);
         EXPECT_TRUE(marked());
-        EXPECT_EQ(ed().modified, 1u);
+        EXPECT_EQ(ed().document.modified, 1u);
         EXPECT_EQ(ed().caretOffset, at);
         expectSelection(row.redone);
         key('Z', Ctrl);
         key('Z', Ctrl | Shift);
         EXPECT_EQ(bytes(), after);
-        EXPECT_FALSE(ed().store.canRedo());
+        EXPECT_FALSE(ed().document.canRedo());
         answer.clear();
     }
 }
@@ -326,7 +326,7 @@ TEST_F(Undo, TypingRunsEndWhenTheCaretOrTheModeMoves) {
     EXPECT_EQ(bytes(), (Bytes{0x11, 0x11, 'C', 'D', 'E', 'F', 'G', 'H'}));
     key('Z', Ctrl);
     EXPECT_EQ(bytes(), bytesOf("ABCDEFGH"));
-    EXPECT_FALSE(ed().store.canUndo());
+    EXPECT_FALSE(ed().document.canUndo());
 }
 
 TEST_F(Undo, TheMarkFollowsTheHistoryAcrossSavePoints) {
@@ -343,17 +343,17 @@ TEST_F(Undo, TheMarkFollowsTheHistoryAcrossSavePoints) {
     pump();
     EXPECT_EQ(TempDir::read(path), (Bytes{0x11, 0x22, 'C', 'D', 'E', 'F'}));
     EXPECT_EQ(title(), plain);
-    ASSERT_TRUE(ed().store.canUndo());  // a save keeps the history
+    ASSERT_TRUE(ed().document.canUndo());  // a save keeps the history
     key(VK_RIGHT);
     key(VK_RIGHT);
     type("33");
     EXPECT_EQ(title(), plain + "*");
     key('Z', Ctrl);  // back to what was saved
     EXPECT_EQ(title(), plain);
-    EXPECT_EQ(ed().modified, 0u);
+    EXPECT_EQ(ed().document.modified, 0u);
     key('Z', Ctrl);  // before the save
     EXPECT_EQ(title(), plain + "*");
-    EXPECT_EQ(ed().modified, 1u);
+    EXPECT_EQ(ed().document.modified, 1u);
     key('Y', Ctrl);
     EXPECT_EQ(title(), plain);
     key('Y', Ctrl);
@@ -366,13 +366,13 @@ TEST_F(Undo, TheMarkFollowsTheHistoryAcrossSavePoints) {
     EXPECT_EQ(TempDir::read(path), (Bytes{0x11, 'B', 'C', 'D', 'E', 'F'}));
     // Loading, New and Close start afresh.
     load(path);
-    EXPECT_FALSE(ed().store.canUndo());
-    EXPECT_FALSE(ed().store.canRedo());
+    EXPECT_FALSE(ed().document.canUndo());
+    EXPECT_FALSE(ed().document.canRedo());
     type("44");
     answer.next(IDNO);  // do not save
     key('N', Ctrl);
     pump();
-    EXPECT_FALSE(ed().store.canUndo());
+    EXPECT_FALSE(ed().document.canUndo());
 }
 
 TEST_F(Undo, APartialBlockKeepsItsHistory) {
@@ -386,7 +386,7 @@ TEST_F(Undo, APartialBlockKeepsItsHistory) {
     pump();
     key('Z', Ctrl);
     EXPECT_EQ(bytes(), part(file, 100, 150));
-    EXPECT_EQ(ed().modified, 1u);
+    EXPECT_EQ(ed().document.modified, 1u);
     key('S', Ctrl);
     pump();
     EXPECT_EQ(TempDir::read(path), file);
@@ -452,9 +452,9 @@ TEST_F(Undo, AChangeTooLargeForTheHistoryIsDoneAndSaysSo) {
     };
     for (const auto& w : ways) {
         start(Bytes(4000, 'a'), 0);
-        ed().store.setHistoryLimit(1000);
+        ed().document.setHistoryLimit(1000);
         type("11");
-        ASSERT_TRUE(ed().store.canUndo()) << w.way;
+        ASSERT_TRUE(ed().document.canUndo()) << w.way;
         answer.next([](Dialog& d) {
             d.set(IDC_ED_VALUE, "7");
             d.set(IDC_ED_OFFSET, "0");
@@ -464,13 +464,13 @@ TEST_F(Undo, AChangeTooLargeForTheHistoryIsDoneAndSaysSo) {
         Dialog& box = answer.next(IDOK);
         w.open();
         pump();
-        ed().store.setHistoryLimit(CEditHistory::kDefaultLimit);
+        ed().document.setHistoryLimit(CEditHistory::kDefaultLimit);
         EXPECT_EQ(answer.pending(), 0u) << w.way;  // the box came with the change
         EXPECT_EQ(bytes()[2999], 7) << w.way;
         EXPECT_EQ(box.icon, "information") << w.way;
         EXPECT_EQ(box.text, "This change cannot be undone: it needs more memory than the undo history may hold.")
             << w.way;
-        EXPECT_FALSE(ed().store.canUndo()) << w.way;
+        EXPECT_FALSE(ed().document.canUndo()) << w.way;
         EXPECT_FALSE(buttonEnabled(IDM_UNDO)) << w.way;
         EXPECT_TRUE(marked()) << w.way;
     }
@@ -493,25 +493,25 @@ uint64_t availVirtual() {
 // cheaply; here it is plenty, and the bound is the default.
 TEST_F(Undo, LoadAndNewSetTheBoundFromTheAddressSpaceLeft) {
     const std::string path = dir.write("doc.bin", bytesOf("ABCDEF"));
-    ed().store.setHistoryLimit(1000);
+    ed().document.setHistoryLimit(1000);
     uint64_t before = availVirtual();
     load(path);
     uint64_t after = availVirtual();
-    uint64_t limit = ed().store.history().limit();
+    uint64_t limit = ed().document.history().limit();
     EXPECT_GE(limit, CEditHistory::limitFor(std::min(before, after)));
     EXPECT_LE(limit, CEditHistory::limitFor(std::max(before, after)));
     ASSERT_GE(std::min(before, after), 1024ull << 20);
     EXPECT_EQ(limit, CEditHistory::kDefaultLimit);
 
-    ed().store.setHistoryLimit(1000);
+    ed().document.setHistoryLimit(1000);
     key('N', Ctrl);
     pump();
     EXPECT_EQ(answer.seen().size(), 0u);
-    EXPECT_EQ(ed().store.history().limit(), CEditHistory::kDefaultLimit);
+    EXPECT_EQ(ed().document.history().limit(), CEditHistory::kDefaultLimit);
 
     load(path);
-    ed().store.setHistoryLimit(1000);
+    ed().document.setHistoryLimit(1000);
     key('I', Ctrl);  // Close
     pump();
-    EXPECT_EQ(ed().store.history().limit(), CEditHistory::kDefaultLimit);
+    EXPECT_EQ(ed().document.history().limit(), CEditHistory::kDefaultLimit);
 }

@@ -86,7 +86,7 @@ TEST_F(Values, ModifyBitsShowsTheByteAndWritesTheBoxes) {
     EXPECT_EQ(before, "0xa5,  Signed -91,  Unsigned 165");
     EXPECT_EQ(after, "0x25,  Signed 37,  Unsigned 37");
     EXPECT_EQ(bytes()[26], 0x25);
-    EXPECT_EQ(ed().modified, 1u);
+    EXPECT_EQ(ed().document.modified, 1u);
     EXPECT_EQ(title(), "Velmor - [Untitled]*");
 }
 
@@ -106,7 +106,7 @@ TEST_F(Values, ModifyBitsOkWithoutChangeStillMarksAndCancelDoesNot) {
             key('B', Ctrl);
             EXPECT_EQ(shown, c.text);
             EXPECT_EQ(bytes(), (Bytes{0x11, c.byte}));
-            EXPECT_EQ(ed().modified, button == IDC_OK ? 1u : 0u) << int(c.byte) << " " << button;
+            EXPECT_EQ(ed().document.modified, button == IDC_OK ? 1u : 0u) << int(c.byte) << " " << button;
         }
     }
 }
@@ -144,7 +144,7 @@ TEST_F(Values, EnterDecimalWritesSaturatedValuesInTheChosenOrder) {
         Bytes expected(14, 0);
         expected.insert(expected.end(), c.expected.begin(), c.expected.end());
         EXPECT_EQ(bytes(), expected) << c.value << " " << c.offset;
-        EXPECT_EQ(ed().modified, 1u);
+        EXPECT_EQ(ed().document.modified, 1u);
         EXPECT_EQ(ed().caretOffset, 3);
         answer.clear();
     }
@@ -197,7 +197,7 @@ TEST_F(Values, EnterDecimalRefusals) {
         EXPECT_EQ(box, c.box) << c.value << " " << c.offset << " " << c.times;
         EXPECT_EQ(focus, c.focus) << c.value << " " << c.offset << " " << c.times;
         EXPECT_EQ(bytes(), Bytes(20, 0x33));
-        EXPECT_EQ(ed().modified, 0u);
+        EXPECT_EQ(ed().document.modified, 0u);
         answer.clear();
     }
 }
@@ -265,7 +265,7 @@ TEST_F(Values, FloatValueShowsBothReadingsAndCopiesThemWithCrLf) {
     EXPECT_EQ(second.text, "Float Value:\n3.141593\n\nDouble Value: Not enough space to read!\n\n"
                            "Do you want to copy the above text to clipboard?\n");
     EXPECT_EQ(clipboardText(frame()), copied);
-    EXPECT_EQ(ed().modified, 0u);
+    EXPECT_EQ(ed().document.modified, 0u);
 }
 
 // ---- Append Bytes ----
@@ -300,7 +300,7 @@ TEST_F(Values, AppendBytes) {
         EXPECT_EQ(answer.pending(), 0u) << c.count;
         EXPECT_EQ(bytes(), c.expected) << c.count;
         EXPECT_EQ(box, c.box) << c.count;
-        EXPECT_EQ(ed().modified, *c.box ? 0u : 1u) << c.count;
+        EXPECT_EQ(ed().document.modified, *c.box ? 0u : 1u) << c.count;
         EXPECT_EQ(ed().caretOffset, 0);
         answer.clear();
     }
@@ -316,7 +316,7 @@ TEST_F(Values, AppendBytes) {
     CByteStore::setAllocGate(nullptr);
     EXPECT_EQ(box.text, "Not enough free memory avaible!");
     EXPECT_EQ(bytes(), Bytes{0x41});
-    EXPECT_EQ(ed().modified, 0u);
+    EXPECT_EQ(ed().document.modified, 0u);
 }
 
 // ---- Move/Copy ----
@@ -352,7 +352,7 @@ TEST_F(Values, MoveAndCopy) {
         EXPECT_EQ(answer.pending(), 0u) << c.expected;
         EXPECT_EQ(bytes(), bytesOf(c.expected));
         EXPECT_EQ(ed().caretOffset, c.caret) << c.expected;
-        EXPECT_EQ(ed().modified, 1u);
+        EXPECT_EQ(ed().document.modified, 1u);
         answer.clear();
     }
 }
@@ -395,7 +395,7 @@ TEST_F(Values, MoveCopyRefusalsChangeNothing) {
         EXPECT_EQ(box, c.box) << c.offset << " " << c.count << " " << c.distance;
         EXPECT_EQ(focus, c.focus) << c.offset << " " << c.count << " " << c.distance;
         EXPECT_EQ(bytes(), bytesOf("ABCDEF"));
-        EXPECT_EQ(ed().modified, 0u);
+        EXPECT_EQ(ed().document.modified, 0u);
         EXPECT_EQ(ed().caretOffset, 1);
         answer.clear();
     }
@@ -447,11 +447,11 @@ TEST_F(Values, MoveCopyStartsFromTheSelectionAndAFailedCopyChangesNothing) {
         EXPECT_EQ(answer.pending(), 0u);
         if (operation == 1142) {
             EXPECT_EQ(bytes(), bytesOf("CDABEF"));
-            EXPECT_EQ(ed().modified, 1u);
+            EXPECT_EQ(ed().document.modified, 1u);
         } else {
             EXPECT_EQ(box, "Could not insert new data!");
             EXPECT_EQ(bytes(), bytesOf("ABCDEF"));
-            EXPECT_EQ(ed().modified, 0u);
+            EXPECT_EQ(ed().document.modified, 0u);
             EXPECT_EQ(ed().caretOffset, 0);
         }
         answer.clear();
@@ -500,8 +500,10 @@ private:
 };
 ModalAnswerer* AnswerProgressWhenShown::answerer = nullptr;
 
-bool storeHolds(const CByteStore& store, const Bytes& expected) {
-    return store.getSize() == expected.size() + 1 && std::memcmp(store.data(), expected.data(), expected.size()) == 0;
+bool storeHolds(const CDocument& store, const Bytes& expected) {
+    Bytes held(size_t(store.size()));
+    store.read(0, held.size(), held.data());
+    return store.getSize() == expected.size() + 1 && held == expected;
 }
 
 }  // namespace
@@ -524,7 +526,7 @@ TEST_F(Values, LongMoveShowsProgressAndCancelPutsEveryByteBack) {
         d.press(IDC_OK);
     };
     start(doc, 5);
-    const CEditHistory& history = ed().store.history();
+    const CEditHistory& history = ed().document.history();
     AnswerProgressWhenShown early(answer);
     ASSERT_TRUE(early.installed());
 
@@ -537,8 +539,8 @@ TEST_F(Values, LongMoveShowsProgressAndCancelPutsEveryByteBack) {
         EXPECT_TRUE(progress.seen);
         EXPECT_EQ(answer.pending(), 0u);
         EXPECT_EQ(answer.seen().size(), 2u);  // no box after the cancel
-        EXPECT_TRUE(storeHolds(ed().store, before));
-        EXPECT_EQ(ed().modified, modified);
+        EXPECT_TRUE(storeHolds(ed().document, before));
+        EXPECT_EQ(ed().document.modified, modified);
         EXPECT_EQ(ed().caretOffset, caret);
         EXPECT_EQ(history.serial(), serial);
         EXPECT_EQ(history.undoCount(), steps);
@@ -547,7 +549,7 @@ TEST_F(Values, LongMoveShowsProgressAndCancelPutsEveryByteBack) {
         answer.clear();
     };
     cancelledMove(doc, 0, 5);
-    EXPECT_FALSE(ed().store.canUndo());
+    EXPECT_FALSE(ed().document.canUndo());
 
     // Left to run to the end.
     answer.next(moveDialog);
@@ -560,8 +562,8 @@ TEST_F(Values, LongMoveShowsProgressAndCancelPutsEveryByteBack) {
     EXPECT_EQ(progressText(IDC_PROGRESS_STATUS), "Moving bytes ...");
     EXPECT_EQ(progressText(IDC_PROGRESS_PERCENT), "100 %");
     EXPECT_FALSE(IsWindowVisible(FindWindowA("#32770", "Opening in progress ...")));
-    EXPECT_TRUE(storeHolds(ed().store, moved));
-    EXPECT_EQ(ed().modified, 1u);
+    EXPECT_TRUE(storeHolds(ed().document, moved));
+    EXPECT_EQ(ed().document.modified, 1u);
     EXPECT_EQ(ed().caretOffset, int32_t(128 * mib));
     EXPECT_EQ(history.undoCount(), 1u);
 
@@ -592,10 +594,10 @@ TEST_F(Values, LongCopyCancelledChangesNothing) {
     EXPECT_EQ(answer.pending(), 0u);
     EXPECT_EQ(answer.seen().size(), 2u);
     EXPECT_EQ(progressText(IDC_PROGRESS_STATUS), "Copying bytes ...");
-    EXPECT_TRUE(storeHolds(ed().store, doc));
-    EXPECT_EQ(ed().modified, 0u);
+    EXPECT_TRUE(storeHolds(ed().document, doc));
+    EXPECT_EQ(ed().document.modified, 0u);
     EXPECT_EQ(ed().caretOffset, 7);
-    EXPECT_FALSE(ed().store.canUndo());
+    EXPECT_FALSE(ed().document.canUndo());
 }
 
 // ---- Hexdump export ----
@@ -644,7 +646,7 @@ TEST_F(Values, HexdumpToTheClipboard) {
     EXPECT_EQ(from, "x13");
     EXPECT_EQ(clipboardText(frame()), "4748494a");
 
-    ed().partialOffset = 0x0FFFFFF0u;
+    ed().document.partialOffset = 0x0FFFFFF0u;
     ed().showFileOffsets = 1;
     ed().bytesPerLine = 8;
     answer.next([&](Dialog& d) {
@@ -656,7 +658,7 @@ TEST_F(Values, HexdumpToTheClipboard) {
     key('H', Ctrl | Shift);
     EXPECT_EQ(clipboardText(frame()),
               "ffffff8   38 39 41 42  43 44 45 46   89ABCDEF\r\n10000000   47 48" + std::string(22, ' ') + "GH");
-    EXPECT_EQ(ed().modified, 0u);
+    EXPECT_EQ(ed().document.modified, 0u);
 }
 
 TEST_F(Values, HexdumpRefusalsAndABusyClipboard) {

@@ -62,9 +62,9 @@ double now() {
 
 bool fillDocument(uint32_t length) {
     CHexWindow& e = *theEditor;
-    CByteStore::Unrecorded fresh(e.store);
-    if (!e.store.create(length + 1)) return false;
-    e.store.overwriteFilled(0, length, [length](uint8_t* data) {
+    CDocument::Unrecorded fresh(e.document);
+    if (!e.document.create(length + 1)) return false;
+    e.document.overwriteFilled(0, length, [length](uint8_t* data) {
         for (uint32_t i = 0; i < length; ++i) data[i] = uint8_t(i * 131u + (i >> 9));
         return true;
     });

@@ -280,9 +280,9 @@ void EditorTest::setBytes(const std::vector<uint8_t>& data) {
     CHexWindow& e = *theEditor;
     {
         // A document set up by the test starts with no history, as a loaded one.
-        CByteStore::Unrecorded fresh(e.store);
-        e.store.create(uint32_t(data.size() + 1));
-        if (!data.empty()) e.store.write(0, uint32_t(data.size()), data.data());
+        CDocument::Unrecorded fresh(e.document);
+        e.document.create(uint32_t(data.size() + 1));
+        if (!data.empty()) e.document.write(0, uint32_t(data.size()), data.data());
     }
     e.caretOffset = 0;
     e.caretLowNibble = 0;
@@ -293,9 +293,10 @@ void EditorTest::setBytes(const std::vector<uint8_t>& data) {
 }
 
 std::vector<uint8_t> EditorTest::bytes() const {
-    const CByteStore& s = theEditor->store;
-    if (s.getSize() == 0xFFFFFFFFu || s.getSize() < 1) return {};
-    return std::vector<uint8_t>(s.data(), s.data() + s.getSize() - 1);
+    const CDocument& d = theEditor->document;
+    std::vector<uint8_t> out(size_t(d.size()));
+    d.read(0, out.size(), out.data());
+    return out;
 }
 
 void EditorTest::setClientSize(int width, int height) {

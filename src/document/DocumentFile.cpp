@@ -1,0 +1,21 @@
+#include "document/DocumentFile.h"
+
+#include "base/Owners.h"
+
+FileIdentity fileIdentityOf(HANDLE file) {
+    FileIdentity id;
+    BY_HANDLE_FILE_INFORMATION info;
+    if (file == INVALID_HANDLE_VALUE || !GetFileInformationByHandle(file, &info)) return id;
+    id.known = true;
+    id.volumeSerial = info.dwVolumeSerialNumber;
+    id.fileIndex = (uint64_t(info.nFileIndexHigh) << 32) | info.nFileIndexLow;
+    id.size = (uint64_t(info.nFileSizeHigh) << 32) | info.nFileSizeLow;
+    id.lastWriteTime = (uint64_t(info.ftLastWriteTime.dwHighDateTime) << 32) | info.ftLastWriteTime.dwLowDateTime;
+    return id;
+}
+
+FileIdentity fileIdentityOf(const char* name) {
+    CFileHandle file(CreateFileA(name, 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                 OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    return fileIdentityOf(file.get());
+}
