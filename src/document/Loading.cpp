@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "document/DocumentFile.h"
 #include "document/FileDialogs.h"
 #include "document/FileRules.h"
 #include "document/OpenPartiallyDialog.h"
@@ -261,6 +262,7 @@ void CHexWindow::loadFile(const char* path, uint32_t offset, uint32_t length, in
         break;
     case Opened::Yes:
         named = readIntoStore(*this, file, block);
+        document.identity = named ? fileIdentityOf(file.get()) : FileIdentity();
         file.close();
         if (named) readOnly = fileIsReadOnly(name) ? 1 : 0;
         else clearDocument();  // not allocated or cancelled

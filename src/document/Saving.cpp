@@ -7,6 +7,7 @@
 #include <memory>
 #include <new>
 
+#include "document/DocumentFile.h"
 #include "document/FileDialogs.h"
 #include "document/FileRules.h"
 #include "document/FileWriting.h"
@@ -71,6 +72,7 @@ void CHexWindow::saveFile(const char* name) {
     if (!finalFilePath(target, path, sizeof(path))) copyPath(path, target);
     int written = document.partialOpen == 1 ? writeBlockBack(path) : writeWholeFile(path);
     if (!written) return;
+    document.identity = fileIdentityOf(path);
     setTitle(target);
     clearModified();
 }
@@ -260,6 +262,7 @@ void CHexWindow::clearDocument() {
     }
     document.release();
     document.create(1);
+    document.identity = FileIdentity();
     fitHistoryLimit();
     std::free(lastSearch);
     lastSearch = nullptr;

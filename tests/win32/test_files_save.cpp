@@ -64,11 +64,20 @@ TEST_F(Saving, CtrlSWritesTheDocumentAndClearsTheMark) {
     Bytes old = pattern(5000, 1);
     std::string path = dir.write("doc.bin", old);
     load(path);
+    // The document knows the file it read: its index and size.
+    const FileIdentity loaded = theEditor->document.identity;
+    EXPECT_TRUE(loaded.known);
+    EXPECT_EQ(loaded.size, old.size());
+    EXPECT_EQ(loaded.fileIndex, fileId(path));
     theEditor->document.writeByte(10, uint8_t(~old[10]));
     theEditor->markModified();
     uint64_t before = fileId(path);
     save();
     EXPECT_NE(fileId(path), before);  // a complete new file took the old one's place
+    // ... and after the save the one written.
+    EXPECT_TRUE(theEditor->document.identity.known);
+    EXPECT_EQ(theEditor->document.identity.fileIndex, fileId(path));
+    EXPECT_EQ(theEditor->document.identity.volumeSerial, loaded.volumeSerial);
     Bytes expected = old;
     expected[10] = uint8_t(~old[10]);
     EXPECT_EQ(TempDir::read(path), expected);
