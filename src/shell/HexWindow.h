@@ -161,6 +161,10 @@ public:
     // load, New and Close): see CEditHistory::limitFor.
     void fitHistoryLimit();
 
+    // A new DPI for the window (shell/DpiChange.cpp): fonts, bars and the
+    // view follow it; the frame takes the suggested rectangle when given.
+    void onDpiChanged(unsigned newDpi, const RECT* suggested);
+
     // Options (settings/Options.cpp).
     void loadOptions();
     void saveOptions();
@@ -179,6 +183,8 @@ public:
     CGdiObject<HBITMAP> backBitmap;  // the view painted off screen, selected into backDC while painting
     CMemoryDC backDC;
     CViewFont viewFont;
+    unsigned dpi;                    // the window's DPI: the view font, the bars' pictures and font
+    CGdiObject<HFONT> statusbarFont;  // the status bar's font at a DPI other than the system's
     HWND hwnd;
     CToolbar toolbar;
     CScrollbar scrollbar;

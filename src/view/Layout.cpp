@@ -56,7 +56,7 @@ void CHexWindow::measureFont() {
     bool measured = false;
     if (HDC(dc)) {
         CViewFont font;
-        if (font.create(dc, fontPointSize, characterSet)) {
+        if (font.create(dc, fontPointSize, characterSet, dpi)) {
             HGDIOBJ old = SelectObject(dc, font.font);
             measured = GetTextMetricsA(dc, &tm) != 0;
             SelectObject(dc, old);
