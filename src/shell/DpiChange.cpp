@@ -85,9 +85,9 @@ void CHexWindow::onDpiChanged(unsigned newDpi, const RECT* suggested) {
     setToolbarPictures(toolbar, dpi);
     setStatusbarFont(statusbar.hwnd, statusbarFont, dpi, systemDpi());
     // The status bar's height follows its font; its parts are fitted anew
-    // with the next texts.
+    // with its texts measured in it.
     if (statusbar.hwnd) SendMessageA(statusbar.hwnd, WM_SIZE, 0, 0);
-    for (std::string& text : statusTexts) text.clear();
+    statusFitWidth = -1;
     if (suggested)
         SetWindowPos(hwnd, nullptr, suggested->left, suggested->top, suggested->right - suggested->left,
                      suggested->bottom - suggested->top, SWP_NOZORDER | SWP_NOACTIVATE);

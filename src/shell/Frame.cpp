@@ -47,7 +47,7 @@ void CHexWindow::onCreate(HWND frame) {
     dpi = windowDpi(frame);
 
     statusbar.destroy();
-    statusbar.hwnd = CreateStatusWindowA(WS_CHILD | SBARS_SIZEGRIP | CCS_BOTTOM, "Ready!", frame, 0);
+    statusbar.hwnd = CreateStatusWindowA(WS_CHILD | SBARS_SIZEGRIP | SBARS_TOOLTIPS | CCS_BOTTOM, "Ready!", frame, 0);
     if (statusbar.hwnd) {
         ShowWindow(statusbar.hwnd, statusbarVisible == 1 ? SW_SHOW : SW_HIDE);
         statusbar.parent = frame;

@@ -226,6 +226,10 @@ public:
     // What the status bar's parts show now (set only by updateStatusbar and
     // at the bar's creation), so that unchanged parts are not given again.
     std::string statusTexts[3];
+    // The full texts those were fitted from, and the bar's width then: the
+    // parts are fitted again only when one of them changes.
+    std::string statusFullTexts[3];
+    int statusFitWidth = -1;
 
     // Set while loadFile runs: the frame takes no commands then.
     bool loading = false;

@@ -107,7 +107,7 @@ void CHexWindow::layoutColumns() {
     }
     if (barsMoved) {
         if (statusbar.hwnd) {
-            statusbar.setParts();
+            statusFitWidth = -1;  // its parts are fitted to its texts again (updateStatusbar)
             SendMessageA(statusbar.hwnd, WM_SIZE, 0, 0);
         }
         if (toolbar.hwnd) SendMessageA(toolbar.hwnd, WM_SIZE, 0, 0);
