@@ -107,11 +107,14 @@ int main(int argc, char** argv) {
     const int rounds = argc > 1 ? std::atoi(argv[1]) : 9;
     std::string file = argc > 2 ? argv[2] : "";
     std::setvbuf(stdout, nullptr, _IONBF, 0);
-    // Options present: no first-run notice in the way.
-    HKEY key = nullptr;
-    if (RegCreateKeyExA(HKEY_LOCAL_MACHINE, "Software\\Velmor\\Options", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr,
-                        &key, nullptr) == ERROR_SUCCESS)
-        RegCloseKey(key);
+    // Options present: no first-run notice in the way (an older build given
+    // with --program looks for them under HKEY_LOCAL_MACHINE).
+    for (HKEY root : {HKEY_CURRENT_USER, other.empty() ? HKEY(nullptr) : HKEY_LOCAL_MACHINE}) {
+        HKEY key = nullptr;
+        if (root && RegCreateKeyExA(root, "Software\\Velmor\\Options", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr,
+                                    &key, nullptr) == ERROR_SUCCESS)
+            RegCloseKey(key);
+    }
     std::string velmor = "\"" + besideMe("..\\Velmor.exe") + "\"" + (file.empty() ? "" : " \"" + file + "\"");
     std::string trivial = "\"" + besideMe("bench_trivial_window.exe") + "\"" + (file.empty() ? "" : " \"" + file + "\"");
     // The name both titles show once the file is in.

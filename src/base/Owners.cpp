@@ -9,10 +9,10 @@
 
 #include "base/MessageBoxes.h"
 
-int CViewFont::create(HDC forDc, unsigned points, DWORD characterSet) {
+int CViewFont::create(HDC forDc, unsigned points, DWORD characterSet, unsigned dpi) {
     release();
     dc = forDc;
-    int height = -MulDiv(int(points), GetDeviceCaps(forDc, LOGPIXELSY), 72);
+    int height = -MulDiv(int(points), int(dpi), 72);
     font = CreateFontA(height, 0, 0, 0, FW_DONTCARE, FALSE, FALSE, FALSE, characterSet,
                        OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, FIXED_PITCH,
                        nullptr);
@@ -25,9 +25,15 @@ void CViewFont::release() {
     dc = nullptr;
 }
 
+void CImageList::reset(HIMAGELIST list) {
+    if (handle) ImageList_Destroy(handle);
+    handle = list;
+}
+
 void CToolbar::destroy() {
     if (hwnd) DestroyWindow(hwnd);
     hwnd = nullptr;
+    images.reset();
 }
 
 namespace {

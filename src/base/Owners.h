@@ -3,6 +3,7 @@
 #pragma once
 
 #include <windows.h>
+#include <commctrl.h>
 
 #define VELMOR_NO_COPY(Class)          \
     Class(const Class&) = delete;      \
@@ -13,12 +14,26 @@ public:
     CViewFont() = default;
     ~CViewFont() { release(); }
     VELMOR_NO_COPY(CViewFont);
-    // Deletes any font held, remembers the DC and creates the view font for it.
-    int create(HDC forDc, unsigned points, DWORD characterSet);
+    // Deletes any font held, remembers the DC and creates the view font for
+    // it, `points` high at the window's dpi.
+    int create(HDC forDc, unsigned points, DWORD characterSet, unsigned dpi);
     void release();
 
     HDC dc = nullptr;     // not owned
     HFONT font = nullptr; // owned
+};
+
+// An image list made with ImageList_Create, destroyed when replaced.
+class CImageList {
+public:
+    CImageList() = default;
+    ~CImageList() { reset(); }
+    VELMOR_NO_COPY(CImageList);
+    void reset(HIMAGELIST list = nullptr);
+    HIMAGELIST get() const { return handle; }
+
+private:
+    HIMAGELIST handle = nullptr;
 };
 
 class CToolbar {
@@ -31,6 +46,8 @@ public:
     unsigned short toolbarHeight() const;
 
     HWND hwnd = nullptr;
+    // The pictures at a DPI other than 96 (at 96 the toolbar holds its own).
+    CImageList images;
 };
 
 class CScrollbar {

@@ -6,7 +6,8 @@ DWORD runningProgramPath(char* buffer, DWORD size) {
 }
 }  // namespace
 
-RegistryLocation shortcutsLocation = {HKEY_LOCAL_MACHINE, "Software\\Velmor\\Shortcuts"};
+RegistryLocation shortcutsLocation = {HKEY_CURRENT_USER, "Software\\Velmor\\Shortcuts"};
+RegistryLocation machineShortcutsLocation = {HKEY_LOCAL_MACHINE, "Software\\Velmor\\Shortcuts"};
 RegistryLocation shellFoldersLocation = {
     HKEY_CURRENT_USER, "Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders"};
 RegistryLocation contextMenuLocation = {HKEY_CURRENT_USER, "Software\\Classes\\"};

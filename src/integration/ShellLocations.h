@@ -10,8 +10,11 @@ struct RegistryLocation {
     char path[256];
 };
 
-// HKEY_LOCAL_MACHINE\Software\Velmor\Shortcuts: one value per folder.
+// HKEY_CURRENT_USER\Software\Velmor\Shortcuts: one value per folder.
 extern RegistryLocation shortcutsLocation;
+// HKEY_LOCAL_MACHINE\Software\Velmor\Shortcuts, where older versions kept
+// the list: read once, at the first start, to take it over.
+extern RegistryLocation machineShortcutsLocation;
 // HKEY_CURRENT_USER\...\Explorer\Shell Folders: "Desktop", "SendTo", ...
 extern RegistryLocation shellFoldersLocation;
 // The classes key below which "*" and "Unknown" get their verbs: the

@@ -1,11 +1,16 @@
 // The options in the registry: read once at construction, written when the
-// program ends, when a recent entry is dropped and on the first run.
+// program ends, when a recent entry is dropped and on the first run. They
+// are the current user's; a user who has none yet takes over what an older
+// version kept for the machine, and only a user with neither sees the
+// first-run notice.
 #include <cstdio>
 #include <cstring>
 
 #include "document/RecentList.h"
+#include "integration/ShellLocations.h"
 #include "settings/OptionTable.h"
 #include "settings/OptionsKey.h"
+#include "settings/SettingsTakeOver.h"
 #include "shell/HexWindow.h"
 #include "base/MessageBoxes.h"
 
@@ -26,13 +31,30 @@ void readRecentEntry(HKEY key, int n, char* entry) {
     recentEntryFromData(data, length, false, entry, kPathSize);
 }
 
+// A user without options of their own takes over what an older version
+// kept for the whole machine: the options with the recent files, and the
+// shortcut list. True when there were options to take.
+bool takeOverMachineSettings() {
+    const KeyTakeOver pairs[] = {
+        {machineOptionsLocation.root, machineOptionsLocation.path, optionsLocation.root, optionsLocation.path},
+        {machineShortcutsLocation.root, machineShortcutsLocation.path, shortcutsLocation.root,
+         shortcutsLocation.path},
+    };
+    return takeOverKeys(pairs, sizeof(pairs) / sizeof(pairs[0]));
+}
+
+bool openOptions(CRegKey& key) {
+    if (RegOpenKeyExA(optionsLocation.root, optionsLocation.path, 0, KEY_ALL_ACCESS, &key.key) == ERROR_SUCCESS)
+        return true;
+    key.key = nullptr;
+    return false;
+}
+
 }  // namespace
 
 void CHexWindow::loadOptions() {
     CRegKey key;
-    if (RegOpenKeyExA(optionsLocation.root, optionsLocation.path, 0, KEY_ALL_ACCESS, &key.key) !=
-        ERROR_SUCCESS) {
-        key.key = nullptr;
+    if (!openOptions(key) && !(takeOverMachineSettings() && openOptions(key))) {
         showInfoBox(nullptr,
                     "Velmor is starting for the first time and\nwill save the default options to the registry.");
         saveOptions();

@@ -1,3 +1,4 @@
 #include "settings/OptionsKey.h"
 
-OptionsLocation optionsLocation = {HKEY_LOCAL_MACHINE, "Software\\Velmor\\Options"};
+OptionsLocation optionsLocation = {HKEY_CURRENT_USER, "Software\\Velmor\\Options"};
+OptionsLocation machineOptionsLocation = {HKEY_LOCAL_MACHINE, "Software\\Velmor\\Options"};

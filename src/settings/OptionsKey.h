@@ -1,5 +1,7 @@
-// Where the options live: HKEY_LOCAL_MACHINE\Software\Velmor\Options.
-// Tests point this at a private key of their own.
+// Where the options live: HKEY_CURRENT_USER\Software\Velmor\Options, a key
+// every user may write. Older versions kept them under HKEY_LOCAL_MACHINE;
+// that key is only read, once, to take the values over.
+// Tests point both at private keys of their own.
 #pragma once
 
 #include <windows.h>
@@ -10,3 +12,5 @@ struct OptionsLocation {
 };
 
 extern OptionsLocation optionsLocation;
+// HKEY_LOCAL_MACHINE\Software\Velmor\Options: read at the first start only.
+extern OptionsLocation machineOptionsLocation;

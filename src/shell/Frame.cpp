@@ -2,7 +2,9 @@
 #include <windows.h>
 #include <commctrl.h>
 
+#include "base/Dpi.h"
 #include "resources/resource.h"
+#include "shell/DpiChange.h"
 #include "shell/HelpLibrary.h"
 #include "shell/HexWindow.h"
 #include "base/Dialog.h"
@@ -42,12 +44,14 @@ class CAboutDialog : public CDialog {
 
 void CHexWindow::onCreate(HWND frame) {
     hwnd = frame;
+    dpi = windowDpi(frame);
 
     statusbar.destroy();
-    statusbar.hwnd = CreateStatusWindowA(WS_CHILD | SBARS_SIZEGRIP | CCS_BOTTOM, "Ready!", frame, 0);
+    statusbar.hwnd = CreateStatusWindowA(WS_CHILD | SBARS_SIZEGRIP | SBARS_TOOLTIPS | CCS_BOTTOM, "Ready!", frame, 0);
     if (statusbar.hwnd) {
         ShowWindow(statusbar.hwnd, statusbarVisible == 1 ? SW_SHOW : SW_HIDE);
         statusbar.parent = frame;
+        setStatusbarFont(statusbar.hwnd, statusbarFont, dpi, systemDpi());
         statusbar.setParts();
         statusTexts[0] = "Ready!";
         statusTexts[1].clear();
@@ -66,6 +70,7 @@ void CHexWindow::onCreate(HWND frame) {
                                    0, 12, theInstance, IDB_TOOLBAR, kToolbarButtons, kToolbarEntries, 16, 17, 16,
                                    16, sizeof(TBBUTTON));
     if (toolbar.hwnd) {
+        setToolbarPictures(toolbar, dpi);
         ShowWindow(toolbar.hwnd, toolbarVisible == 1 ? SW_SHOW : SW_HIDE);
     } else {
         fatalError("Could not create toolbar!");

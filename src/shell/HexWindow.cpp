@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "base/Dpi.h"
 #include "base/LateLibraries.h"
 
 CHexWindow* theEditor = nullptr;
@@ -18,6 +19,7 @@ CHexWindow::CHexWindow() {
     // 1. Drawing resources, handles and the simple flags.
     backBufferStale = 1;
     hwnd = nullptr;
+    dpi = kBaseDpi;
     fontStale = 1;
     caretInCharColumn = 0;
     charWidth = lineHeight = hexColumnX = hexCellWidth = charColumnX = 0;
@@ -96,6 +98,7 @@ LRESULT CHexWindow::handleMessage(HWND wnd, UINT msg, WPARAM wParam, LPARAM lPar
     switch (msg) {
     case WM_CREATE: onCreate(wnd); return 0;
     case WM_SIZE: updateLayout(); return 0;
+    case WM_DPICHANGED: onDpiChanged(HIWORD(wParam), reinterpret_cast<const RECT*>(lParam)); return 0;
     case WM_SETFOCUS: restoreCaret(); return 0;
     case WM_KILLFOCUS: DestroyCaret(); return 0;
     case WM_PAINT: onPaint(); return 0;

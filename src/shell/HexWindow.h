@@ -163,6 +163,10 @@ public:
     // load, New and Close): see CEditHistory::limitFor.
     void fitHistoryLimit();
 
+    // A new DPI for the window (shell/DpiChange.cpp): fonts, bars and the
+    // view follow it; the frame takes the suggested rectangle when given.
+    void onDpiChanged(unsigned newDpi, const RECT* suggested);
+
     // Options (settings/Options.cpp).
     void loadOptions();
     void saveOptions();
@@ -181,6 +185,8 @@ public:
     CGdiObject<HBITMAP> backBitmap;  // the view painted off screen, selected into backDC while painting
     CMemoryDC backDC;
     CViewFont viewFont;
+    unsigned dpi;                    // the window's DPI: the view font, the bars' pictures and font
+    CGdiObject<HFONT> statusbarFont;  // the status bar's font at a DPI other than the system's
     HWND hwnd;
     CToolbar toolbar;
     CScrollbar scrollbar;
@@ -216,6 +222,10 @@ public:
     // What the status bar's parts show now (set only by updateStatusbar and
     // at the bar's creation), so that unchanged parts are not given again.
     std::string statusTexts[3];
+    // The full texts those were fitted from, and the bar's width then: the
+    // parts are fitted again only when one of them changes.
+    std::string statusFullTexts[3];
+    int statusFitWidth = -1;
 
     // The long operation running (loading, a move, an export, ...): the
     // frame takes no input while it is busy; Cancel is requested here.

@@ -78,27 +78,19 @@ int partTextWidth(const CStatusMeasure& measure, const std::string& text) {
     return measure.width(text.c_str() + start, text.size() - start) + borders;
 }
 
-// Part 0 holds a left and a right-aligned text: give it the room to show
-// both apart, taken from part 1 and then from part 2's spare room, so that
-// neither covers the other and the clickable digits are where they are drawn.
-// Part 1 keeps what its text needs of part 2's spare room.
-void fitPartZero(HWND bar, HWND frame, const std::string& text, const std::string& sizeText,
-                 const std::string& modeText) {
-    const size_t tabs = text.find("\t\t");
-    if (tabs == std::string::npos) return;
-    CStatusMeasure measure(bar);
-    // Four blanks between the texts, and the part's own borders.
+// The room a part needs to show its text whole, as the bar draws it: part 0
+// holds a left and a right-aligned text with four blanks at least between
+// them, parts 1 and 2 one text each (the tabs only align it); part 2 also
+// holds the size grip.
+int partNeed(const CStatusMeasure& measure, int part, const std::string& text, int grip) {
     const int borders = 8;
-    const int needed = measure.width(text.c_str(), tabs) + measure.width("    ", 4) +
-                       measure.width(text.c_str() + tabs + 2, text.size() - tabs - 2) + borders;
-    RECT part;
-    if (!SendMessageA(bar, SB_GETRECT, 0, reinterpret_cast<LPARAM>(&part)) || part.right - part.left >= needed) return;
-    RECT client = {0, 0, 0, 0};
-    GetClientRect(frame, &client);
-    int edges[3];
-    statusPartEdges(client.right - client.left, part.left + needed, partTextWidth(measure, sizeText),
-                    partTextWidth(measure, modeText), edges);
-    if (edges[0] > part.right) SendMessageA(bar, SB_SETPARTS, 3, reinterpret_cast<LPARAM>(edges));
+    if (part == 0) {
+        const size_t tabs = text.find("\t\t");
+        if (tabs != std::string::npos)
+            return measure.width(text.c_str(), tabs) + measure.width("    ", 4) +
+                   measure.width(text.c_str() + tabs + 2, text.size() - tabs - 2) + borders;
+    }
+    return partTextWidth(measure, text) + (part == 2 ? grip : 0);
 }
 
 }  // namespace
@@ -106,15 +98,42 @@ void fitPartZero(HWND bar, HWND frame, const std::string& text, const std::strin
 void CHexWindow::updateStatusbar() {
     if (!statusbar.hwnd) return;
     const status::State s = statusStateOf(*this);
-    // Every paint lands here; the status bar repaints itself on each text it
-    // is given, so a part is only given a text that differs from what it shows.
-    std::string texts[3] = {status::caretText(s), status::sizeText(s), status::modeText(s)};
-    for (int part = 2; part >= 0; --part) {
-        if (statusTexts[part] == texts[part]) continue;
-        if (part == 0) fitPartZero(statusbar.hwnd, hwnd, texts[0], statusTexts[1], statusTexts[2]);
-        statusbar.setText(part, "%s", texts[part].c_str());
-        statusTexts[part] = std::move(texts[part]);
+    std::string full[3] = {status::caretText(s), status::sizeText(s), status::modeText(s)};
+    RECT client = {0, 0, 0, 0};
+    GetClientRect(statusbar.hwnd, &client);
+    const int width = client.right - client.left;
+    // Every paint lands here: measuring and fitting happen only when a text or
+    // the width changed, and the status bar repaints itself on each text it is
+    // given, so a part is only given a text that differs from what it shows.
+    if (width == statusFitWidth && full[0] == statusFullTexts[0] && full[1] == statusFullTexts[1] &&
+        full[2] == statusFullTexts[2])
+        return;
+    CStatusMeasure measure(statusbar.hwnd);
+    const int grip = (GetWindowLongA(statusbar.hwnd, GWL_STYLE) & SBARS_SIZEGRIP) ? GetSystemMetrics(SM_CXVSCROLL) : 0;
+    const StatusFit fit = fitStatusParts(full, width, [&](int part, const std::string& text) {
+        return partNeed(measure, part, text, grip);
+    });
+    int edges[3] = {0, 0, 0};
+    if (SendMessageA(statusbar.hwnd, SB_GETPARTS, 3, reinterpret_cast<LPARAM>(edges)) != 3 ||
+        edges[0] != fit.edges[0] || edges[1] != fit.edges[1] || (edges[2] != fit.edges[2] && edges[2] != -1)) {
+        int set[3] = {fit.edges[0], fit.edges[1], -1};  // the last part to the bar's end
+        SendMessageA(statusbar.hwnd, SB_SETPARTS, 3, reinterpret_cast<LPARAM>(set));
     }
+    for (int part = 2; part >= 0; --part) {
+        // The whole text as the part's tool tip, also where it is shortened.
+        if (full[part] != statusFullTexts[part]) {
+            const size_t start = full[part].find_first_not_of('\t');
+            std::string tip = start == std::string::npos ? std::string() : full[part].substr(start);
+            const size_t tabs = tip.find("\t\t");
+            if (tabs != std::string::npos) tip.replace(tabs, 2, "    ");
+            SendMessageA(statusbar.hwnd, SB_SETTIPTEXTA, WPARAM(part), reinterpret_cast<LPARAM>(tip.c_str()));
+        }
+        if (statusTexts[part] == fit.shown[part]) continue;
+        statusbar.setText(part, "%s", fit.shown[part].c_str());
+        statusTexts[part] = fit.shown[part];
+    }
+    for (int part = 0; part < 3; ++part) statusFullTexts[part] = std::move(full[part]);
+    statusFitWidth = width;
 }
 
 void CHexWindow::onNotify(NMHDR* header) {

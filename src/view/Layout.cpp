@@ -56,7 +56,7 @@ void CHexWindow::measureFont() {
     bool measured = false;
     if (HDC(dc)) {
         CViewFont font;
-        if (font.create(dc, fontPointSize, characterSet)) {
+        if (font.create(dc, fontPointSize, characterSet, dpi)) {
             HGDIOBJ old = SelectObject(dc, font.font);
             measured = GetTextMetricsA(dc, &tm) != 0;
             SelectObject(dc, old);
@@ -107,7 +107,7 @@ void CHexWindow::layoutColumns() {
     }
     if (barsMoved) {
         if (statusbar.hwnd) {
-            statusbar.setParts();
+            statusFitWidth = -1;  // its parts are fitted to its texts again (updateStatusbar)
             SendMessageA(statusbar.hwnd, WM_SIZE, 0, 0);
         }
         if (toolbar.hwnd) SendMessageA(toolbar.hwnd, WM_SIZE, 0, 0);

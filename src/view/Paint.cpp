@@ -98,7 +98,7 @@ int CHexWindow::drawRow(HDC dc, unsigned row, HBRUSH selectionBrush, HBRUSH book
     auto cx = [&](unsigned i) { return int(g.charColumnX + i * g.charWidth); };
 
     if (fontStale == 1) {
-        viewFont.create(dc, fontPointSize, characterSet);
+        viewFont.create(dc, fontPointSize, characterSet, dpi);
         SetBkMode(dc, TRANSPARENT);
         fontStale = 0;
     }

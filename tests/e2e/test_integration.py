@@ -13,7 +13,7 @@ from velmor_e2e import (E2ETest, IDOK, OPTIONS_KEY, PROBE, EXE, SHOTS, main, reg
 CLASSES = r"HKCU\Software\Classes"
 ALL_COMMAND = CLASSES + r"\*\shell\Open in Velmor\command"
 UNKNOWN_COMMAND = CLASSES + r"\Unknown\shell\Open in Velmor\command"
-SHORTCUTS_KEY = r"HKLM\Software\Velmor\Shortcuts"
+SHORTCUTS_KEY = r"HKCU\Software\Velmor\Shortcuts"
 SHELL_FOLDERS = r"HKCU\Software\Microsoft\Windows\CurrentVersion\Explorer\Shell Folders"
 
 

@@ -6,8 +6,9 @@ import sys
 import tempfile
 
 sys.path.insert(0, os.path.dirname(__file__))
-from velmor_e2e import (BUILD, IDNO, IDOK, IDYES, E2ETest, main, message_text, read,  # noqa: E402
-                        reg_query, run, wait_for, winpath)
+from velmor_e2e import (BUILD, IDNO, IDOK, IDYES, OPTIONS_KEY, E2ETest, FreshPrefix, Velmor,  # noqa: E402
+                        answer_first_run_notice,
+                        main, message_text, read, reg_export, reg_query, run, wait_for, winpath)
 
 PROBE = os.path.join(BUILD, "tests", "velmor_probe.exe")
 
@@ -184,6 +185,60 @@ class Settings(E2ETest):
         again.press(dlg, 2)
         again.wait_gone(dlg["hwnd"])
         self.quit(again)
+
+    def test_a_fresh_prefix_writes_nothing_for_the_machine_and_old_machine_values_are_taken_over_once(self):
+        notice = "Velmor is starting for the first time and\nwill save the default options to the registry."
+        machine_options = r"HKLM\Software\Velmor\Options"
+        machine_shortcuts = r"HKLM\Software\Velmor\Shortcuts"
+        def first_start():
+            """Starts Velmor and gives back the first-run notice's text, or None."""
+            app = Velmor().start()
+            self.apps.append(app)
+            text = answer_first_run_notice(app)
+            app.wait_frame()
+            return app, text
+
+        with FreshPrefix(self.tmp.path):
+            before = reg_export(r"HKLM\Software")
+            self.assertIsNotNone(before)
+            app, text = first_start()
+            self.assertEqual(text, notice)
+            app.wait_title("Velmor - [Untitled]")
+            self.assertEqual(len(reg_query()), 33)  # the user's defaults, written at once
+            self.quit(app)
+            self.assertEqual(reg_export(r"HKLM\Software"), before, "the first start wrote under HKLM")
+            self.assertIsNone(reg_export(r"HKLM\Software\Velmor"))
+
+            # An older version's settings for the machine, and a user who has none yet.
+            run(["wine", "reg", "delete", r"HKCU\Software\Velmor", "/f"])
+            doc = self.tmp.file("recent one.bin", b"old")
+            for key, name, typ, data in [(machine_options, "Bytes Per Line", "REG_DWORD", "8"),
+                                         (machine_options, "Auto Adjust BPL", "REG_DWORD", "0"),
+                                         (machine_options, "Reopen Count", "REG_DWORD", "1"),
+                                         (machine_options, "Reopen Entry 1", "REG_SZ", winpath(doc)),
+                                         (machine_shortcuts, "0", "REG_SZ", "C:\\windows")]:
+                run(["wine", "reg", "add", key, "/v", name, "/t", typ, "/d", data, "/f"])
+            machine = reg_export(r"HKLM\Software\Velmor")
+            app, text = first_start()
+            self.assertIsNone(text, "no notice when old settings exist")
+            app.keys("alt+f", "r")  # the recent list holds the old entry
+            app.keys("1")
+            app.wait_title("Velmor - [" + winpath(doc) + "]")
+            self.quit(app)
+            values = reg_query()
+            self.assertEqual(int(values["Bytes Per Line"][1], 16), 8)
+            self.assertEqual(int(values["Auto Adjust BPL"][1], 16), 0)
+            self.assertEqual(values["Reopen Entry 1"], ("REG_SZ", winpath(doc)))
+            self.assertEqual(reg_query(r"HKCU\Software\Velmor\Shortcuts").get("0"), ("REG_SZ", "C:\\windows"))
+            self.assertEqual(reg_export(r"HKLM\Software\Velmor"), machine, "the old keys are only read")
+
+            # Once: the user's own value stays when the machine's changes.
+            run(["wine", "reg", "add", machine_options, "/v", "Bytes Per Line", "/t", "REG_DWORD", "/d", "12", "/f"])
+            app, text = first_start()
+            self.assertIsNone(text)
+            self.quit(app)
+            self.assertEqual(int(reg_query()["Bytes Per Line"][1], 16), 8)
+            self.assertEqual(len(reg_query(r"HKCU\Software\Velmor\Options")), 33)
 
 
 if __name__ == "__main__":

@@ -25,7 +25,7 @@ BUILD = os.environ.get("VELMOR_BUILD", os.path.join(os.path.dirname(__file__), "
 EXE = os.path.join(BUILD, "Velmor.exe")
 PROBE = os.path.join(BUILD, "tests", "velmor_probe.exe")
 SHOTS = os.path.join(BUILD, "screenshots")
-OPTIONS_KEY = r"HKLM\Software\Velmor\Options"
+OPTIONS_KEY = r"HKCU\Software\Velmor\Options"
 
 IDOK, IDCANCEL, IDYES, IDNO = 1, 2, 6, 7
 MESSAGE_TEXT_ID = 0xFFFF  # the static control holding a message box's text
@@ -314,6 +314,71 @@ def answer_first_run_notice(app, timeout=20):
                 return None
         time.sleep(0.15)
     return None
+
+
+class FreshPrefix:
+    """A new Wine prefix of its own, made with wineboot, in force (through
+    WINEPREFIX) between enter and exit; its wineserver is stopped at exit.
+    Values of "reg add" arguments (key, name, type, data) are set before any
+    program of the test runs, for example the screen's LogPixels."""
+
+    def __init__(self, folder, settings=()):
+        self.path = os.path.join(folder, "prefix")
+        self.settings = list(settings)
+        self.saved = None
+        self.keeper = None
+
+    def __enter__(self):
+        self.saved = os.environ.get("WINEPREFIX")
+        os.environ["WINEPREFIX"] = self.path
+        subprocess.run(["wineboot", "-i"], stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                       stderr=subprocess.DEVNULL, timeout=120, check=True)
+        subprocess.run(["wineserver", "-p"], stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                       stderr=subprocess.DEVNULL, timeout=30)
+        # As tests/wineenv.sh does: a program that holds Wine's system
+        # processes alive, so that none is started by (and holds the output
+        # pipe of) a later "wine reg".
+        self.keeper = subprocess.Popen(["wine", "cmd.exe"], stdin=subprocess.PIPE, stdout=subprocess.DEVNULL,
+                                       stderr=subprocess.DEVNULL)
+        settings = [(r"HKCU\Software\Wine\X11 Driver", "Managed", "REG_SZ", "N")] + self.settings
+        for key, name, typ, data in settings:
+            run(["wine", "reg", "add", key, "/v", name, "/t", typ, "/d", str(data), "/f"])
+        return self
+
+    def __exit__(self, *exc):
+        try:
+            if self.keeper is not None:
+                self.keeper.stdin.close()
+            subprocess.run(["wineserver", "-k"], stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                           stderr=subprocess.DEVNULL, timeout=30)
+            if self.keeper is not None:
+                try:
+                    self.keeper.wait(timeout=10)
+                except subprocess.TimeoutExpired:
+                    self.keeper.kill()
+                    self.keeper.wait()
+        finally:
+            if self.saved is None:
+                os.environ.pop("WINEPREFIX", None)
+            else:
+                os.environ["WINEPREFIX"] = self.saved
+        return False
+
+
+def reg_export(key):
+    """The text "reg export" writes for key (UTF-16 as Wine's reg writes it,
+    decoded), or None when the key does not exist."""
+    handle, path = tempfile.mkstemp(suffix=".reg")
+    os.close(handle)
+    try:
+        res = run(["wine", "reg", "export", key, winpath(path), "/y"], check=False)
+        with open(path, "rb") as f:
+            data = f.read()
+    finally:
+        os.remove(path)
+    if res.returncode != 0 or not data:
+        return None
+    return data.decode("utf-16") if data[:2] == b"\xff\xfe" else data.decode("latin-1")
 
 
 class TempFolder:

@@ -11,6 +11,7 @@
 #include "resources/resource.h"
 #include "shell/MenuRules.h"
 #include "settings/OptionTable.h"
+#include "integration/ShellLocations.h"
 #include "settings/OptionsKey.h"
 #include "shell/Startup.h"
 
@@ -107,6 +108,97 @@ TEST_F(Options, FirstRunShowsTheNoticeAndWritesAll33Defaults) {
     // The next start finds the key: no notice.
     auto second = makeEditor();
     EXPECT_EQ(answer.seen().size(), 1u);
+}
+
+// Writes one value into root\path, creating the key.
+void putValue(HKEY root, const char* path, const char* name, DWORD type, const void* data, DWORD size) {
+    HKEY key = nullptr;
+    ASSERT_EQ(RegCreateKeyExA(root, path, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr), ERROR_SUCCESS);
+    RegSetValueExA(key, name, 0, type, static_cast<const BYTE*>(data), size);
+    RegCloseKey(key);
+}
+
+void putMachineDword(const char* name, DWORD value) {
+    putValue(machineOptionsLocation.root, machineOptionsLocation.path, name, REG_DWORD, &value, sizeof(value));
+}
+
+std::string stringValue(HKEY root, const char* path, const char* name) {
+    char data[512] = {};
+    DWORD size = sizeof(data) - 1;
+    if (RegGetValueA(root, path, name, RRF_RT_REG_SZ, nullptr, data, &size) != ERROR_SUCCESS) return "(missing)";
+    return data;
+}
+
+// An older version kept the options and the shortcut list for the whole
+// machine: a user without options of their own takes them over at the first
+// start, without the notice, and from then on keeps their own; the machine's
+// keys are only read.
+TEST_F(Options, MachineSettingsOfAnOlderVersionAreTakenOverOnce) {
+    useTestOptionsKey(false);  // the user has no options yet
+    putMachineDword("Bytes Per Line", 8);
+    putMachineDword("Reopen Count", 1);
+    putMachineDword("Font Color", 0x123456);
+    const char recent[] = "C:\\old work\\kept.bin";
+    putValue(machineOptionsLocation.root, machineOptionsLocation.path, "Reopen Entry 1", REG_SZ, recent,
+             sizeof(recent));
+    const char folder[] = "C:\\windows";
+    putValue(machineShortcutsLocation.root, machineShortcutsLocation.path, "0", REG_SZ, folder, sizeof(folder));
+    {
+        auto e = makeEditor();
+        EXPECT_TRUE(answer.seen().empty()) << "no first-run notice when old settings exist";
+        EXPECT_EQ(e->bytesPerLine, 8);
+        EXPECT_EQ(e->fontColor, COLORREF(0x123456));
+        EXPECT_EQ(e->recentCount, 1);
+        EXPECT_STREQ(e->recentFiles[0], recent);
+        EXPECT_EQ(e->scrollLines, 3);  // not in the old key: its default
+    }
+    // The user's own keys hold the old values now.
+    EXPECT_EQ(dword(readValue("Bytes Per Line")), 8u);
+    EXPECT_EQ(readValue("Reopen Entry 1").data, std::string(recent, sizeof(recent)));
+    EXPECT_EQ(stringValue(shortcutsLocation.root, shortcutsLocation.path, "0"), folder);
+
+    // Once only: later changes to the machine's key are not looked at, and
+    // the user's own changes stay.
+    setDword("Scroll Lines", 5);
+    putMachineDword("Bytes Per Line", 12);
+    putMachineDword("Scroll Lines", 9);
+    {
+        auto e = makeEditor();
+        EXPECT_EQ(e->bytesPerLine, 8);
+        EXPECT_EQ(e->scrollLines, 5);
+        e->saveOptions();
+    }
+    EXPECT_TRUE(answer.seen().empty());
+    // The machine's key is as the older version left it.
+    DWORD machineBpl = 0, size = sizeof(machineBpl);
+    RegGetValueA(machineOptionsLocation.root, machineOptionsLocation.path, "Bytes Per Line", RRF_RT_REG_DWORD,
+                 nullptr, &machineBpl, &size);
+    EXPECT_EQ(machineBpl, 12u);
+    HKEY machine = nullptr;
+    ASSERT_EQ(RegOpenKeyExA(machineOptionsLocation.root, machineOptionsLocation.path, 0, KEY_READ, &machine),
+              ERROR_SUCCESS);
+    DWORD machineValues = 0;
+    RegQueryInfoKeyA(machine, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, &machineValues, nullptr,
+                     nullptr, nullptr, nullptr);
+    RegCloseKey(machine);
+    EXPECT_EQ(machineValues, 5u);
+}
+
+// A machine key without values still counts as old settings: no notice, the
+// defaults, and the user's key made.
+TEST_F(Options, AnEmptyMachineKeyIsTakenOverAsTheDefaults) {
+    useTestOptionsKey(false);
+    HKEY key = nullptr;
+    ASSERT_EQ(RegCreateKeyExA(machineOptionsLocation.root, machineOptionsLocation.path, 0, nullptr, 0,
+                              KEY_ALL_ACCESS, nullptr, &key, nullptr),
+              ERROR_SUCCESS);
+    RegCloseKey(key);
+    auto e = makeEditor();
+    EXPECT_TRUE(answer.seen().empty());
+    EXPECT_EQ(e->bytesPerLine, 16);
+    HKEY user = openKey();
+    EXPECT_NE(user, nullptr);
+    if (user) RegCloseKey(user);
 }
 
 TEST_F(Options, RoundTripAndAMissingValueComesBackAsItsDefault) {

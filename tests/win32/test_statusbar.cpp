@@ -10,7 +10,9 @@
 
 #include <commctrl.h>
 
+#include <functional>
 #include <tuple>
+#include <vector>
 
 using namespace harness;
 
@@ -329,4 +331,65 @@ TEST_F(Statusbar, AtTheDefaultWidthPartZerosTwoTextsDoNotOverlap) {
     // Measured with the font the bar draws with, the left text ends where
     // its ink ends.
     EXPECT_NEAR(part.left + statusTextWidth(text.substr(0, tabs)), left.back(), 6);
+}
+
+namespace {
+// The text part `part` was given, without the tabs that align it; part 0's
+// two texts with the four blanks the bar keeps between them at least.
+std::string drawnText(std::string text) {
+    const size_t tabs = text.find("\t\t");
+    if (tabs != std::string::npos) text.replace(tabs, 2, "    ");
+    text.erase(0, text.find_first_not_of('\t') == std::string::npos ? text.size() : text.find_first_not_of('\t'));
+    return text;
+}
+std::string tipText(int part) {
+    char tip[512] = {};
+    SendMessageA(theEditor->statusbar.hwnd, SB_GETTIPTEXTA, MAKEWPARAM(part, sizeof(tip)),
+                 reinterpret_cast<LPARAM>(tip));
+    return tip;
+}
+}  // namespace
+
+// At 640 and 800 pixels and at the default width (the frame's 640 of the
+// options), in the states with the longest texts, each part's text as the
+// bar draws it fits its rectangle (measured with the bar's own font), and
+// the part's tool tip holds the whole text.
+TEST_F(Statusbar, EveryPartReadsWholeAt640And800AndTheDefaultWidth) {
+    const int defaultWidth = int(CHexWindow().windowWidth);
+    std::vector<uint8_t> data(0x110000, 0xFF);
+    setBytes(data);
+    struct State {
+        const char* what;
+        std::function<void()> apply;
+    };
+    const State states[] = {
+        {"the caret on a byte of a 1 MiB file", [] { theEditor->caretOffset = 0x10FFF0; theEditor->placeCaret(1); }},
+        {"a selection", [] { theEditor->setSelection(0x0FFFF0, 0x10FFEF); }},
+        {"the caret at the end",
+         [] {
+             theEditor->selectionActive = 0;
+             theEditor->caretOffset = 0x110000;
+             theEditor->placeCaret(1);
+         }},
+    };
+    for (int width : {640, 800, defaultWidth}) {
+        SetWindowPos(frame(), nullptr, 0, 0, width, 480, SWP_NOMOVE | SWP_NOZORDER);
+        pump();
+        for (const State& state : states) {
+            state.apply();
+            refresh();
+            for (int part = 0; part < 3; ++part) {
+                const RECT r = statusPartRect(part);
+                const std::string text = drawnText(statusText(part));
+                int room = r.right - r.left - 6;  // the part's own borders
+                if (part == 2) room -= GetSystemMetrics(SM_CXVSCROLL);  // the size grip
+                EXPECT_LE(statusTextWidth(text), room)
+                    << "width " << width << ", " << state.what << ": part " << part << " \"" << text << "\"";
+                // The tool tip holds the whole text, also where the part shortened it.
+                const std::string tip = tipText(part);
+                EXPECT_GE(tip.size(), text.size()) << "tip \"" << tip << "\" for \"" << text << "\"";
+            }
+        }
+    }
+    EXPECT_EQ(tipText(1), "File Size: 1.114.112 Bytes; M = 0");
 }

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "integration/ShellLocations.h"
 #include "resources/resource.h"
 #include "settings/OptionsKey.h"
 #include "shell/Startup.h"
@@ -186,6 +187,15 @@ void useTestOptionsKey(bool createEmpty) {
     std::snprintf(base, sizeof(base), "Software\\VelmorTests\\%s-%lu", name, GetCurrentProcessId());
     optionsLocation.root = HKEY_CURRENT_USER;
     std::snprintf(optionsLocation.path, sizeof(optionsLocation.path), "%s\\Options", base);
+    // What an older version kept for the machine is looked for here, never
+    // under HKEY_LOCAL_MACHINE; the shortcut list it is taken into too.
+    machineOptionsLocation.root = HKEY_CURRENT_USER;
+    std::snprintf(machineOptionsLocation.path, sizeof(machineOptionsLocation.path), "%s\\Machine\\Options", base);
+    machineShortcutsLocation.root = HKEY_CURRENT_USER;
+    std::snprintf(machineShortcutsLocation.path, sizeof(machineShortcutsLocation.path), "%s\\Machine\\Shortcuts",
+                  base);
+    shortcutsLocation.root = HKEY_CURRENT_USER;
+    std::snprintf(shortcutsLocation.path, sizeof(shortcutsLocation.path), "%s\\Shortcuts", base);
     SHDeleteKeyA(HKEY_CURRENT_USER, base);
     if (createEmpty) {
         HKEY key;

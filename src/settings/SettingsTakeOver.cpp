@@ -1,0 +1,53 @@
+#include "settings/SettingsTakeOver.h"
+
+#include <vector>
+
+#include "base/Owners.h"
+
+namespace {
+
+// Copies every value of from into to; false when an enumeration or a write
+// fails. Names and data are taken at the sizes the key reports.
+bool copyValues(HKEY from, HKEY to) {
+    DWORD count = 0, longestName = 0, longestData = 0;
+    if (RegQueryInfoKeyA(from, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, &count, &longestName,
+                         &longestData, nullptr, nullptr) != ERROR_SUCCESS)
+        return false;
+    std::vector<char> name(size_t(longestName) + 2);
+    std::vector<BYTE> data(size_t(longestData) + 2);
+    bool ok = true;
+    for (DWORD index = 0; index < count; ++index) {
+        DWORD nameLength = DWORD(name.size()), dataLength = DWORD(data.size()), type = 0;
+        if (RegEnumValueA(from, index, name.data(), &nameLength, nullptr, &type, data.data(), &dataLength) !=
+            ERROR_SUCCESS) {
+            ok = false;
+            continue;
+        }
+        name[nameLength] = 0;
+        if (RegSetValueExA(to, name.data(), 0, type, data.data(), dataLength) != ERROR_SUCCESS) ok = false;
+    }
+    return ok;
+}
+
+}  // namespace
+
+bool takeOverKeys(const KeyTakeOver* pairs, size_t count) {
+    bool first = false;
+    for (size_t i = 0; i < count; ++i) {
+        const KeyTakeOver& p = pairs[i];
+        CRegKey from;
+        if (RegOpenKeyExA(p.fromRoot, p.fromPath, 0, KEY_READ, &from.key) != ERROR_SUCCESS) {
+            from.key = nullptr;
+            continue;
+        }
+        CRegKey to;
+        if (RegCreateKeyExA(p.toRoot, p.toPath, 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_READ | KEY_WRITE,
+                            nullptr, &to.key, nullptr) != ERROR_SUCCESS) {
+            to.key = nullptr;
+            continue;
+        }
+        const bool copied = copyValues(from.key, to.key);
+        if (i == 0) first = copied;
+    }
+    return first;
+}
