@@ -12,7 +12,7 @@ set(WIN32_LIBS comctl32 comdlg32 gdi32 user32 kernel32 advapi32 shell32 shlwapi 
 # Libraries the program loads only at the first call of one of their
 # functions (src/tools/LateLibraries.h), never at start; the test
 # build.imports checks that the program does not import them.
-set(LATE_DLLS comdlg32 shell32 shlwapi bcrypt)
+set(LATE_DLLS comdlg32 shell32 shlwapi bcrypt crypt32)
 
 set(WARN -Wall -Wextra -Wno-unused-parameter -Wno-cast-function-type -Wno-missing-field-initializers)
 

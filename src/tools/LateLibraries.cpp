@@ -25,6 +25,7 @@ constexpr const char* kShell = "shell32.dll";
 constexpr const char* kDialogs = "comdlg32.dll";
 constexpr const char* kPaths = "shlwapi.dll";
 constexpr const char* kCrypto = "bcrypt.dll";
+constexpr const char* kCertificates = "crypt32.dll";
 // What a bcrypt function answers when it cannot be called (STATUS_DLL_NOT_FOUND).
 constexpr NTSTATUS kNoLibrary = NTSTATUS(0xC0000135L);
 
@@ -128,4 +129,10 @@ NTSTATUS late::BCryptFinishHash(BCRYPT_HASH_HANDLE hash, PUCHAR output, ULONG le
 NTSTATUS late::BCryptDestroyHash(BCRYPT_HASH_HANDLE hash) {
     LATE_FUNCTION(kCrypto, BCryptDestroyHash);
     return function ? function(hash) : kNoLibrary;
+}
+
+BOOL late::CryptBinaryToStringA(const BYTE* binary, DWORD length, DWORD flags, LPSTR text, DWORD* textLength) {
+    LATE_FUNCTION(kCertificates, CryptBinaryToStringA);
+    if (!function) SetLastError(ERROR_MOD_NOT_FOUND);
+    return function ? function(binary, length, flags, text, textLength) : FALSE;
 }

@@ -3,13 +3,15 @@
 // the first call of one of its functions instead of at every start:
 // shell32 (dropped files, the folder browser, shell items, opening a file
 // with its program), comdlg32 (the file and colour dialogs), shlwapi
-// (path checks) and bcrypt (the digests of Checksums). Each takes and returns what the system function of the same
+// (path checks), bcrypt (the digests of Checksums) and crypt32 (Base64 of
+// Copy As). Each takes and returns what the system function of the same
 // name does; when its library or the function cannot be found, a call
 // reports the failure the system function would.
 #pragma once
 
 #include <windows.h>
 #include <bcrypt.h>
+#include <wincrypt.h>
 #include <commdlg.h>
 #include <shellapi.h>
 #include <shlobj.h>
@@ -41,5 +43,7 @@ NTSTATUS BCryptCreateHash(BCRYPT_ALG_HANDLE algorithm, BCRYPT_HASH_HANDLE* hash,
 NTSTATUS BCryptHashData(BCRYPT_HASH_HANDLE hash, PUCHAR input, ULONG length, ULONG flags);
 NTSTATUS BCryptFinishHash(BCRYPT_HASH_HANDLE hash, PUCHAR output, ULONG length, ULONG flags);
 NTSTATUS BCryptDestroyHash(BCRYPT_HASH_HANDLE hash);
+
+BOOL CryptBinaryToStringA(const BYTE* binary, DWORD length, DWORD flags, LPSTR text, DWORD* textLength);
 
 }  // namespace late
