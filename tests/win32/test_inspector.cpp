@@ -1,6 +1,7 @@
-// The inspector's character rows with the system's code pages: every byte
-// the code page defines reads as its character and a typed character goes
-// back to that byte.
+// The inspector under the Win32 runtime: the character rows with the
+// system's code pages (every byte a code page defines reads as its character
+// and the character typed goes back to that byte), and the native tests'
+// reference rows.
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -10,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "../reference/InspectorReference.h"
 #include "base/Spans.h"
 #include "tools/InspectorCodePages.h"
 #include "tools/InspectorValues.h"
@@ -56,4 +58,29 @@ TEST(InspectorCodePages, BytesAndCharactersBothWays) {
             EXPECT_EQ(page(0xDB), 0x2588u);
         }
     }
+}
+
+// The reference table of the native tests under the Win32 runtime, whose
+// printf and strtod make the float and date texts here.
+TEST(InspectorCodePages, ReferenceRowsUnderWin32) {
+    int checked = 0;
+    for (const auto& c : inspector_reference::kCases) {
+        CMemorySpans spans(c.document, 16, 5);
+        Settings s;
+        s.order = c.order;
+        Value v = readRows(spans, c.offset, s)[size_t(c.row)];
+        EXPECT_EQ(v.text, c.text) << rowName(c.row) << " at " << c.offset;
+        if (v.available && v.text != "invalid" && v.text != "out of range" && v.text != "NaN") {
+            Encoded e = encodeRow(c.row, v.text, s);
+            ASSERT_TRUE(e.ok) << v.text << ": " << e.message;
+            EXPECT_EQ(e.bytes, std::vector<uint8_t>(c.document + c.offset, c.document + c.offset + v.length));
+        }
+        ++checked;
+    }
+    EXPECT_GT(checked, 200);
+    Settings s;
+    EXPECT_FALSE(encodeRow(Row::Float32, "1e39", s).ok);
+    EXPECT_FALSE(encodeRow(Row::Float32, "1e-50", s).ok);
+    EXPECT_TRUE(encodeRow(Row::Float32, "1e-45", s).ok);
+    EXPECT_FALSE(encodeRow(Row::Float64, "1e400", s).ok);
 }
