@@ -9,7 +9,7 @@
 # missing from the list makes a windowed file look window-free, and that fails
 # loudly in the native build; the other way round would silently drop a file.
 set(VELMOR_WINDOWS_HEADER_REGEX
-  "^(windows|windowsx|commctrl|commdlg|shellapi|shlobj|shlwapi|shobjidl|shlguid|objbase|objidl|ole2|oleauto|olectl|ocidl|oaidl|unknwn|combaseapi|htmlhelp|richedit|mmsystem|uxtheme|dwmapi|psapi|tlhelp32|tchar|intshcut|exdisp|wincrypt|winreg|winuser|wingdi|winbase|winnt|winerror|winioctl|winsock2|ws2tcpip|rpc|rpcndr)\\.h$")
+  "^(windows|windowsx|commctrl|commdlg|shellapi|shlobj|shlwapi|shobjidl|shlguid|objbase|objidl|ole2|oleauto|olectl|ocidl|oaidl|unknwn|combaseapi|htmlhelp|richedit|mmsystem|uxtheme|dwmapi|psapi|tlhelp32|tchar|intshcut|exdisp|wincrypt|bcrypt|winreg|winuser|wingdi|winbase|winnt|winerror|winioctl|winsock2|ws2tcpip|rpc|rpcndr)\\.h$")
 
 # Sets <out> to TRUE when <file> (absolute) or a file it reaches through quoted
 # includes resolved within src/ includes a Windows header. Results are cached

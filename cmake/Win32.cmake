@@ -12,7 +12,7 @@ set(WIN32_LIBS comctl32 comdlg32 gdi32 user32 kernel32 advapi32 shell32 shlwapi 
 # Libraries the program loads only at the first call of one of their
 # functions (src/base/LateLibraries.h), never at start; the test
 # build.imports checks that the program does not import them.
-set(LATE_DLLS comdlg32 shell32 shlwapi)
+set(LATE_DLLS comdlg32 shell32 shlwapi bcrypt crypt32)
 
 set(WARN -Wall -Wextra -Wno-unused-parameter -Wno-cast-function-type -Wno-missing-field-initializers)
 
@@ -119,6 +119,13 @@ foreach(src ${WIN32_TEST_SOURCES})
   set_tests_properties(win32.${short} PROPERTIES FIXTURES_REQUIRED wine TIMEOUT 300 RESOURCE_LOCK display
     ENVIRONMENT "VELMOR_BUILD=${CMAKE_BINARY_DIR};VELMOR_SOURCE=${CMAKE_SOURCE_DIR}")
 endforeach()
+
+# win32.checksums compares with digests of random files that the system's
+# tools compute natively, made afresh for each run.
+add_test(NAME win32.checksums.files COMMAND bash ${CMAKE_SOURCE_DIR}/tests/win32/checksum_files.sh
+  ${CMAKE_BINARY_DIR}/checksum-files)
+set_tests_properties(win32.checksums.files PROPERTIES FIXTURES_SETUP checksum_files)
+set_tests_properties(win32.checksums PROPERTIES FIXTURES_REQUIRED "wine;checksum_files")
 
 # Window-free unit tests, built natively (with the sanitizers) beside this build.
 set(VELMOR_NATIVE_DIR "" CACHE PATH "Build folder of the native unit tests")

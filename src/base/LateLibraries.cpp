@@ -24,6 +24,10 @@ Function resolved(Function& cached, const char* library, const char* name) {
 constexpr const char* kShell = "shell32.dll";
 constexpr const char* kDialogs = "comdlg32.dll";
 constexpr const char* kPaths = "shlwapi.dll";
+constexpr const char* kCrypto = "bcrypt.dll";
+constexpr const char* kCertificates = "crypt32.dll";
+// What a bcrypt function answers when it cannot be called (STATUS_DLL_NOT_FOUND).
+constexpr NTSTATUS kNoLibrary = NTSTATUS(0xC0000135L);
 
 }  // namespace
 
@@ -87,4 +91,48 @@ BOOL late::PathFileExistsA(LPCSTR path) {
 BOOL late::PathIsDirectoryA(LPCSTR path) {
     LATE_FUNCTION(kPaths, PathIsDirectoryA);
     return function ? function(path) : FALSE;
+}
+
+NTSTATUS late::BCryptOpenAlgorithmProvider(BCRYPT_ALG_HANDLE* algorithm, LPCWSTR id, LPCWSTR implementation,
+                                           ULONG flags) {
+    LATE_FUNCTION(kCrypto, BCryptOpenAlgorithmProvider);
+    return function ? function(algorithm, id, implementation, flags) : kNoLibrary;
+}
+
+NTSTATUS late::BCryptCloseAlgorithmProvider(BCRYPT_ALG_HANDLE algorithm, ULONG flags) {
+    LATE_FUNCTION(kCrypto, BCryptCloseAlgorithmProvider);
+    return function ? function(algorithm, flags) : kNoLibrary;
+}
+
+NTSTATUS late::BCryptGetProperty(BCRYPT_HANDLE object, LPCWSTR property, PUCHAR output, ULONG outputLength,
+                                 ULONG* result, ULONG flags) {
+    LATE_FUNCTION(kCrypto, BCryptGetProperty);
+    return function ? function(object, property, output, outputLength, result, flags) : kNoLibrary;
+}
+
+NTSTATUS late::BCryptCreateHash(BCRYPT_ALG_HANDLE algorithm, BCRYPT_HASH_HANDLE* hash, PUCHAR object,
+                                ULONG objectLength, PUCHAR secret, ULONG secretLength, ULONG flags) {
+    LATE_FUNCTION(kCrypto, BCryptCreateHash);
+    return function ? function(algorithm, hash, object, objectLength, secret, secretLength, flags) : kNoLibrary;
+}
+
+NTSTATUS late::BCryptHashData(BCRYPT_HASH_HANDLE hash, PUCHAR input, ULONG length, ULONG flags) {
+    LATE_FUNCTION(kCrypto, BCryptHashData);
+    return function ? function(hash, input, length, flags) : kNoLibrary;
+}
+
+NTSTATUS late::BCryptFinishHash(BCRYPT_HASH_HANDLE hash, PUCHAR output, ULONG length, ULONG flags) {
+    LATE_FUNCTION(kCrypto, BCryptFinishHash);
+    return function ? function(hash, output, length, flags) : kNoLibrary;
+}
+
+NTSTATUS late::BCryptDestroyHash(BCRYPT_HASH_HANDLE hash) {
+    LATE_FUNCTION(kCrypto, BCryptDestroyHash);
+    return function ? function(hash) : kNoLibrary;
+}
+
+BOOL late::CryptBinaryToStringA(const BYTE* binary, DWORD length, DWORD flags, LPSTR text, DWORD* textLength) {
+    LATE_FUNCTION(kCertificates, CryptBinaryToStringA);
+    if (!function) SetLastError(ERROR_MOD_NOT_FOUND);
+    return function ? function(binary, length, flags, text, textLength) : FALSE;
 }

@@ -2,13 +2,16 @@
 // and dropped files, called through here so that each library is loaded at
 // the first call of one of its functions instead of at every start:
 // shell32 (dropped files, the folder browser, shell items, opening a file
-// with its program), comdlg32 (the file and colour dialogs) and shlwapi
-// (path checks). Each takes and returns what the system function of the same
+// with its program), comdlg32 (the file and colour dialogs), shlwapi
+// (path checks), bcrypt (the digests of Checksums) and crypt32 (Base64 of
+// Copy As). Each takes and returns what the system function of the same
 // name does; when its library or the function cannot be found, a call
 // reports the failure the system function would.
 #pragma once
 
 #include <windows.h>
+#include <bcrypt.h>
+#include <wincrypt.h>
 #include <commdlg.h>
 #include <shellapi.h>
 #include <shlobj.h>
@@ -30,5 +33,17 @@ BOOL ChooseColorA(LPCHOOSECOLORA dialog);
 
 BOOL PathFileExistsA(LPCSTR path);
 BOOL PathIsDirectoryA(LPCSTR path);
+
+NTSTATUS BCryptOpenAlgorithmProvider(BCRYPT_ALG_HANDLE* algorithm, LPCWSTR id, LPCWSTR implementation, ULONG flags);
+NTSTATUS BCryptCloseAlgorithmProvider(BCRYPT_ALG_HANDLE algorithm, ULONG flags);
+NTSTATUS BCryptGetProperty(BCRYPT_HANDLE object, LPCWSTR property, PUCHAR output, ULONG outputLength, ULONG* result,
+                           ULONG flags);
+NTSTATUS BCryptCreateHash(BCRYPT_ALG_HANDLE algorithm, BCRYPT_HASH_HANDLE* hash, PUCHAR object, ULONG objectLength,
+                          PUCHAR secret, ULONG secretLength, ULONG flags);
+NTSTATUS BCryptHashData(BCRYPT_HASH_HANDLE hash, PUCHAR input, ULONG length, ULONG flags);
+NTSTATUS BCryptFinishHash(BCRYPT_HASH_HANDLE hash, PUCHAR output, ULONG length, ULONG flags);
+NTSTATUS BCryptDestroyHash(BCRYPT_HASH_HANDLE hash);
+
+BOOL CryptBinaryToStringA(const BYTE* binary, DWORD length, DWORD flags, LPSTR text, DWORD* textLength);
 
 }  // namespace late
