@@ -1,0 +1,84 @@
+#include "document/PageCache.h"
+
+#include <algorithm>
+
+CPageCache::CPageCache(std::shared_ptr<const IByteSource> source, size_t pageSize, size_t budget)
+    : source_(std::move(source)), pageSize_(pageSize ? pageSize : 1) {
+    // Two frames at least: a span walk holds one page while the next is read.
+    size_t frames = std::max<size_t>(budget / pageSize_, 2);
+    frames_.resize(frames);
+    where_.reserve(frames * 2);
+}
+
+uint32_t CPageCache::victim() {
+    for (;;) {
+        Frame& f = frames_[hand_];
+        uint32_t at = hand_;
+        hand_ = hand_ + 1 == frames_.size() ? 0 : hand_ + 1;
+        if (!f.used || !f.referenced) return at;
+        f.referenced = false;
+    }
+}
+
+const uint8_t* CPageCache::page(uint64_t index, size_t* valid) {
+    if (last_ != UINT32_MAX && frames_[last_].used && frames_[last_].index == index) {
+        *valid = frames_[last_].valid;
+        return frames_[last_].bytes.get();
+    }
+    auto found = where_.find(index);
+    if (found != where_.end()) {
+        Frame& f = frames_[found->second];
+        f.referenced = true;
+        last_ = found->second;
+        *valid = f.valid;
+        return f.bytes.get();
+    }
+    const uint64_t size = source_->size();
+    const uint64_t pos = index * uint64_t(pageSize_);
+    if (index > size / pageSize_ || pos >= size) return nullptr;
+    const size_t length = size_t(std::min<uint64_t>(pageSize_, size - pos));
+    uint32_t at = victim();
+    Frame& f = frames_[at];
+    if (f.used) {
+        where_.erase(f.index);
+        f.used = false;
+    }
+    if (!f.bytes) {
+        f.bytes.reset(new uint8_t[pageSize_]);
+        ++allocated_;
+    }
+    ++reads_;
+    if (!source_->read(pos, length, f.bytes.get())) return nullptr;
+    f.index = index;
+    f.valid = length;
+    f.used = true;
+    f.referenced = false;
+    where_.emplace(index, at);
+    last_ = at;
+    *valid = length;
+    return f.bytes.get();
+}
+
+bool CPageCache::visit(uint64_t pos, uint64_t len, Visit visit, void* context, bool* readFailed) {
+    const uint64_t end = pos + len;
+    while (pos < end) {
+        const uint64_t index = pos / pageSize_;
+        const size_t inPage = size_t(pos - index * pageSize_);
+        size_t valid = 0;
+        const uint8_t* bytes = page(index, &valid);
+        if (!bytes || valid <= inPage) {
+            *readFailed = true;
+            return false;
+        }
+        const size_t length = size_t(std::min<uint64_t>(valid - inPage, end - pos));
+        if (!visit(context, bytes + inPage, length)) return false;
+        pos += length;
+    }
+    return true;
+}
+
+void CPageCache::invalidate() {
+    for (Frame& f : frames_) f.used = f.referenced = false;
+    where_.clear();
+    last_ = UINT32_MAX;
+}
