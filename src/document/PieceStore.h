@@ -69,6 +69,8 @@ public:
     uint64_t slotCount() const { return size() + 1; }
     uint8_t byteAt(uint64_t pos, uint8_t fallback = 0) const;
     size_t pieceCount() const { return pieces::countPieces(root_); }
+    // Bytes appended to the current add buffer (live or only in the history).
+    uint64_t addedBytes() const { return add_->bytes(); }
     // Reports (once) that a span walk stopped because the file could not be
     // read.
     bool takeReadError();
