@@ -27,6 +27,7 @@ const uint8_t* CPageCache::page(uint64_t index, size_t* valid) {
     }
     auto found = where_.find(index);
     if (found != where_.end()) {
+        if (index == nextInRun_) ++nextInRun_;  // a run may pass pages it finds cached
         Frame& f = frames_[found->second];
         f.referenced = true;
         last_ = found->second;
@@ -37,7 +38,11 @@ const uint8_t* CPageCache::page(uint64_t index, size_t* valid) {
     const uint64_t pos = index * uint64_t(pageSize_);
     if (index > size / pageSize_ || pos >= size) return nullptr;
     const size_t length = size_t(std::min<uint64_t>(pageSize_, size - pos));
-    uint32_t at = victim();
+    run_ = index == nextInRun_ ? run_ + 1 : 0;
+    nextInRun_ = index + 1;
+    // The frame of the page kRun back in the run, or the clock's choice.
+    uint32_t at = run_ >= kRun && frames_.size() > 2 * kRun ? runFrames_[run_ % kRun] : victim();
+    runFrames_[run_ % kRun] = at;
     Frame& f = frames_[at];
     if (f.used) {
         where_.erase(f.index);

@@ -56,6 +56,7 @@ private:
         bool referenced = false;
     };
     uint32_t victim();
+    static constexpr uint32_t kRun = 4;
 
     std::shared_ptr<const IByteSource> source_;
     size_t pageSize_;
@@ -65,4 +66,7 @@ private:
     size_t allocated_ = 0;
     uint32_t last_ = UINT32_MAX;  // the frame of the newest hit, checked first
     uint64_t reads_ = 0;
+    uint64_t nextInRun_ = UINT64_MAX;  // the page a sequential run reads next
+    uint64_t run_ = 0;                 // misses in the run so far
+    uint32_t runFrames_[kRun] = {};
 };

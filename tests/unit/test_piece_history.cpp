@@ -146,6 +146,20 @@ TEST(PageCache, AWalkOfAnySizeStaysInTheBudgetAndReadsEachPageOnce) {
     EXPECT_EQ(watched->reads - pos, 11u);
 }
 
+TEST(PageCache, ALongSequentialWalkKeepsThePagesReadBeforeIt) {
+    auto watched = std::make_shared<CWatchedSource>(std::make_shared<CComputedSource>(64u << 20));
+    CPageCache cache(watched, 64u << 10, 1u << 20);  // 16 frames
+    size_t valid = 0;
+    const uint8_t* shown = cache.page(0, &valid);
+    ASSERT_TRUE(shown && cache.page(1, &valid) && cache.page(700, &valid));
+    const uint64_t before = watched->reads;
+    for (uint64_t i = 10; i < 1000; ++i) ASSERT_TRUE(cache.page(i, &valid));
+    EXPECT_EQ(watched->reads - before, 989u);  // 700 was there
+    for (uint64_t i : {0, 1, 700}) ASSERT_TRUE(cache.page(i, &valid));
+    EXPECT_EQ(watched->reads - before, 989u);
+    EXPECT_EQ(cache.page(0, &valid)[5], computedByte(5));
+}
+
 TEST(PageCache, AReadThatFailsStopsTheWalkAndIsReportedOnce) {
     auto watched = std::make_shared<CWatchedSource>(std::make_shared<CComputedSource>(1u << 20));
     CPieceStore s;
