@@ -6,7 +6,8 @@
 //      move of 100 MiB by 56 MiB, each against the same cut to scale
 //      (1/4 of the document at 1/4 of it, 100/256 moved by 56/256) of 1 KiB;
 //   3. a span walk of 4 GiB through the page cache against a read loop of
-//      the same source into one reused buffer of a page.
+//      the same source into one reused buffer, reading as much per call as
+//      the cache reads ahead (kRunBytes).
 // The sources compute their bytes (copies from a 1 MiB block), so no disk
 // is involved and the documents take no memory.
 //   build/native/bench_pieces [rounds]
@@ -119,7 +120,8 @@ int main(int argc, char** argv) {
         auto source = std::make_shared<CPatternSource>(n);
         CPieceStore s;
         s.open(source);
-        const size_t page = CPageCache::kDefaultPageSize;
+        // The floor reads as much per call as the cache reads ahead.
+        const size_t page = CPageCache::kRunBytes;
         std::vector<uint8_t> buffer(page);
         // Both sides look at the first word of every span of bytes they get.
         std::vector<Contender> c{
@@ -152,7 +154,7 @@ int main(int argc, char** argv) {
         const int walks = rounds > 7 ? 7 : rounds;
         interleave(c, walks);
         report("3. walk of 4 GiB", c, 0, double(n));
-        std::printf("  page cache: %zu KiB pages, %zu MiB budget, %zu KiB held\n", page >> 10,
+        std::printf("  page cache: %zu KiB pages, %zu MiB budget, %zu KiB held\n", CPageCache::kDefaultPageSize >> 10,
                     size_t(CPageCache::kDefaultBudget >> 20), s.fileCache()->bytesHeld() >> 10);
     }
     return 0;

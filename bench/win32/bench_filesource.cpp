@@ -3,8 +3,11 @@
 // file of random bytes (4 GiB by default, made by the benchmark and removed
 // after), warm in the system's cache, rounds interleaved, min/median/max:
 //   1. a sequential scan of the whole file (every 4 KiB page is looked at)
-//      against a bare ReadFile loop into one reused 1 MiB buffer;
-//   2. random access: 4096 reads of 16 bytes at random offsets against the
+//      through the page cache (pages of 4, 16 and 64 KiB, read ahead by
+//      1 MiB) and through mapped views of 4 MiB, against a bare ReadFile
+//      loop into one reused 1 MiB buffer;
+//   2. random access: 4096 reads of 16 bytes at random offsets, each a miss
+//      (the cache emptied before each round, a fresh mapping), against the
 //      same 4096 bare ReadFile calls of 16 bytes.
 //   bench_filesource.exe [GiB] [rounds] [folder]
 #include <windows.h>
@@ -78,8 +81,8 @@ int main(int argc, char** argv) {
             s->open(byRead, {page, budget});
             return s;
         };
-        auto pages64 = storeOf(64u << 10, 32u << 20), pages256 = storeOf(256u << 10, 32u << 20),
-             pages1m = storeOf(1u << 20, 32u << 20);
+        auto pages4k = storeOf(4u << 10, 32u << 20), pages16k = storeOf(16u << 10, 32u << 20),
+             pages64k = storeOf(64u << 10, 32u << 20);
         auto walk = [&](CPieceStore& s) {
             Touch t;
             s.forEachSpan(0, s.size(), [&](const uint8_t* d, size_t n) { return t(d, n), true; });
@@ -98,9 +101,9 @@ int main(int argc, char** argv) {
              },
              nullptr,
              {}},
-            {"ReadFile, page cache of 64 KiB", [&] { walk(*pages64); }, nullptr, {}},
-            {"ReadFile, page cache of 256 KiB", [&] { walk(*pages256); }, nullptr, {}},
-            {"ReadFile, page cache of 1 MiB", [&] { walk(*pages1m); }, nullptr, {}},
+            {"ReadFile, page cache, 4 KiB pages", [&] { walk(*pages4k); }, nullptr, {}},
+            {"ReadFile, page cache, 16 KiB pages", [&] { walk(*pages16k); }, nullptr, {}},
+            {"ReadFile, page cache, 64 KiB pages", [&] { walk(*pages64k); }, nullptr, {}},
             {"mapped views of 4 MiB",
              [&] {
                  Touch t;
@@ -116,7 +119,8 @@ int main(int argc, char** argv) {
         std::mt19937_64 rng(11);
         std::vector<uint64_t> offsets(4096);
         for (uint64_t& o : offsets) o = rng() % (size - 16);
-        auto store4k = storeOf(4096, 32u << 20), store64k = storeOf(64u << 10, 32u << 20);
+        auto store4k = storeOf(4096, 32u << 20), store16k = storeOf(16u << 10, 32u << 20),
+             store64k = storeOf(64u << 10, 32u << 20);
         auto randomIn = [&](CPieceStore& s) {
             // Fresh pages each round: the same offsets would all be hits.
             s.fileCache()->invalidate();
@@ -135,8 +139,9 @@ int main(int argc, char** argv) {
              },
              nullptr,
              {}},
-            {"ReadFile, page cache of 4 KiB", [&] { randomIn(*store4k); }, nullptr, {}},
-            {"ReadFile, page cache of 64 KiB", [&] { randomIn(*store64k); }, nullptr, {}},
+            {"ReadFile, page cache, 4 KiB pages", [&] { randomIn(*store4k); }, nullptr, {}},
+            {"ReadFile, page cache, 16 KiB pages", [&] { randomIn(*store16k); }, nullptr, {}},
+            {"ReadFile, page cache, 64 KiB pages", [&] { randomIn(*store64k); }, nullptr, {}},
             {"mapped views of 64 KiB",
              [&] {
                  // A fresh source each round, like the invalidated caches.

@@ -17,7 +17,8 @@
 
 class CPageCache {
 public:
-    static constexpr size_t kDefaultPageSize = 64u << 10;
+    static constexpr size_t kDefaultPageSize = 16u << 10;
+    static constexpr size_t kRunBytes = 1u << 20;
     static constexpr size_t kDefaultBudget = 32u << 20;
 
     explicit CPageCache(std::shared_ptr<const IByteSource> source, size_t pageSize = kDefaultPageSize,
@@ -29,13 +30,15 @@ public:
     const std::shared_ptr<const IByteSource>& sharedSource() const { return source_; }
     size_t pageSize() const { return pageSize_; }
     size_t frameCount() const { return frames_.size(); }
-    // Bytes of frames allocated so far (never more than the budget).
-    size_t bytesHeld() const { return allocated_ * pageSize_; }
+    // Bytes of frames and run buffer allocated so far (never more than the
+    // budget).
+    size_t bytesHeld() const { return allocated_ * pageSize_ + (runBytes_ ? runPages_ * pageSize_ : 0); }
     uint64_t reads() const { return reads_; }
 
-    // The bytes of page index (offset index * pageSize), valid of them
-    // (fewer in the last page); null when the source cannot be read there.
-    // The pointer holds until the next call.
+    // The bytes of page index (offset index * pageSize), valid of them in
+    // one block: a page (fewer in the last one), or the pages from it to the
+    // end of a read ahead. Null when the source cannot be read there. The
+    // pointer holds until the next call.
     const uint8_t* page(uint64_t index, size_t* valid);
 
     using Visit = bool (*)(void* context, const uint8_t* data, size_t length);
@@ -56,7 +59,7 @@ private:
         bool referenced = false;
     };
     uint32_t victim();
-    static constexpr uint32_t kRun = 4;
+    const uint8_t* readRun(uint64_t index, size_t* valid);
 
     std::shared_ptr<const IByteSource> source_;
     size_t pageSize_;
@@ -67,6 +70,9 @@ private:
     uint32_t last_ = UINT32_MAX;  // the frame of the newest hit, checked first
     uint64_t reads_ = 0;
     uint64_t nextInRun_ = UINT64_MAX;  // the page a sequential run reads next
-    uint64_t run_ = 0;                 // misses in the run so far
-    uint32_t runFrames_[kRun] = {};
+    uint32_t runMisses_ = 0;           // misses in a row, each the next page
+    std::unique_ptr<uint8_t[]> runBytes_;
+    size_t runPages_ = 0;              // pages the run buffer holds room for
+    uint64_t runFirst_ = 0;            // the pages it holds now
+    size_t runValid_ = 0;              // bytes of them
 };

@@ -111,8 +111,8 @@ TEST(PieceHistory, TheBoundCountsAddedBytesOnly) {
 
 TEST(PageCache, AWalkOfAnySizeStaysInTheBudgetAndReadsEachPageOnce) {
     auto watched = std::make_shared<CWatchedSource>(std::make_shared<CComputedSource>(64u << 20 | 123));
-    CPageCache cache(watched, 64u << 10, 1u << 20);
-    EXPECT_EQ(cache.frameCount(), 16u);
+    CPageCache cache(watched, 64u << 10, 2u << 20);
+    EXPECT_EQ(cache.frameCount(), 16u);  // and a run buffer of 1 MiB
     uint64_t pos = 0;
     bool failed = false;
     struct Walk {
@@ -131,9 +131,11 @@ TEST(PageCache, AWalkOfAnySizeStaysInTheBudgetAndReadsEachPageOnce) {
     ASSERT_TRUE(cache.visit(5, watched->size() - 5, visit, &walk, &failed));
     EXPECT_TRUE(walk.right);
     EXPECT_EQ(walk.pos, watched->size());
-    EXPECT_EQ(walk.longest, 64u << 10);
-    EXPECT_EQ(watched->reads, 1025u);  // 1024 pages and the short last one
-    EXPECT_LE(cache.bytesHeld(), 1u << 20);
+    EXPECT_EQ(walk.longest, 1u << 20);  // read ahead, handed out whole
+    // Each byte read once, most of them ahead in reads of 1 MiB.
+    EXPECT_EQ(watched->bytes, watched->size());
+    EXPECT_LT(watched->reads, 140u);
+    EXPECT_LE(cache.bytesHeld(), 2u << 20);
     pos = watched->reads;
     // A working set that fits is read once, however often it is walked.
     for (int round = 0; round < 5; ++round)
@@ -148,15 +150,17 @@ TEST(PageCache, AWalkOfAnySizeStaysInTheBudgetAndReadsEachPageOnce) {
 
 TEST(PageCache, ALongSequentialWalkKeepsThePagesReadBeforeIt) {
     auto watched = std::make_shared<CWatchedSource>(std::make_shared<CComputedSource>(64u << 20));
-    CPageCache cache(watched, 64u << 10, 1u << 20);  // 16 frames
+    CPageCache cache(watched, 64u << 10, 1u << 20);  // 8 frames
     size_t valid = 0;
     const uint8_t* shown = cache.page(0, &valid);
     ASSERT_TRUE(shown && cache.page(1, &valid) && cache.page(700, &valid));
     const uint64_t before = watched->reads;
     for (uint64_t i = 10; i < 1000; ++i) ASSERT_TRUE(cache.page(i, &valid));
-    EXPECT_EQ(watched->reads - before, 989u);  // 700 was there
+    EXPECT_LT(watched->reads - before, 140u);  // read ahead
+    EXPECT_LE(watched->bytes, (990u + 3 + 8) << 16);
+    const uint64_t walked = watched->reads;
     for (uint64_t i : {0, 1, 700}) ASSERT_TRUE(cache.page(i, &valid));
-    EXPECT_EQ(watched->reads - before, 989u);
+    EXPECT_EQ(watched->reads, walked);
     EXPECT_EQ(cache.page(0, &valid)[5], computedByte(5));
 }
 
