@@ -106,6 +106,15 @@ int main(int argc, char** argv) {
                                  edit("cut 64 MiB of 256 MiB", *big, cutBig)};
         interleave(c, rounds);
         reportMicro("2a. cut with its undo record", c);
+        {
+            // Memory of one cut and its record in a fresh document.
+            auto fresh = storeOf(256 * MiB);
+            const size_t nodes = pieces::liveNodes();
+            cutBig(*fresh);
+            std::printf("  the cut and its record: %zu new nodes of %zu bytes, %llu bytes added\n",
+                        pieces::liveNodes() - nodes, sizeof(pieces::Node),
+                        (unsigned long long)fresh->history().addedBytes());
+        }
         std::vector<Contender> u{undoOf("undo of the cut, 1 KiB", *small, cutSmall),
                                  undoOf("undo of the cut, 256 MiB", *big, cutBig)};
         interleave(u, rounds);

@@ -8,9 +8,11 @@ namespace pieces {
 
 namespace {
 NodeGate gNodeGate = nullptr;
+size_t gLiveNodes = 0;
 }
 
 void setNodeGate(NodeGate gate) { gNodeGate = gate; }
+size_t liveNodes() { return gLiveNodes; }
 
 // ---- sources
 
@@ -114,6 +116,7 @@ Ref::~Ref() {
 }
 
 Node::~Node() {
+    --gLiveNodes;
     if (piece.source) piece.source->release();
 }
 
@@ -122,6 +125,7 @@ namespace {
 Ref make(Ref l, const Piece& p, Ref r) {
     if (gNodeGate && !gNodeGate()) throw std::bad_alloc();
     Node* n = new Node;
+    ++gLiveNodes;
     n->piece = p;
     p.source->hold();
     n->height = std::max(heightOf(l), heightOf(r)) + 1;

@@ -117,6 +117,8 @@ struct Piece {
 // allocation fails (std::bad_alloc) when it returns false.
 using NodeGate = bool (*)();
 void setNodeGate(NodeGate gate);
+// Nodes alive in all trees (tests and benchmarks measure memory by it).
+size_t liveNodes();
 
 struct Node;
 

@@ -89,6 +89,42 @@ TEST(PieceTree, TypingARunKeepsOnePiece) {
     EXPECT_EQ(s.pieceCount(), 1u);
 }
 
+TEST(PieceTree, AnEditAndItsUndoRecordTakeLogarithmicallyFewNodes) {
+    const size_t baseline = pieces::liveNodes();
+    {
+        CPieceStore s;
+        s.open(std::make_shared<CComputedSource>(1ull << 40));
+        for (int i = 0; i < 4000; ++i) s.insertByte(uint64_t(i) * 1000003, uint8_t(i));
+        s.clearHistory();
+        const size_t pieces = s.pieceCount();
+        ASSERT_GE(pieces, 8000u);
+        const size_t height = size_t(pieces::heightOf(s.root()));
+        const size_t before = pieces::liveNodes();
+        struct Case {
+            const char* name;
+            std::function<void()> run;
+            size_t perLevel;  // splits and joins of the edit
+        } cases[] = {
+            {"cut of a quarter", [&] { s.remove(1000000000, 1000000000); }, 8},
+            {"move of a third", [&] { s.rotate(5, 1500000000, 4000000000ull); }, 16},
+            {"copy of half", [&] { s.copy(0, 2000000000, 3000000000ull); }, 12},
+        };
+        for (auto& c : cases) {
+            const size_t start = pieces::liveNodes();
+            c.run();
+            EXPECT_LE(pieces::liveNodes() - start, c.perLevel * height + 8) << c.name;
+            // Undo and redo make no nodes.
+            const size_t done = pieces::liveNodes();
+            s.undo();
+            s.redo();
+            EXPECT_EQ(pieces::liveNodes(), done) << c.name;
+        }
+        // Every state is still there, sharing almost all nodes.
+        EXPECT_LE(pieces::liveNodes() - before, 40 * height);
+    }
+    EXPECT_EQ(pieces::liveNodes(), baseline);
+}
+
 constexpr uint64_t GiB = 1ull << 30;
 
 TEST(PieceStoreLarge, EditsPastFourGibOfAComputedSourceReadRight) {
