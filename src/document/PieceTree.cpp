@@ -26,10 +26,12 @@ uint8_t* CAddBuffer::room(uint64_t n, uint64_t* offset) {
         b.start = end_;
         b.capacity = capacity;
         b.used = 0;
-        // A block left with unused room: the offsets jump over it.
+        // The offsets of a new block do not continue the old one's, even when
+        // that one is full: two pieces that meet in offsets are merged, and a
+        // piece must stay inside one block.
         if (!blocks_.empty()) {
             Block& old = blocks_.back();
-            b.start = old.start + old.capacity;
+            b.start = old.start + old.capacity + 1;
         }
         try {
             blocks_.push_back(std::move(b));

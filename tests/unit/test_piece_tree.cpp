@@ -125,6 +125,20 @@ TEST(PieceTree, AnEditAndItsUndoRecordTakeLogarithmicallyFewNodes) {
     EXPECT_EQ(pieces::liveNodes(), baseline);
 }
 
+TEST(PieceTree, BytesTypedAfterAFullAddBlockStayTwoPieces) {
+    // The first block of the add buffer is filled exactly; the next byte
+    // starts a block of its own and must not be merged into a piece that
+    // runs across the two blocks.
+    CPieceStore s;
+    std::vector<uint8_t> block(pieces::CAddBuffer::kBlock, 0x11);
+    ASSERT_EQ(s.insert(0, block.size(), block.data()), 1);
+    ASSERT_EQ(s.insertByte(s.size(), 0x22), 1);
+    EXPECT_EQ(s.pieceCount(), 2u);
+    std::vector<uint8_t> tail(4);
+    ASSERT_EQ(s.read(s.size() - 4, 4, tail.data()), 4u);
+    EXPECT_EQ(tail, (std::vector<uint8_t>{0x11, 0x11, 0x11, 0x22}));
+}
+
 constexpr uint64_t GiB = 1ull << 30;
 
 TEST(PieceStoreLarge, EditsPastFourGibOfAComputedSourceReadRight) {
@@ -203,6 +217,28 @@ TEST(PieceStoreLarge, RefusesWhatWouldPassTheLargestSizeAndStaysUnchanged) {
     EXPECT_EQ(s.insert(n, 1, two), 1);
     EXPECT_EQ(s.size(), CPieceStore::kMaxSize);
     EXPECT_EQ(s.byteAt(n), 1);
+}
+
+TEST(PieceStoreLarge, AFillThatFailsChangesNothing) {
+    CPieceStore s;
+    s.open(std::make_shared<CComputedSource>(5 * GiB));
+    s.insert(10, 3, "abc");
+    s.markSaved();
+    int reports = 0;
+    s.setListener([&](const CPieceChange&) { ++reports; });
+    const uint64_t added = s.addedBytes();
+    uint8_t seen[4] = {};
+    EXPECT_EQ(s.insertFilled(4 * GiB, 100, [](uint8_t* at) { return std::fill(at, at + 100, 7), false; }), 0);
+    // The fill of an overwrite is shown the bytes as they are.
+    EXPECT_EQ(s.overwriteFilled(9, 4, [&](uint8_t* at) { return std::copy(at, at + 4, seen), at[0] = 0, false; }), 0);
+    EXPECT_EQ(std::vector<uint8_t>(seen, seen + 4), (std::vector<uint8_t>{computedByte(9), 'a', 'b', 'c'}));
+    EXPECT_EQ(s.size(), 5 * GiB + 3);
+    EXPECT_EQ(s.byteAt(9), computedByte(9));
+    EXPECT_EQ(s.byteAt(4 * GiB), computedByte(4 * GiB - 3));
+    EXPECT_EQ(s.addedBytes(), added);
+    EXPECT_EQ(reports, 0);
+    EXPECT_TRUE(s.atSavedState());
+    EXPECT_EQ(s.history().undoCount(), 1u);
 }
 
 // Allocations fail from the n-th node on.
