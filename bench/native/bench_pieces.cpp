@@ -7,7 +7,9 @@
 //      (1/4 of the document at 1/4 of it, 100/256 moved by 56/256) of 1 KiB;
 //   3. a span walk of 4 GiB through the page cache against a read loop of
 //      the same source into one reused buffer, reading as much per call as
-//      the cache reads ahead (kRunBytes).
+//      the cache reads ahead (kRunBytes);
+//   4. a Replace All of a million hits (4 bytes by 5) in 64 MiB and its
+//      undo, against the same in today's one-block store (CByteStore).
 // The sources compute their bytes (copies from a 1 MiB block), so no disk
 // is involved and the documents take no memory.
 //   build/native/bench_pieces [rounds]
@@ -18,6 +20,7 @@
 #include <vector>
 
 #include "../common/Interleave.h"
+#include "document/ByteStore.h"
 #include "document/PieceStore.h"
 
 namespace {
@@ -165,6 +168,49 @@ int main(int argc, char** argv) {
         report("3. walk of 4 GiB", c, 0, double(n));
         std::printf("  page cache: %zu KiB pages, %zu MiB budget, %zu KiB held\n", CPageCache::kDefaultPageSize >> 10,
                     size_t(CPageCache::kDefaultBudget >> 20), s.fileCache()->bytesHeld() >> 10);
+    }
+    {
+        const uint32_t n = 64u << 20, hits = 1000000;
+        std::vector<uint64_t> at64(hits);
+        std::vector<uint32_t> at32(hits);
+        for (uint32_t i = 0; i < hits; ++i) at32[i] = uint32_t(at64[i] = uint64_t(i) * (n / hits));
+        auto pieceDoc = storeOf(n);
+        std::vector<uint8_t> bytes(n);
+        CPatternSource(n).read(0, n, bytes.data());
+        CByteStore block;
+        block.create(n + 1);
+        block.write(0, n, bytes.data());
+        const char* with = "VELMO";
+        std::vector<Contender> c{
+            {"one-block store", [&] { block.replaceRanges(at32.data(), hits, 4, with, 5); },
+             [&] {
+                 while (block.canUndo()) block.undo();
+             },
+             {}},
+            {"piece store", [&] { pieceDoc->replaceRanges(at64.data(), hits, 4, with, 5); },
+             [&] {
+                 while (pieceDoc->canUndo()) pieceDoc->undo();
+             },
+             {}}};
+        interleave(c, rounds > 7 ? 7 : rounds);
+        report("4a. replace all, a million hits in 64 MiB", c, 0);
+        std::vector<Contender> u{
+            {"undo, one-block store", [&] { block.undo(); },
+             [&] {
+                 while (block.canUndo()) block.undo();
+                 block.replaceRanges(at32.data(), hits, 4, with, 5);
+             },
+             {}},
+            {"undo, piece store", [&] { pieceDoc->undo(); },
+             [&] {
+                 while (pieceDoc->canUndo()) pieceDoc->undo();
+                 pieceDoc->replaceRanges(at64.data(), hits, 4, with, 5);
+             },
+             {}}};
+        interleave(u, rounds > 7 ? 7 : rounds);
+        report("4b. undo of it", u, 0);
+        std::printf("  piece store after it: %zu pieces, %zu nodes of %zu bytes\n", pieceDoc->pieceCount(),
+                    pieces::liveNodes(), sizeof(pieces::Node));
     }
     return 0;
 }

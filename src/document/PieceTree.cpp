@@ -107,6 +107,46 @@ bool CFileView::visit(uint64_t pos, uint64_t len, Visit visit, void* context, bo
 
 // ---- nodes
 
+namespace {
+
+// Freed nodes, linked through their first bytes; slabs are never given back
+// (the next large edit takes them again).
+struct FreeNode {
+    FreeNode* next;
+};
+FreeNode* gFreeNodes = nullptr;
+constexpr size_t kSlabNodes = 4096;
+
+}  // namespace
+
+#if defined(__SANITIZE_ADDRESS__)
+// Under AddressSanitizer every node is its own allocation, so that a node
+// used after its release is caught.
+void* Node::operator new(size_t size) { return ::operator new(size); }
+void Node::operator delete(void* at) noexcept { ::operator delete(at); }
+#else
+void* Node::operator new(size_t size) {
+    if (size != sizeof(Node)) return ::operator new(size);
+    if (!gFreeNodes) {
+        auto* slab = static_cast<Node*>(::operator new(sizeof(Node) * kSlabNodes));
+        for (size_t i = kSlabNodes; i-- > 0;) {
+            auto* f = reinterpret_cast<FreeNode*>(slab + i);
+            f->next = gFreeNodes;
+            gFreeNodes = f;
+        }
+    }
+    FreeNode* f = gFreeNodes;
+    gFreeNodes = f->next;
+    return f;
+}
+
+void Node::operator delete(void* at) noexcept {
+    auto* f = static_cast<FreeNode*>(at);
+    f->next = gFreeNodes;
+    gFreeNodes = f;
+}
+#endif
+
 Ref::Ref(Node* n) : n_(n) {
     if (n_) ++n_->refs;
 }

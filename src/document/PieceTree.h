@@ -150,6 +150,9 @@ struct Node {
     uint64_t bytes = 0;  // of the whole subtree
     Piece piece;
     ~Node();
+    // From slabs of nodes kept for reuse: a Replace All makes millions.
+    static void* operator new(size_t size);
+    static void operator delete(void* at) noexcept;
 };
 
 inline uint64_t bytesOf(const Ref& t) { return t ? t->bytes : 0; }
