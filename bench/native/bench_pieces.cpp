@@ -209,8 +209,12 @@ int main(int argc, char** argv) {
              {}}};
         interleave(u, rounds > 7 ? 7 : rounds);
         report("4b. undo of it", u, 0);
-        std::printf("  piece store after it: %zu pieces, %zu nodes of %zu bytes\n", pieceDoc->pieceCount(),
-                    pieces::liveNodes(), sizeof(pieces::Node));
+        while (pieceDoc->canUndo()) pieceDoc->undo();
+        pieceDoc->clearHistory();
+        const size_t nodes = pieces::liveNodes();
+        pieceDoc->replaceRanges(at64.data(), hits, 4, with, 5);
+        std::printf("  the piece store after it: %zu pieces, %zu new nodes of %zu bytes\n", pieceDoc->pieceCount(),
+                    pieces::liveNodes() - nodes, sizeof(pieces::Node));
     }
     return 0;
 }

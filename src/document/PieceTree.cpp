@@ -107,6 +107,12 @@ bool CFileView::visit(uint64_t pos, uint64_t len, Visit visit, void* context, bo
 
 // ---- nodes
 
+#if defined(__SANITIZE_ADDRESS__)
+// Under AddressSanitizer every node is its own allocation, so that a node
+// used after its release is caught.
+void* Node::operator new(size_t size) { return ::operator new(size); }
+void Node::operator delete(void* at) noexcept { ::operator delete(at); }
+#else
 namespace {
 
 // Freed nodes, linked through their first bytes; slabs are never given back
@@ -119,12 +125,6 @@ constexpr size_t kSlabNodes = 4096;
 
 }  // namespace
 
-#if defined(__SANITIZE_ADDRESS__)
-// Under AddressSanitizer every node is its own allocation, so that a node
-// used after its release is caught.
-void* Node::operator new(size_t size) { return ::operator new(size); }
-void Node::operator delete(void* at) noexcept { ::operator delete(at); }
-#else
 void* Node::operator new(size_t size) {
     if (size != sizeof(Node)) return ::operator new(size);
     if (!gFreeNodes) {
