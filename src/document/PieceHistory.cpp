@@ -64,9 +64,11 @@ void CPieceHistory::push() {
     pendingReopened_ = false;
     current_ = s.afterId;
     runOpen_ = true;
-    steps_.erase(steps_.begin() + ptrdiff_t(cursor_), steps_.end());
-    added_ = 0;
-    for (const Step& k : steps_) added_ += k.added;
+    // The steps that can no longer be redone go, with their bytes.
+    while (steps_.size() > cursor_) {
+        added_ -= steps_.back().added;
+        steps_.pop_back();
+    }
     if (s.added > limit_) {
         // Kept, this step alone would pass the bound: the way back is lost.
         steps_.clear();

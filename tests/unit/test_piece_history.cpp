@@ -100,6 +100,11 @@ TEST(PieceHistory, TheBoundCountsAddedBytesOnly) {
     EXPECT_EQ(s.history().undoCount(), 5u);
     EXPECT_EQ(s.history().addedBytes(), 80u);
     EXPECT_FALSE(s.takeHistoryLost());
+    // An edit after an undo drops the undone step and its bytes.
+    s.undo();
+    s.insert(0, 10, forty.data());
+    EXPECT_EQ(s.history().addedBytes(), 50u);
+    EXPECT_EQ(s.history().undoCount(), 5u);
     const uint64_t size = s.size();
     s.insert(0, 150, lots.data());  // alone past the bound
     EXPECT_TRUE(s.takeHistoryLost());
