@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "document/ByteSource.h"
-#include "shell/Owners.h"
+#include "base/Owners.h"
 
 class CFileSource : public IByteSource {
 public:
