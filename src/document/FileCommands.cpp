@@ -22,6 +22,20 @@ filecmd::CalendarTime calendar(const FILETIME& time, bool* ok) {
     return {s.wYear, s.wMonth, s.wDay, s.wHour, s.wMinute, s.wSecond};
 }
 
+// Whether two names lead to one file (one volume and file index), as a
+// second hard link or a symbolic link does.
+bool sameFile(const char* a, const char* b) {
+    BY_HANDLE_FILE_INFORMATION info[2] = {};
+    const char* names[2] = {a, b};
+    for (int i = 0; i < 2; ++i) {
+        CFileHandle file(CreateFileA(names[i], 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                     OPEN_EXISTING, 0, nullptr));
+        if (!file.valid() || !GetFileInformationByHandle(file.get(), &info[i])) return false;
+    }
+    return info[0].dwVolumeSerialNumber == info[1].dwVolumeSerialNumber &&
+           info[0].nFileIndexHigh == info[1].nFileIndexHigh && info[0].nFileIndexLow == info[1].nFileIndexLow;
+}
+
 }  // namespace
 
 void deleteFileCommand(CHexWindow& e, unsigned) {
@@ -57,7 +71,15 @@ int saveSelectionTo(CHexWindow& e, const char* target) {
     // had), never leaving a half-written target.
     char path[kPathSize];
     if (!finalFilePath(target, path, sizeof(path))) copyPath(path, target);
-    return writeFileSafely(e.hwnd, path, e.document, lo, uint64_t(hi) - lo + 1);
+    const bool ownFile = !e.untitled() && sameFile(path, e.document.fileName);
+    if (!writeFileSafely(e.hwnd, path, e.document, lo, uint64_t(hi) - lo + 1)) return 0;
+    if (ownFile) {
+        // The document's own file now holds only the selection: the rest of
+        // the document exists only here, so closing must ask.
+        e.document.forgetSaved();
+        e.markModified();
+    }
+    return 1;
 }
 
 void saveSelectionCommand(CHexWindow& e, unsigned) {

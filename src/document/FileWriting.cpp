@@ -3,7 +3,11 @@
 #include <cstring>
 #include <memory>
 #include <new>
+#include <string>
 #include <vector>
+
+#include "document/RecoveryFiles.h"
+#include "document/TempNames.h"
 
 namespace {
 constexpr uint32_t kWriteChunk = 16u << 20;
@@ -132,22 +136,25 @@ int growFile(HANDLE file, uint64_t oldSize, uint64_t newSize, const char* folder
 
 int overwriteInPlace(const char* path, const CSpanReader& bytes, uint64_t first, uint64_t length) {
     CFileHandle file;
+    if (!file.open(path, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, OPEN_EXISTING)) return 0;
+    return overwriteOpenFile(file.get(), bytes, first, length);
+}
+
+int overwriteOpenFile(HANDLE file, const CSpanReader& bytes, uint64_t first, uint64_t length) {
     LARGE_INTEGER size = {};
-    if (!file.open(path, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, OPEN_EXISTING) ||
-        !GetFileSizeEx(file.get(), &size))
-        return 0;
+    if (!GetFileSizeEx(file, &size)) return 0;
     uint64_t oldSize = uint64_t(size.QuadPart);
     if (length > oldSize) {
         // The new part first: a disk too full for it fails here, before any
         // old byte is overwritten, and the file is cut back to its old size.
-        if (!seekTo(file.get(), oldSize) || !writeAllSpans(file.get(), bytes, first + oldSize, length - oldSize)) {
-            cutTo(file.get(), oldSize);
+        if (!seekTo(file, oldSize) || !writeAllSpans(file, bytes, first + oldSize, length - oldSize)) {
+            cutTo(file, oldSize);
             return 0;
         }
     }
     uint64_t kept = length < oldSize ? length : oldSize;
-    if (!seekTo(file.get(), 0) || !writeAllSpans(file.get(), bytes, first, kept)) return 0;
-    return length < oldSize ? cutTo(file.get(), length) : 1;
+    if (!seekTo(file, 0) || !writeAllSpans(file, bytes, first, kept)) return 0;
+    return length < oldSize ? cutTo(file, length) : 1;
 }
 
 bool replacementKeepsIdentity(const char* target, const char* fresh) {
@@ -169,19 +176,26 @@ bool replacementKeepsIdentity(const char* target, const char* fresh) {
 int CTempFile::create(const char* target) {
     discard();
     if (tempFileGate && !tempFileGate()) return 0;
-    char folder[MAX_PATH];
-    if (!folderOf(target, folder, sizeof(folder))) return 0;
-    if (!GetTempFileNameA(folder, "vlm", 0, path)) {
-        path[0] = 0;
-        return 0;
+    char full[MAX_PATH];
+    DWORD n = GetFullPathNameA(target, sizeof(full), full, nullptr);
+    if (n == 0 || n >= sizeof(full)) return 0;
+    // What killed saves of the same target left goes first.
+    removeLeftoverTemps(full);
+    // Named after the target, with a tag of this process and moment.
+    static uint32_t counter = 0;
+    uint32_t tag = GetCurrentProcessId() * 2654435761u ^ GetTickCount() ^ (++counter * 40503u);
+    for (int attempt = 0; attempt < 16; ++attempt, tag += 0x9E3779B9u) {
+        std::string name = tempnames::tempPath(full, tag);
+        if (name.size() >= sizeof(path)) return 0;
+        file.reset(CreateFileA(name.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                               FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
+        if (file.valid()) {
+            std::strcpy(path, name.c_str());
+            return 1;
+        }
+        if (GetLastError() != ERROR_FILE_EXISTS && GetLastError() != ERROR_ALREADY_EXISTS) return 0;
     }
-    file.reset(CreateFileA(path, GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                           FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
-    if (!file.valid()) {
-        discard();
-        return 0;
-    }
-    return 1;
+    return 0;
 }
 
 int CTempFile::replace(const char* target) {

@@ -51,6 +51,8 @@ int growFile(HANDLE file, uint64_t oldSize, uint64_t newSize, const char* folder
 // file (its links, access rights and id). The part beyond the old end is
 // written first, so a full disk stops it before an old byte changed.
 int overwriteInPlace(const char* path, const CSpanReader& bytes, uint64_t first, uint64_t length);
+// The same through a handle open for reading and writing.
+int overwriteOpenFile(HANDLE file, const CSpanReader& bytes, uint64_t first, uint64_t length);
 
 // Whether a new file put in the place of target would be the same to its
 // users as target: target has one link, the same access rights as the new

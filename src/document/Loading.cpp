@@ -13,6 +13,8 @@
 #include "document/DocumentFile.h"
 #include "document/FileDialogs.h"
 #include "document/FileRules.h"
+#include "document/FileWriting.h"
+#include "document/RecoveryFiles.h"
 #include "document/OpenPartiallyDialog.h"
 #include "document/RecentList.h"
 #include "resources/resource.h"
@@ -246,6 +248,10 @@ void CHexWindow::loadFile(const char* path, uint32_t offset, uint32_t length, in
     clearDocument();  // the view is refreshed once, at the end
     document.partialOpen = partial ? 1 : 0;
     canonicalFilePath(name, name, kPathSize);
+    // A killed save of this file may have left a recovery file beside it:
+    // dealt with before the file is read.
+    char written[kPathSize];
+    if (finalFilePath(name, written, sizeof(written))) offerRecovery(hwnd, written);
 
     // Outcome of the attempt: the document named after the file, or left
     // the empty "Untitled" one.
