@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "base/WideFiles.h"
 #include "document/FileCommands.h"
 #include "document/FileCommandsText.h"
 #include "document/FileDialogs.h"
@@ -32,7 +33,7 @@ void deleteFileCommand(CHexWindow& e, unsigned) {
     // A Yes whose save failed answers Cancel: the changes are not lost.
     if (e.askSaveChanges() == IDCANCEL) return;
     e.resetDocument();
-    if (DeleteFileA(name)) showInfoBox(e.hwnd, "File successfully deleted!");
+    if (wide::deleteFile(name)) showInfoBox(e.hwnd, "File successfully deleted!");
     else showErrorBox(e.hwnd, "Could not delete file!");
 }
 
@@ -42,7 +43,8 @@ void executeFileCommand(CHexWindow& e, unsigned) {
     // type with the path as one argument; no command line is put together
     // here, so no file name can change what runs.
     std::string folder = filecmd::directoryOfPath(e.fileName);
-    HINSTANCE result = late::ShellExecuteA(e.hwnd, "open", e.fileName, "", folder.c_str(), SW_SHOW);
+    HINSTANCE result = late::ShellExecuteW(e.hwnd, L"open", wide::text(e.fileName).c_str(), L"",
+                                           wide::text(folder).c_str(), SW_SHOW);
     if (reinterpret_cast<INT_PTR>(result) <= 32) showErrorBox(e.hwnd, "Could not execute file!");
 }
 
@@ -62,25 +64,24 @@ int saveSelectionTo(CHexWindow& e, const char* target) {
 
 void saveSelectionCommand(CHexWindow& e, unsigned) {
     char name[kPathSize] = "Selection.bin";
-    OPENFILENAMEA ofn;
-    fillFileDialog(ofn, e.hwnd, name, OFN_OVERWRITEPROMPT | OFN_HIDEREADONLY | OFN_PATHMUSTEXIST | OFN_NOREADONLYRETURN);
-    if (late::GetSaveFileNameA(&ofn)) saveSelectionTo(e, name);
+    if (askFileName(e.hwnd, name, OFN_OVERWRITEPROMPT | OFN_HIDEREADONLY | OFN_PATHMUSTEXIST | OFN_NOREADONLYRETURN,
+                    true))
+        saveSelectionTo(e, name);
 }
 
 void propertiesCommand(CHexWindow& e, unsigned) {
     filecmd::FileFacts facts;
-    char full[kPathSize];
-    DWORD n = GetFullPathNameA(e.fileName, kPathSize, full, nullptr);
-    facts.fullPath = n > 0 && n < DWORD(kPathSize) ? full : e.fileName;
+    std::string full;
+    facts.fullPath = wide::fullPath(e.fileName, &full) ? full : e.fileName;
     facts.storeSize = e.store.data() ? e.store.getSize() : 1;
     facts.bytesPerLine = e.bytesPerLine;
     // An untitled document has no file: nothing of some file that happens
     // to be called "Untitled" is reported.
     if (!e.untitled()) {
-        DWORD attributes = GetFileAttributesA(e.fileName);
+        DWORD attributes = wide::attributes(e.fileName);
         facts.hasAttributes = attributes != INVALID_FILE_ATTRIBUTES;
         facts.attributes = attributes;
-        CFileHandle file(CreateFileA(e.fileName, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr));
+        CFileHandle file(wide::createFile(e.fileName, GENERIC_READ, FILE_SHARE_READ, OPEN_EXISTING));
         FILETIME created, accessed, written;
         if (file.valid() && GetFileTime(file.get(), &created, &accessed, &written)) {
             bool ok = true;
@@ -91,7 +92,8 @@ void propertiesCommand(CHexWindow& e, unsigned) {
         }
     }
     std::string text = filecmd::propertiesText(facts);
-    if (MessageBoxA(e.hwnd, text.c_str(), "File Properties", MB_ICONINFORMATION | MB_YESNO) != IDYES) return;
+    // The text holds the file's name, which may have any character.
+    if (wide::messageBox(e.hwnd, text, "File Properties", MB_ICONINFORMATION | MB_YESNO) != IDYES) return;
     // A failure to copy is reported by the clipboard writer itself.
     copyTextToClipboard(filecmd::propertiesClipboardText(text).c_str(), e.hwnd, 1);
 }
