@@ -46,6 +46,8 @@ bool fullPath(const std::string& name, std::string* out, size_t* folderLength = 
 // GetLongPathNameW: the long form of every part of an existing path.
 bool longPath(const std::string& name, std::string* out);
 // GetFinalPathNameByHandleW in its plain form ("C:\..." or "\\server\...").
+// Wine 8 gives no final path longer than MAX_PATH (ERROR_MORE_DATA at any
+// buffer size): false then.
 bool finalPath(HANDLE file, std::string* out);
 
 // Makes and opens (read and write, not shared) a new file "vlmXXXX.tmp" in

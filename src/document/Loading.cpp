@@ -93,8 +93,17 @@ int resolveShellLink(HWND window, const char* name, char* target) {
                 showErrorBox(window, "An error occured while using ole32!");
             } else if (result == S_FALSE || !path[0]) {
                 result = E_FAIL;  // a shortcut to something that is no file
-            } else if (!wide::copyName(wide::utf8(path), target, kPathSize)) {
-                result = E_FAIL;
+            } else {
+                // The item list holds the target's own name; Wine gives the
+                // path itself only in the ANSI code page ("??" for others).
+                std::string found = wide::utf8(path);
+                PIDLIST_ABSOLUTE list = nullptr;
+                if (SUCCEEDED(link->GetIDList(&list)) && list) {
+                    CItemIdList owned(list);
+                    WCHAR fromList[MAX_PATH] = {};
+                    if (late::SHGetPathFromIDListW(owned.get(), fromList) && fromList[0]) found = wide::utf8(fromList);
+                }
+                if (!wide::copyName(found, target, kPathSize)) result = E_FAIL;
             }
         }
     }

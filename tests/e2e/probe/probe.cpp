@@ -4,6 +4,7 @@
 // prefix answer EnumWindows, WM_GETTEXT and PostMessage.
 #include <windows.h>
 #include <commctrl.h>
+#include <shellapi.h>
 #include <shlobj.h>
 
 #include <cstdio>
@@ -32,6 +33,31 @@ std::string json(const std::string& s) {
         }
     }
     return out + "\"";
+}
+
+// A wide text as a JSON string: every code unit beyond ASCII as \uXXXX
+// (a surrogate pair as two, which JSON readers join).
+std::string jsonWide(const std::wstring& s) {
+    std::string out = "\"";
+    for (wchar_t c : s) {
+        if (c >= 0x20 && c < 0x7F && c != '"' && c != '\\') {
+            out += char(c);
+        } else {
+            char buf[8];
+            std::snprintf(buf, sizeof(buf), "\\u%04x", unsigned(c));
+            out += buf;
+        }
+    }
+    return out + "\"";
+}
+
+// A top-level window's caption as the system holds it: a WM_GETTEXT to an
+// ANSI window would give it in the code page, without the characters of a
+// file name that the code page lacks.
+std::wstring caption(HWND w) {
+    WCHAR buf[4096] = {};
+    int n = InternalGetWindowText(w, buf, 4096);
+    return std::wstring(buf, n > 0 ? size_t(n) : 0);
 }
 
 std::string text(HWND w) {
@@ -88,7 +114,7 @@ BOOL CALLBACK top(HWND w, LPARAM) {
     std::printf("{\"hwnd\":%lu,\"pid\":%lu,\"class\":%s,\"title\":%s,\"enabled\":%s,"
                 "\"owner\":%lu,\"rect\":[%ld,%ld,%ld,%ld],\"controls\":%s}\n",
                 (unsigned long)(UINT_PTR)w, (unsigned long)pid, json(className(w)).c_str(),
-                json(text(w)).c_str(), IsWindowEnabled(w) ? "true" : "false",
+                jsonWide(caption(w)).c_str(), IsWindowEnabled(w) ? "true" : "false",
                 (unsigned long)(UINT_PTR)GetWindow(w, GW_OWNER), r.left, r.top, r.right, r.bottom,
                 controls.c_str());
     return TRUE;
@@ -162,7 +188,11 @@ int main(int argc, char** argv) {
     }
     if (argc == 5 && std::string(argv[1]) == "settext") {
         HWND w = handleArg(argv[2]);
-        return SetDlgItemTextA(w, std::atoi(argv[3]), argv[4]) ? 0 : 1;
+        // The wide command line: a file name may hold any character.
+        int count = 0;
+        LPWSTR* wide = CommandLineToArgvW(GetCommandLineW(), &count);
+        if (!wide || count != 5) return 1;
+        return SetDlgItemTextW(w, std::atoi(argv[3]), wide[4]) ? 0 : 1;
     }
     if (argc == 3 && std::string(argv[1]) == "close") {
         return PostMessageA(handleArg(argv[2]), WM_CLOSE, 0, 0) ? 0 : 1;
