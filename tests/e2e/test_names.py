@@ -121,9 +121,12 @@ class Names(E2ETest):
         self.assertEqual(sorted(f for f in os.listdir(self.tmp.path) if f.endswith(".bin")), sorted(NAMES))
 
     def test_open_dialog_then_the_recent_list(self):
-        app = self.start()
-        for path in self.files:
-            with self.subTest(path=path[-40:]):
+        # The long path comes from the command line: Wine's file dialogs do
+        # not take a typed path beyond MAX_PATH.
+        app = self.start([zpath(self.files[4])])
+        self.wait_titled(app, self.files[4])
+        for path in self.files[:4]:
+            with self.subTest(path=os.path.basename(path)):
                 self.frame_keys("ctrl+o")
                 dialog = app.wait_dialog("Open")
                 app.set_text(dialog, FILE_NAME_FIELD, zpath(path))
@@ -131,16 +134,17 @@ class Names(E2ETest):
                 app.wait_gone(dialog["hwnd"])
                 self.wait_titled(app, path)
                 self.type_and_save(app, path, "42", 0x42)
-        # "&3" of File > Recent Files is the third most recent: the Japanese name.
-        for number, path in (("3", self.files[2]), ("5", self.files[0])):
+        # File > Recent Files now lists the four names, then the long path:
+        # "&5" opens the long path, and then "&3" the Japanese name.
+        for number, path in (("5", self.files[4]), ("3", self.files[2])):
             self.frame_keys("alt+f", "r", number)
             self.wait_titled(app, path)
             self.type_and_save(app, path, "43", 0x43)
         self.frame_keys("alt+F4")
         self.assertEqual(app.wait_exit(), 0)
         entries = reopen_entries()
-        self.assertEqual(entries[1], zpath(self.files[0]))
-        self.assertEqual(entries[2], zpath(self.files[2]))
+        order = [self.files[i] for i in (2, 4, 3, 1, 0)]
+        self.assertEqual([entries[n] for n in range(1, 6)], [zpath(p) for p in order])
 
 
 if __name__ == "__main__":
