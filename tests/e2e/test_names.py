@@ -10,7 +10,8 @@ import tempfile
 import unittest
 
 sys.path.insert(0, os.path.dirname(__file__))
-from velmor_e2e import IDOK, OPTIONS_KEY, E2ETest, main, read, run, wait_file, wait_for  # noqa: E402
+from velmor_e2e import (IDNO, IDOK, IDYES, OPTIONS_KEY, PROBE, E2ETest, main, message_text, read, run,  # noqa: E402
+                        wait_file, wait_for)
 
 FILE_NAME_FIELD = 1148  # the file dialogs' name field
 
@@ -145,6 +146,52 @@ class Names(E2ETest):
         entries = reopen_entries()
         order = [self.files[i] for i in (2, 4, 3, 1, 0)]
         self.assertEqual([entries[n] for n in range(1, 6)], [zpath(p) for p in order])
+
+
+    def test_properties_delete_and_execute_name_the_file(self):
+        folder = os.path.join(self.tmp.path, "Папка φάκελος")
+        os.mkdir(folder)
+        doc = os.path.join(folder, "文書 😀.vlmnames")
+        with open(doc, "wb") as f:
+            f.write(b"abc")
+        marker = self.tmp.file("marker.txt")
+        command = '"%s" argdump "%s" "%%1"' % (zpath(PROBE), zpath(marker))
+        run(["wine", "reg", "add", r"HKCR\.vlmnames", "/ve", "/d", "VelmorNames.Probe", "/f"])
+        run(["wine", "reg", "add", r"HKCR\VelmorNames.Probe\shell\open\command", "/ve", "/d", command, "/f"])
+        try:
+            app = self.start([zpath(doc)])
+            self.wait_titled(app, doc)
+            # Properties shows the full name in its box.
+            self.frame_keys("alt+Return")
+            box = app.wait_dialog("File Properties")
+            self.assertIn("File Name: " + zpath(doc) + "\n", message_text(box))
+            app.press(box, IDNO)
+            app.wait_gone(box["hwnd"])
+            # Delete File removes it.
+            self.frame_keys("ctrl+shift+l")
+            question = app.wait_dialog("Question")
+            app.press(question, IDYES)
+            done = app.wait_dialog("Information")
+            self.assertEqual(message_text(done), "File successfully deleted!")
+            app.press(done, IDOK)
+            wait_for(lambda: not os.path.exists(doc), what="the file deleted")
+            self.frame_keys("alt+F4")
+            self.assertEqual(app.wait_exit(), 0)
+
+            # Execute hands the name to the program of its type, in its folder.
+            with open(doc, "wb") as f:
+                f.write(b"abc")
+            app = self.start([zpath(doc)])
+            self.wait_titled(app, doc)
+            self.frame_keys("F9")
+            got = wait_for(lambda: os.path.exists(marker) and read(marker), what="the started program")
+            self.assertEqual(got.decode("utf-8"), "arg:%s\ncwd:%s\n" % (zpath(doc), zpath(folder)))
+            # The started program may take the keyboard focus: close the frame itself.
+            run(["wine", PROBE, "close", str(app.wait_frame()["hwnd"])])
+            self.assertEqual(app.wait_exit(), 0)
+        finally:
+            run(["wine", "reg", "delete", r"HKCR\.vlmnames", "/f"], check=False)
+            run(["wine", "reg", "delete", r"HKCR\VelmorNames.Probe", "/f"], check=False)
 
 
 if __name__ == "__main__":

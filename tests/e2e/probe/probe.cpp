@@ -60,12 +60,13 @@ std::wstring caption(HWND w) {
     return std::wstring(buf, n > 0 ? size_t(n) : 0);
 }
 
+// A control's text, asked wide: a message box that shows a file's name holds
+// characters that an ANSI answer would lose.
 std::string text(HWND w) {
-    char buf[4096] = {};
+    WCHAR buf[4096] = {};
     DWORD_PTR got = 0;
-    SendMessageTimeoutA(w, WM_GETTEXT, sizeof(buf), reinterpret_cast<LPARAM>(buf), SMTO_ABORTIFHUNG,
-                        1000, &got);
-    return buf;
+    SendMessageTimeoutW(w, WM_GETTEXT, 4096, reinterpret_cast<LPARAM>(buf), SMTO_ABORTIFHUNG, 1000, &got);
+    return jsonWide(buf);
 }
 
 std::string className(HWND w) {
@@ -97,7 +98,7 @@ BOOL CALLBACK child(HWND w, LPARAM lp) {
     auto* out = reinterpret_cast<std::string*>(lp);
     if (!out->empty() && out->back() != '[') *out += ",";
     *out += "{\"id\":" + std::to_string(GetDlgCtrlID(w)) + ",\"class\":" + json(className(w)) +
-            ",\"text\":" + json(text(w)) + ",\"visible\":" + (IsWindowVisible(w) ? "true" : "false") +
+            ",\"text\":" + text(w) + ",\"visible\":" + (IsWindowVisible(w) ? "true" : "false") +
             ",\"enabled\":" + (IsWindowEnabled(w) ? "true" : "false") + checkState(w) + itemCount(w) + "}";
     return TRUE;
 }
@@ -201,15 +202,24 @@ int main(int argc, char** argv) {
         // Started as a program of a file type: writes the arguments it got
         // after the marker path, one per line, then its current folder.
         // Written beside the marker, then renamed: a reader never sees half of it.
-        std::string part = std::string(argv[2]) + ".part";
-        FILE* out = std::fopen(part.c_str(), "wb");
+        // Read wide and written as UTF-8: a file name may hold any character.
+        int count = 0;
+        LPWSTR* wide = CommandLineToArgvW(GetCommandLineW(), &count);
+        if (!wide || count != argc) return 1;
+        auto utf8 = [](const wchar_t* text) {
+            char buffer[8192] = {};
+            WideCharToMultiByte(CP_UTF8, 0, text, -1, buffer, sizeof(buffer), nullptr, nullptr);
+            return std::string(buffer);
+        };
+        std::wstring part = std::wstring(wide[2]) + L".part";
+        FILE* out = _wfopen(part.c_str(), L"wb");
         if (!out) return 1;
-        for (int i = 3; i < argc; ++i) std::fprintf(out, "arg:%s\n", argv[i]);
-        char folder[MAX_PATH] = {};
-        GetCurrentDirectoryA(sizeof(folder), folder);
-        std::fprintf(out, "cwd:%s\n", folder);
+        for (int i = 3; i < count; ++i) std::fprintf(out, "arg:%s\n", utf8(wide[i]).c_str());
+        WCHAR folder[MAX_PATH] = {};
+        GetCurrentDirectoryW(MAX_PATH, folder);
+        std::fprintf(out, "cwd:%s\n", utf8(folder).c_str());
         std::fclose(out);
-        return MoveFileExA(part.c_str(), argv[2], MOVEFILE_REPLACE_EXISTING) ? 0 : 1;
+        return MoveFileExW(part.c_str(), wide[2], MOVEFILE_REPLACE_EXISTING) ? 0 : 1;
     }
     if (argc == 3 && std::string(argv[1]) == "client") {
         // The client area in screen coordinates: left top width height.
