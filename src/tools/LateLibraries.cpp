@@ -115,3 +115,8 @@ BOOL late::GetSaveFileNameW(LPOPENFILENAMEW dialog) {
     LATE_FUNCTION(kDialogs, GetSaveFileNameW);
     return function ? function(dialog) : FALSE;
 }
+
+PIDLIST_ABSOLUTE late::SHBrowseForFolderW(LPBROWSEINFOW info) {
+    LATE_FUNCTION(kShell, SHBrowseForFolderW);
+    return function ? function(info) : nullptr;
+}

@@ -19,6 +19,7 @@ UINT DragQueryFileA(HDROP drop, UINT index, LPSTR file, UINT size);
 UINT DragQueryFileW(HDROP drop, UINT index, LPWSTR file, UINT size);
 void DragFinish(HDROP drop);
 PIDLIST_ABSOLUTE SHBrowseForFolderA(LPBROWSEINFOA info);
+PIDLIST_ABSOLUTE SHBrowseForFolderW(LPBROWSEINFOW info);
 HRESULT SHGetDesktopFolder(IShellFolder** folder);
 HRESULT SHGetMalloc(IMalloc** allocator);
 BOOL SHGetPathFromIDListA(PCIDLIST_ABSOLUTE list, LPSTR path);
