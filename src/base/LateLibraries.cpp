@@ -136,3 +136,35 @@ BOOL late::CryptBinaryToStringA(const BYTE* binary, DWORD length, DWORD flags, L
     if (!function) SetLastError(ERROR_MOD_NOT_FOUND);
     return function ? function(binary, length, flags, text, textLength) : FALSE;
 }
+
+UINT late::DragQueryFileW(HDROP drop, UINT index, LPWSTR file, UINT size) {
+    LATE_FUNCTION(kShell, DragQueryFileW);
+    return function ? function(drop, index, file, size) : 0;
+}
+
+BOOL late::SHGetPathFromIDListW(PCIDLIST_ABSOLUTE list, LPWSTR path) {
+    LATE_FUNCTION(kShell, SHGetPathFromIDListW);
+    return function ? function(list, path) : FALSE;
+}
+
+HINSTANCE late::ShellExecuteW(HWND window, LPCWSTR operation, LPCWSTR file, LPCWSTR parameters, LPCWSTR folder,
+                              INT show) {
+    LATE_FUNCTION(kShell, ShellExecuteW);
+    return function ? function(window, operation, file, parameters, folder, show)
+                    : reinterpret_cast<HINSTANCE>(SE_ERR_DLLNOTFOUND);
+}
+
+BOOL late::GetOpenFileNameW(LPOPENFILENAMEW dialog) {
+    LATE_FUNCTION(kDialogs, GetOpenFileNameW);
+    return function ? function(dialog) : FALSE;
+}
+
+BOOL late::GetSaveFileNameW(LPOPENFILENAMEW dialog) {
+    LATE_FUNCTION(kDialogs, GetSaveFileNameW);
+    return function ? function(dialog) : FALSE;
+}
+
+PIDLIST_ABSOLUTE late::SHBrowseForFolderW(LPBROWSEINFOW info) {
+    LATE_FUNCTION(kShell, SHBrowseForFolderW);
+    return function ? function(info) : nullptr;
+}

@@ -19,16 +19,23 @@
 namespace late {
 
 UINT DragQueryFileA(HDROP drop, UINT index, LPSTR file, UINT size);
+UINT DragQueryFileW(HDROP drop, UINT index, LPWSTR file, UINT size);
 void DragFinish(HDROP drop);
 PIDLIST_ABSOLUTE SHBrowseForFolderA(LPBROWSEINFOA info);
+PIDLIST_ABSOLUTE SHBrowseForFolderW(LPBROWSEINFOW info);
 HRESULT SHGetDesktopFolder(IShellFolder** folder);
 HRESULT SHGetMalloc(IMalloc** allocator);
 BOOL SHGetPathFromIDListA(PCIDLIST_ABSOLUTE list, LPSTR path);
+BOOL SHGetPathFromIDListW(PCIDLIST_ABSOLUTE list, LPWSTR path);
 HINSTANCE ShellExecuteA(HWND window, LPCSTR operation, LPCSTR file, LPCSTR parameters, LPCSTR folder,
+                        INT show);
+HINSTANCE ShellExecuteW(HWND window, LPCWSTR operation, LPCWSTR file, LPCWSTR parameters, LPCWSTR folder,
                         INT show);
 
 BOOL GetOpenFileNameA(LPOPENFILENAMEA dialog);
 BOOL GetSaveFileNameA(LPOPENFILENAMEA dialog);
+BOOL GetOpenFileNameW(LPOPENFILENAMEW dialog);
+BOOL GetSaveFileNameW(LPOPENFILENAMEW dialog);
 BOOL ChooseColorA(LPCHOOSECOLORA dialog);
 
 BOOL PathFileExistsA(LPCSTR path);

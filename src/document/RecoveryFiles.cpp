@@ -10,6 +10,7 @@
 #include "document/SaveRecovery.h"
 #include "document/TempNames.h"
 #include "base/MessageBoxes.h"
+#include "base/WideFiles.h"
 
 namespace {
 
@@ -91,8 +92,7 @@ CInPlaceJournal::Begin CInPlaceJournal::begin(const char* target, HANDLE file, u
                                               const Piece* pieces, size_t count, uint64_t changedFrom,
                                               uint64_t changedTo) {
     path = tempnames::recoveryPath(target);
-    recoveryFile.reset(CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                                   FILE_ATTRIBUTE_NORMAL, nullptr));
+    recoveryFile.reset(wide::createFile(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL));
     if (!recoveryFile.valid()) {
         // Held by another program (another Velmor finishing its save):
         // nothing may be written in place now.
@@ -128,7 +128,7 @@ CInPlaceJournal::Begin CInPlaceJournal::begin(const char* target, HANDLE file, u
     }
     if (!ok) {
         recoveryFile.close();
-        DeleteFileA(path.c_str());
+        wide::deleteFile(path.c_str());
         return Begin::Failed;
     }
     pending = true;
@@ -139,7 +139,7 @@ int CInPlaceJournal::finish(HANDLE file) {
     if (!pending) return 0;
     if (!FlushFileBuffers(file)) return 0;
     recoveryFile.close();
-    DeleteFileA(path.c_str());
+    wide::deleteFile(path.c_str());
     pending = false;
     return 1;
 }
@@ -150,7 +150,7 @@ int CInPlaceJournal::rollBack(HANDLE file) {
     recovery::Journal journal = recovery::readJournal(journalAccess);
     if (!recovery::apply(journal, recovery::Kind::Old, journalAccess, target) || !FlushFileBuffers(file)) return 0;
     recoveryFile.close();
-    DeleteFileA(path.c_str());
+    wide::deleteFile(path.c_str());
     pending = false;
     return 1;
 }
@@ -158,22 +158,22 @@ int CInPlaceJournal::rollBack(HANDLE file) {
 void removeLeftoverTemps(const char* target) {
     const std::string name = tempnames::fileNamePart(target);
     const std::string folder = std::string(target).substr(0, std::string(target).size() - name.size());
-    WIN32_FIND_DATAA found;
-    HANDLE search = FindFirstFileA(tempnames::tempPattern(target).c_str(), &found);
+    WIN32_FIND_DATAW found;
+    HANDLE search = FindFirstFileW(wide::fileName(tempnames::tempPattern(target)).c_str(), &found);
     if (search == INVALID_HANDLE_VALUE) return;
     do {
         // One still open by a save in progress cannot be deleted and stays.
-        if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) && tempnames::isTempOf(found.cFileName, name))
-            DeleteFileA((folder + found.cFileName).c_str());
-    } while (FindNextFileA(search, &found));
+        const std::string found8 = wide::utf8(found.cFileName);
+        if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) && tempnames::isTempOf(found8, name))
+            wide::deleteFile(folder + found8);
+    } while (FindNextFileW(search, &found));
     FindClose(search);
 }
 
 void offerRecovery(HWND owner, const char* path) {
     removeLeftoverTemps(path);
     const std::string recoveryName = tempnames::recoveryPath(path);
-    CFileHandle journalFile(CreateFileA(recoveryName.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                                        FILE_ATTRIBUTE_NORMAL, nullptr));
+    CFileHandle journalFile(wide::createFile(recoveryName.c_str(), GENERIC_READ, FILE_SHARE_READ, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL));
     if (!journalFile.valid()) return;  // none, or in use by a save that runs
     CHandleAccess journalAccess(journalFile.get());
     recovery::Journal journal = recovery::readJournal(journalAccess);
@@ -181,12 +181,11 @@ void offerRecovery(HWND owner, const char* path) {
         // Killed while the recovery file was written: the target was not
         // touched yet.
         journalFile.close();
-        DeleteFileA(recoveryName.c_str());
+        wide::deleteFile(recoveryName.c_str());
         return;
     }
     if (!sameText(journal.header.name, tempnames::fileNamePart(path))) return;  // not of this file
-    CFileHandle file(CreateFileA(path, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                                 FILE_ATTRIBUTE_NORMAL, nullptr));
+    CFileHandle file(wide::createFile(path, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL));
     if (!file.valid()) return;  // kept until the file can be written
     CHandleAccess target(file.get());
     recovery::TargetState state = recovery::classify(journal, journalAccess, target);
@@ -195,7 +194,8 @@ void offerRecovery(HWND owner, const char* path) {
         const std::string text = recovery::questionText(
             path, recoveryName, journal.header.newSize, lastWritten(journalFile.get()), target.size(),
             lastWritten(file.get()), state == recovery::TargetState::Torn);
-        restore = askQuestion(owner, text.c_str(), MB_YESNO) == IDYES;
+        // The names in it may hold any character: the box is a wide one.
+        restore = wide::messageBox(owner, text, "Question", MB_ICONQUESTION | MB_YESNO) == IDYES;
         undo = !restore && state == recovery::TargetState::Torn;
     }
     if (restore || undo) {
@@ -206,7 +206,7 @@ void offerRecovery(HWND owner, const char* path) {
         }
     }
     journalFile.close();
-    DeleteFileA(recoveryName.c_str());
+    wide::deleteFile(recoveryName.c_str());
 }
 
 int writeJournaled(const char* target, HANDLE file, const JournaledChange& change,

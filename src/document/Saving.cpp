@@ -8,6 +8,7 @@
 #include <new>
 #include <string>
 
+#include "base/WideFiles.h"
 #include "document/DocumentFile.h"
 #include "document/FileDialogs.h"
 #include "document/FileRules.h"
@@ -34,12 +35,11 @@ void makeBackup(HWND owner, const char* name) {
         showErrorBox(owner, "Could not backup file!");
         return;
     }
-    char copyName[MAX_PATH];
-    copyPath(copyName, copy.name());
+    const std::string copyName = copy.name();
     copy.keep();
-    if (!CopyFileA(name, copyName, FALSE) ||
-        !MoveFileExA(copyName, backup, MOVEFILE_REPLACE_EXISTING | MOVEFILE_COPY_ALLOWED)) {
-        DeleteFileA(copyName);
+    if (!wide::copyFile(name, copyName, false) ||
+        !wide::moveFile(copyName, backup, MOVEFILE_REPLACE_EXISTING | MOVEFILE_COPY_ALLOWED)) {
+        wide::deleteFile(copyName);
         showErrorBox(owner, "Could not backup file!");
     }
 }
@@ -47,7 +47,7 @@ void makeBackup(HWND owner, const char* name) {
 // Whether the file at name could be written in place: it does not exist yet,
 // or it opens for writing.
 bool writableTarget(const char* name, bool* exists) {
-    DWORD attributes = GetFileAttributesA(name);
+    DWORD attributes = wide::attributes(name);
     *exists = attributes != INVALID_FILE_ATTRIBUTES;
     if (!*exists) return true;
     if (attributes & FILE_ATTRIBUTE_DIRECTORY) return false;
@@ -60,9 +60,9 @@ bool writableTarget(const char* name, bool* exists) {
 int overwriteJournaled(HWND owner, const char* target, const CSpanReader& bytes, uint64_t first, uint64_t length);
 
 void reportKeptCopy(HWND owner, const char* copy) {
-    char text[MAX_PATH + 96];
-    std::snprintf(text, sizeof(text), "Could not write to file!\nThe new contents are kept in %s.", copy);
-    showErrorBox(owner, text);
+    // The copy's name may hold any character: the box is a wide one.
+    wide::messageBox(owner, std::string("Could not write to file!\nThe new contents are kept in ") + copy + ".", "Error",
+                     MB_ICONERROR);
 }
 
 int overwriteJournaled(HWND owner, const char* target, const CSpanReader& bytes, uint64_t first, uint64_t length) {
@@ -145,7 +145,7 @@ int writeFileSafely(HWND hwnd, const char* target, const CSpanReader& bytes, uin
     }
     if (!writeAllSpans(file.get(), bytes, first, length)) {
         file.close();
-        DeleteFileA(target);
+        wide::deleteFile(target);
         showErrorBox(hwnd, "Could not write to file!");
         return 0;
     }
@@ -242,9 +242,8 @@ int CHexWindow::writeBlockBack(const char* target) {
 int CHexWindow::saveFileAs() {
     char name[kPathSize];
     copyPath(name, document.fileName);
-    OPENFILENAMEA ofn;
-    fillFileDialog(ofn, hwnd, name, OFN_OVERWRITEPROMPT | OFN_HIDEREADONLY | OFN_PATHMUSTEXIST | OFN_NOREADONLYRETURN);
-    if (!late::GetSaveFileNameA(&ofn)) return 0;
+    if (!askFileName(hwnd, name, OFN_OVERWRITEPROMPT | OFN_HIDEREADONLY | OFN_PATHMUSTEXIST | OFN_NOREADONLYRETURN, true))
+        return 0;
     saveFile(name);
     return 1;
 }
