@@ -1,9 +1,10 @@
 // Replace all with one million hits in a 64 MiB document (one occurrence of
 // "abcd" in every 64 bytes), for a replacement shorter than, as long as and
-// longer than the pattern: the plan and its one store operation, against a
-// memcpy of 64 MiB and, for the longer one, against its floor (a store resize
-// to the new length plus a memcpy of the document), interleaved. A search
-// that finds nothing is timed too. Shared by the native and Win32 programs.
+// longer than the pattern: the plan over the document's spans and its one
+// change of the document, against a memcpy of 64 MiB and, for the longer
+// one, against its floor (a one-block resize to the new length plus a memcpy
+// of the document), interleaved. A search that finds nothing is timed too.
+// Shared by the native and Win32 programs.
 #pragma once
 
 #include <cstdlib>
@@ -11,6 +12,7 @@
 
 #include "Interleave.h"
 #include "document/ByteStore.h"
+#include "document/Document.h"
 #include "tools/ReplacePass.h"
 #include "tools/Search.h"
 
@@ -20,8 +22,11 @@ inline int runReplaceBench(int rounds) {
     for (uint32_t i = 0; i < n; ++i) original[i] = uint8_t('e' + (i * 7 + i / 64) % 20);
     for (uint32_t i = 0; i < n; i += 64) std::memcpy(&original[i + 17], "abcd", 4);
     std::vector<uint8_t> copy(n);
-    CByteStore store;
-    auto reset = [&] {
+    // The document as a file read whole: its bytes in memory, one piece.
+    CDocument doc;
+    auto reset = [&] { doc.open(std::make_shared<CMemorySource>(original)); };
+    CByteStore store;  // the floor's one block
+    auto resetFloor = [&] {
         store.create(n + 1);
         store.write(0, n, original.data());
     };
@@ -30,10 +35,9 @@ inline int runReplaceBench(int rounds) {
         return [&, replacement, matchCase] {
             CReplacePlan plan;
             uint32_t len = uint32_t(std::strlen(replacement));
-            plan.make(store.data(), store.getSize() - 1, {0, store.getSize() - 1, false, true},
-                      reinterpret_cast<const uint8_t*>("abcd"), 4, len, matchCase);
-            if (plan.count())
-                store.replaceRanges(plan.hits(), plan.count(), 4, replacement, len);
+            plan.make(doc, {0, uint32_t(doc.size()), false, true}, reinterpret_cast<const uint8_t*>("abcd"), 4, len,
+                      matchCase);
+            if (plan.count()) doc.replaceRanges(plan.hits(), plan.count(), 4, replacement, len);
             lastCount = plan.count();
         };
     };
@@ -47,15 +51,15 @@ inline int runReplaceBench(int rounds) {
         {"floor: resize + memcpy", [&] {
              store.resize(grownSize);
              std::memcpy(store.data() ? const_cast<uint8_t*>(store.data()) : copy.data(), original.data(), n);
-         }, reset},
+         }, resetFloor},
         {"no hit (-> pattern absent)", [&] {
              CReplacePlan plan;
-             plan.make(store.data(), store.getSize() - 1, {0, store.getSize() - 1, false, true},
-                       reinterpret_cast<const uint8_t*>("zzzz"), 4, 2, true);
+             plan.make(doc, {0, uint32_t(doc.size()), false, true}, reinterpret_cast<const uint8_t*>("zzzz"), 4, 2,
+                       true);
          }, reset},
         {"search alone (absent)", [&] {
-             volatile uint32_t at = searchForward(store.data(), store.getSize() - 1, 0,
-                                                  reinterpret_cast<const uint8_t*>("zzzz"), 4, true);
+             volatile uint32_t at = searchForward(original.data(), n, 0, reinterpret_cast<const uint8_t*>("zzzz"), 4,
+                                                  true);
              (void)at;
          }, reset},
     };

@@ -37,26 +37,16 @@ double timeTyping(int n) {
     });
 }
 
-// Seconds for n bare one-byte shifts of the document's own bytes plus one
-// repaint each, so that the view, and the status bar's caret part with the
-// value at the caret, show the moved bytes as they do after a character is
-// typed (under Wine the bar's repaint of a changed part costs about 1 ms).
-// The size stays, the last byte dropping out: the status bar's size part is
-// the one thing a keystroke repaints beyond this. The bytes change behind
-// the edit history's back, which records no bytes for the inserts here and
-// is never undone.
+// Seconds for n bare one-byte shifts of a copy of the document's bytes
+// plus one repaint each (the document's pieces do not move their bytes: an
+// insert costs what a one-block store's memmove did only in the floor).
+uint8_t* gFloorBytes = nullptr;
+uint32_t gFloorLength = 0;
 double timeFloor(int n) {
     CHexWindow& e = *theEditor;
     return timeRuns(n, [&](int i) {
-        // In place and unrecorded (the history of the typing is small and
-        // is cleared with it).
-        CDocument::Unrecorded bare(e.document);
-        const uint64_t n = e.document.getSize() - 1;
-        e.document.overwriteFilled(0, n, [&](uint8_t* bytes) {
-            std::memmove(bytes + 1, bytes, size_t(n - 1));
-            bytes[0] = uint8_t('a' + i % 26);
-            return true;
-        });
+        std::memmove(gFloorBytes + 1, gFloorBytes, size_t(gFloorLength - 1));
+        gFloorBytes[0] = uint8_t('a' + i % 26);
         e.redraw();
     });
 }
@@ -107,6 +97,8 @@ int main(int argc, char** argv) {
     } else {
         e.document.read(0, length, floorBuffer);
         floorBuffer[length] = 0;
+        gFloorBytes = floorBuffer;
+        gFloorLength = length;
 
         timeTyping(3);  // warm up: pages, font, back buffer
         timeFloor(3);

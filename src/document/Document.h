@@ -4,10 +4,11 @@
 // holds one and keeps only view state beside it.
 //
 // Bytes are read only through the span reader (read, forEachSpan): a reader
-// walks spans and never assumes that a range is one block of memory, so the
-// store underneath can change without touching any reader. Positions and
-// lengths are 64-bit; the store of today refuses what it cannot hold (a
-// document of 2 GiB or more).
+// walks spans and never assumes that a range is one block of memory. The
+// store underneath is a piece store (PieceStore.h): the document is pieces
+// of the opened file (or of bytes read whole), of the add buffer and of
+// other sources, so no edit moves the document's bytes and no size is too
+// large. Positions and lengths are 64-bit.
 //
 // After each change that happened (a refused or failed operation reports
 // nothing) and after each undo and redo, every listener hears the range
@@ -22,7 +23,8 @@
 
 #include "base/Constants.h"
 #include "base/Spans.h"
-#include "document/ByteStore.h"
+#include "document/ByteSource.h"
+#include "document/PieceStore.h"
 #include "document/FileIdentity.h"
 
 struct DocumentChange {
@@ -36,90 +38,90 @@ struct DocumentChange {
 
 class CDocument : public CSpanReader {
 public:
-    // The store under the document. Only this class names it: the next
-    // store (pieces) replaces it here.
-    using Store = CByteStore;
-    using KeepGoing = Store::KeepGoing;
-    using Change = Store::Change;
+    // The store under the document. Only this class names it.
+    using Store = CPieceStore;
+    using Change = CPieceChange;
     using Listener = std::function<void(const DocumentChange&)>;
-    // The largest document: what the store holds, less its end slot.
-    static constexpr uint64_t kMaxSize = Store::kMaxStoreSize - 1;
+    using CacheShape = CPieceStore::CacheShape;
+    // The largest document.
+    static constexpr uint64_t kMaxSize = Store::kMaxSize;
 
-    CDocument() = default;
+    CDocument();
     CDocument(const CDocument&) = delete;
     CDocument& operator=(const CDocument&) = delete;
 
     // ---- size ----
     // The document's bytes (the end slot is not one of them).
-    uint64_t size() const override { return store.data() ? store.getSize() - 1 : 0; }
-    // The bytes plus the end slot (where the caret stands to append); as
-    // the store gives it, 0xFFFFFFFF without bytes.
-    uint64_t getSize() const { return store.getSize(); }
-    // Positions the caret can take: getSize(), or 1 without bytes.
+    uint64_t size() const override { return store.size(); }
+    // The bytes plus the end slot (where the caret stands to append).
+    uint64_t getSize() const { return store.size() + 1; }
+    // Positions the caret can take: the same.
     uint64_t slotCount() const { return store.slotCount(); }
     bool empty() const { return size() == 0; }
-    // Storage kind: -1 until the first create, 0 (memory) afterwards.
-    int32_t getKind() const { return store.getKind(); }
 
     // ---- reading (besides the span reader) ----
-    // Byte at pos (the end slot included), or fallback when there is none.
-    uint8_t byteAt(uint64_t pos, uint8_t fallback = 0) const {
-        return pos <= UINT32_MAX ? store.byteAt(uint32_t(pos), fallback) : fallback;
-    }
+    // Byte at pos, or fallback when there is none (the end slot has none).
+    uint8_t byteAt(uint64_t pos, uint8_t fallback = 0) const { return store.byteAt(pos, fallback); }
+    // Once after a read found the file unreadable (a removed medium): the
+    // bytes read then were not the file's.
+    bool takeReadError() { return store.takeReadError(); }
+    // Pieces of the document (status, tests).
+    size_t pieceCount() const { return store.pieceCount(); }
 
-    // ---- changes (1 when done, 0 when refused or out of memory) ----
-    // create, resize, growBy and release set the size counting the end slot.
+    // ---- whole contents (each starts a new history, at the saved state) ----
+    // The document becomes the bytes of source, read when needed through a
+    // cache of the given shape; nothing is read here.
+    int open(std::shared_ptr<const IByteSource> source, CacheShape shape = CacheShape());
+    // create and resize set the size counting the end slot: n - 1 bytes
+    // (create: all zero, taking no memory).
     int create(uint64_t n);
     void release();
+
+    // ---- changes (1 when done, 0 when refused or out of memory) ----
     int resize(uint64_t n);
+    // delta zero bytes at the end.
     int growBy(uint64_t delta);
-    int writeByte(uint64_t pos, uint8_t value);
-    int write(uint64_t pos, uint64_t len, const void* source);
-    int remove(uint64_t pos, uint64_t count);
-    int insertByte(uint64_t pos, uint8_t value);
-    int insert(uint64_t pos, uint64_t count, const void* source);
-    int replace(uint64_t pos, uint64_t oldCount, const void* source, uint64_t newCount);
+    int writeByte(uint64_t pos, uint8_t value) { return store.writeByte(pos, value); }
+    int write(uint64_t pos, uint64_t len, const void* source) { return store.write(pos, len, source); }
+    int remove(uint64_t pos, uint64_t count) { return store.remove(pos, count); }
+    int insertByte(uint64_t pos, uint8_t value) { return store.insertByte(pos, value); }
+    int insert(uint64_t pos, uint64_t count, const void* source) { return store.insert(pos, count, source); }
+    int replace(uint64_t pos, uint64_t oldCount, const void* source, uint64_t newCount) {
+        return store.replace(pos, oldCount, source, newCount);
+    }
     // count ranges of oldLength bytes at ascending, non-overlapping
-    // positions, each replaced by the same newLength bytes in one pass.
+    // positions, each replaced by the same newLength bytes in one change.
     int replaceRanges(const uint64_t* positions, uint64_t count, uint64_t oldLength, const void* source,
                       uint64_t newLength);
-    // The same with positions that fit 32 bits, taken without a copy.
     int replaceRanges(const uint32_t* positions, uint32_t count, uint64_t oldLength, const void* source,
                       uint64_t newLength);
-    int rotate(uint64_t first, uint64_t middle, uint64_t last);
-    // In chunks; keepGoing(done, total) may stop it (see CByteStore).
-    int rotate(uint64_t first, uint64_t middle, uint64_t last, const KeepGoing& keepGoing);
-    static constexpr uint64_t kRotateChunk = Store::kRotateChunk;
+    // A block move: [first, middle) and [middle, last) change places. No
+    // byte moves, whatever the sizes.
+    int rotate(uint64_t first, uint64_t middle, uint64_t last) { return store.rotate(first, middle, last); }
+    // Inserts at `to` the bytes [from, from + count) as they were before,
+    // sharing their pieces (no byte is copied).
+    int copy(uint64_t from, uint64_t count, uint64_t to) { return store.copy(from, count, to); }
 
-    // Opens a gap of count bytes at pos and lets fill(uint8_t* gap) write
-    // it; when fill returns false the document is as it was.
+    // Inserts count bytes at pos that fill(uint8_t* gap) writes; when fill
+    // returns false the document is as it was.
     template <class Fill>
     int insertFilled(uint64_t pos, uint64_t count, Fill&& fill) {
-        if (!fits(pos, count) || !store.insertFilled(uint32_t(pos), uint32_t(count), std::forward<Fill>(fill)))
-            return 0;
-        if (count) notify({pos, 0, count});
-        return 1;
+        return store.insertFilled(pos, count, std::forward<Fill>(fill));
     }
-    // Lets fill(uint8_t* at) overwrite the len bytes at pos in place; when
-    // fill returns false the range holds what fill wrote and 0 comes back.
+    // Lets fill(uint8_t* at) rewrite the len bytes at pos (it is given them
+    // as they are); when fill returns false the document is as it was.
     template <class Fill>
     int overwriteFilled(uint64_t pos, uint64_t len, Fill&& fill) {
-        if (!fits(pos, len)) return 0;
-        bool started = false;
-        int done = store.overwriteFilled(uint32_t(pos), uint32_t(len), [&](uint8_t* at) {
-            started = true;
-            return fill(at);
-        });
-        if (started && len) notify({pos, len, len});
-        return done;
+        return store.overwriteFilled(pos, len, std::forward<Fill>(fill));
     }
 
     // ---- the edit history ----
     void beginStep(bool continueRun = false) { store.beginStep(continueRun); }
     void endStep() { store.endStep(); }
-    // 1 when a step was undone or redone (the listeners hear its range).
-    int undo(Change* change = nullptr) { return applyStep(false, change); }
-    int redo(Change* change = nullptr) { return applyStep(true, change); }
+    // 1 when a step was undone or redone (the listeners hear its range);
+    // change gets the same range.
+    int undo(Change* change = nullptr) { return store.undo(change); }
+    int redo(Change* change = nullptr) { return store.redo(change); }
     bool canUndo() const { return store.canUndo(); }
     bool canRedo() const { return store.canRedo(); }
     void clearHistory() { store.clearHistory(); }
@@ -130,19 +132,11 @@ public:
     bool atSavedState() const { return store.atSavedState(); }
     bool takeHistoryLost() { return store.takeHistoryLost(); }
     void setHistoryLimit(uint64_t bytes) { store.setHistoryLimit(bytes); }
-    const CEditHistory& history() const { return store.history(); }
+    const CPieceHistory& history() const { return store.history(); }
 
-    // While one exists changes are not recorded (reading a file into a new
-    // document); when the last one ends the history is cleared.
-    class Unrecorded {
-    public:
-        explicit Unrecorded(CDocument& d) : quiet(d.store) {}
-        Unrecorded(const Unrecorded&) = delete;
-        Unrecorded& operator=(const Unrecorded&) = delete;
-
-    private:
-        Store::Unrecorded quiet;
-    };
+    // The store (saving plans its writes on it).
+    Store& pieces() { return store; }
+    const Store& pieces() const { return store; }
 
     // ---- listeners ----
     // The id to remove it with; listeners are called in the order added.
@@ -159,6 +153,9 @@ public:
     uint64_t partialOffset = 0;
     uint64_t partialLength = 0;
     uint64_t partialFileSize = 0;
+    // 1 while the document reads its bytes from the file, held open
+    // without write sharing (a large file, not read whole).
+    uint32_t heldOpen = 0;
     // The file as it was at the load and after the last save.
     FileIdentity identity;
 
@@ -166,16 +163,9 @@ protected:
     bool visitSpans(uint64_t first, uint64_t last, SpanVisit visit, void* context) const override;
 
 private:
-    static bool fits(uint64_t pos, uint64_t len) { return pos <= UINT32_MAX && len <= UINT32_MAX; }
     void notify(const DocumentChange& change) {
         for (auto& entry : listeners) entry.second(change);
     }
-    // The store's size with the end slot, 0 without bytes.
-    uint64_t slots() const { return store.data() ? store.getSize() : 0; }
-    // The size went from oldSlots to slots() with the bytes before the
-    // shorter one kept (resize, growBy).
-    void notifySizeChange(uint64_t oldSlots);
-    int applyStep(bool forward, Change* change);
 
     Store store;
     std::vector<std::pair<int, Listener>> listeners;

@@ -9,6 +9,8 @@
 
 #include <cstdio>
 #include <cstring>
+#include <memory>
+#include <new>
 #include <string>
 
 #include "base/WideFiles.h"
@@ -174,18 +176,19 @@ Opened openForLoad(CHexWindow& e, const char* name, CFileHandle& file, LoadBlock
     return Opened::Yes;
 }
 
-// Reads the block into the store behind the progress dialog; true when the
-// whole block is in (not refused, allocated and not cancelled).
+// Reads the block whole into memory behind the progress dialog and makes
+// it the document; true when the whole block is in (allocated and not
+// cancelled). The file is not needed afterwards.
 bool readIntoStore(CHexWindow& e, CFileHandle& file, const LoadBlock& block) {
     CProgressDialog progress(e.hwnd, e.operation);
-    // Reading into the new store is no edit: it starts the history.
-    CDocument::Unrecorded fresh(e.document);
     progress.status("Allocating memory ...");
     pumpMessages();
     const uint32_t length = block.length;
-    if (!e.document.create(length + 1)) {
+    std::shared_ptr<CMemorySource> bytes;
+    try {
+        bytes = std::make_shared<CMemorySource>(size_t(length));
+    } catch (const std::bad_alloc&) {
         showErrorBox(e.hwnd, "Could not open file!");
-        e.document.create(1);
         progress.close();
         return false;
     }
@@ -201,18 +204,17 @@ bool readIntoStore(CHexWindow& e, CFileHandle& file, const LoadBlock& block) {
     while (remaining > 0 && !e.operation.cancelRequested) {
         uint32_t chunk = remaining < kChunk ? remaining : kChunk;
         DWORD got = 0;
-        // Bytes that cannot be read stay zero; the store is at its final
-        // size and nothing can reset it meanwhile.
-        if (e.document.getSize() == length + 1)
-            e.document.overwriteFilled(total, chunk, [&](uint8_t* at) {
-                return ReadFile(file.get(), at, chunk, &got, nullptr) != 0;
-            });
+        // Bytes that cannot be read stay zero.
+        if (!ReadFile(file.get(), bytes->data() + total, chunk, &got, nullptr)) got = 0;
+        if (got < chunk) std::memset(bytes->data() + total + got, 0, chunk - got);
         total += chunk;
         remaining -= chunk;
         progress.step(total, length);
     }
     progress.close();
-    return !e.operation.cancelRequested && e.document.getSize() == length + 1;
+    if (e.operation.cancelRequested) return false;
+    // A new history starts at the loaded state.
+    return e.document.open(std::move(bytes)) != 0;
 }
 
 bool fileIsReadOnly(const char* name) {

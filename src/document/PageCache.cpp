@@ -96,6 +96,7 @@ const uint8_t* CPageCache::page(uint64_t index, size_t* valid) {
 }
 
 bool CPageCache::visit(uint64_t pos, uint64_t len, Visit visit, void* context, bool* readFailed) {
+    if (const uint8_t* whole = source_->memory()) return visit(context, whole + pos, size_t(len));
     const uint64_t end = pos + len;
     while (pos < end) {
         const uint64_t index = pos / pageSize_;

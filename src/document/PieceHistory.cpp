@@ -13,6 +13,7 @@ void CPieceHistory::clear() {
     added_ = 0;
     runOpen_ = false;
     saved_ = current_;
+    ++serial_;
 }
 
 void CPieceHistory::open(bool continueRun) {
@@ -30,6 +31,7 @@ void CPieceHistory::open(bool continueRun) {
 
 void CPieceHistory::close() {
     if (depth_ == 0 || --depth_ > 0) return;
+    ++serial_;
     if (pendingUsed_) push();
 }
 
@@ -53,6 +55,7 @@ void CPieceHistory::record(const pieces::Ref& before, const pieces::Ref& after, 
     pending_.afterSize = sizeAfter;
     pending_.added += added;
     pendingReopened_ = false;  // a new state: it needs a new number
+    ++serial_;
     if (depth_ == 0) push();
 }
 
@@ -100,6 +103,7 @@ bool CPieceHistory::undo(pieces::Ref* root, CPieceChange* change) {
     *change = {c.pos, c.inserted, c.removed};
     current_ = s.beforeId;
     runOpen_ = false;
+    ++serial_;
     return true;
 }
 
@@ -110,12 +114,21 @@ bool CPieceHistory::redo(pieces::Ref* root, CPieceChange* change) {
     *change = s.change();
     current_ = s.afterId;
     runOpen_ = false;
+    ++serial_;
     return true;
 }
 
 void CPieceHistory::markSaved() {
     saved_ = current_;
     runOpen_ = false;
+    ++serial_;
+}
+
+void CPieceHistory::forgetSaved() {
+    // No state has this number.
+    saved_ = UINT64_MAX;
+    runOpen_ = false;
+    ++serial_;
 }
 
 bool CPieceHistory::takeLost() {

@@ -36,8 +36,10 @@ public:
     uint64_t addedBytes() const { return added_; }
     size_t undoCount() const { return cursor_; }
     size_t redoCount() const { return steps_.size() - cursor_; }
-    bool canUndo() const { return depth_ == 0 && cursor_ > 0; }
-    bool canRedo() const { return depth_ == 0 && cursor_ < steps_.size(); }
+    // Also inside an open step while it holds no change yet (the Undo
+    // command runs in a step of its own).
+    bool canUndo() const { return !pendingUsed_ && cursor_ > 0; }
+    bool canRedo() const { return !pendingUsed_ && cursor_ < steps_.size(); }
 
     // Forgets every step; the current state counts as saved.
     void clear();
@@ -57,6 +59,11 @@ public:
     bool redo(pieces::Ref* root, CPieceChange* change);
 
     void markSaved();
+    // No state matches the file any more (something else wrote it).
+    void forgetSaved();
+    // Changes whenever the history does (a change, undo, redo, save, a
+    // step closed): a run of typing continues only while it stays.
+    uint32_t serial() const { return serial_; }
     bool atSavedState() const { return !pendingUsed_ && current_ == saved_; }
     bool takeLost();
 
@@ -87,4 +94,5 @@ private:
     uint64_t current_ = 0;
     uint64_t saved_ = 0;
     bool lost_ = false;
+    uint32_t serial_ = 0;
 };

@@ -5,10 +5,37 @@
 #include <new>
 
 #include "document/PieceStore.h"
+#include "document/ReplacedSource.h"
 
 using pieces::CFileView;
 using pieces::Piece;
 using pieces::Ref;
+
+// The pieces with every piece of a Replace All's source replaced by what
+// it is made of, nested ones too, in order.
+static std::vector<Piece> seeThroughReplaced(std::vector<Piece> all) {
+    struct Item {
+        Piece piece;
+        bool own;  // new bytes of a replaced source: as they are
+    };
+    std::vector<Piece> flat;
+    std::vector<Item> stack;
+    for (auto it = all.rbegin(); it != all.rend(); ++it) stack.push_back({*it, false});
+    std::vector<Piece> inner;
+    while (!stack.empty()) {
+        const Item item = stack.back();
+        stack.pop_back();
+        auto* replaced = dynamic_cast<const pieces::CReplacedSource*>(item.piece.source);
+        if (!replaced || item.own) {
+            flat.push_back(item.piece);
+            continue;
+        }
+        inner.clear();
+        replaced->expand(item.piece.offset, item.piece.length, inner);
+        for (auto it = inner.rbegin(); it != inner.rend(); ++it) stack.push_back({*it, it->source == replaced});
+    }
+    return flat;
+}
 
 bool CPieceStore::changedRanges(std::vector<CChangedRange>* ranges) const {
     ranges->clear();
@@ -17,6 +44,9 @@ bool CPieceStore::changedRanges(std::vector<CChangedRange>* ranges) const {
     if (size() != state->cache.source().size()) return false;
     std::vector<Piece> all;
     pieces::collect(root_, 0, size(), all);
+    // A Replace All's source is seen through: the old pieces between its
+    // hits may still be the file where it is (its own new bytes are not).
+    all = seeThroughReplaced(std::move(all));
     auto add = [&](uint64_t pos, uint64_t len) {
         if (!ranges->empty() && ranges->back().offset + ranges->back().length == pos) ranges->back().length += len;
         else ranges->push_back({pos, len});

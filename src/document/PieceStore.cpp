@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <new>
 
+#include "document/ReplacedSource.h"
+
 using pieces::Piece;
 using pieces::Ref;
 
@@ -134,6 +136,17 @@ int CPieceStore::commitRoom(const Room& room) {
 
 int CPieceStore::replaceRanges(const uint64_t* positions, size_t count, uint64_t oldLength, const void* source,
                                uint64_t newLength) {
+    return replaceRangesOf(positions, count, oldLength, source, newLength);
+}
+
+int CPieceStore::replaceRanges(const uint32_t* positions, size_t count, uint64_t oldLength, const void* source,
+                               uint64_t newLength) {
+    return replaceRangesOf(positions, count, oldLength, source, newLength);
+}
+
+template <class Position>
+int CPieceStore::replaceRangesOf(const Position* positions, size_t count, uint64_t oldLength, const void* source,
+                                 uint64_t newLength) {
     if (count == 0) return 1;
     // Ascending, apart, inside; the new size must fit.
     for (size_t i = 1; i < count; ++i)
@@ -145,6 +158,7 @@ int CPieceStore::replaceRanges(const uint64_t* positions, size_t count, uint64_t
         newLength > SIZE_MAX)
         return 0;
     if (!oldLength && !newLength) return 1;
+    if (count >= kManyHits) return replaceMany(positions, count, oldLength, source, newLength);
     uint64_t offset = 0;
     uint8_t* bytes = nullptr;
     if (newLength) {
@@ -195,6 +209,44 @@ int CPieceStore::replaceRanges(const uint64_t* positions, size_t count, uint64_t
         if (newLength) add_->dropRoom(offset);
         return 0;
     }
+    return 1;
+}
+
+template <class Position>
+int CPieceStore::replaceMany(const Position* positions, size_t count, uint64_t oldLength, const void* source,
+                             uint64_t newLength) {
+    const uint64_t first = positions[0];
+    const uint64_t last = positions[count - 1] + oldLength;
+    pieces::CReplacedSource* replaced = nullptr;
+    try {
+        // One piece of a source that reads the old range with the hits
+        // replaced: the tree grows by O(log n) nodes whatever the count.
+        // In 32 bits when the range allows: 4 bytes a hit.
+        std::vector<uint32_t> hits32;
+        std::vector<uint64_t> hits64;
+        if (last - first <= UINT32_MAX) {
+            hits32.resize(count);
+            for (size_t i = 0; i < count; ++i) hits32[i] = uint32_t(positions[i] - first);
+        } else {
+            hits64.resize(count);
+            for (size_t i = 0; i < count; ++i) hits64[i] = positions[i] - first;
+        }
+        const auto* from = static_cast<const uint8_t*>(source);
+        std::vector<uint8_t> with(from, from + newLength);
+        Ref range = pieces::split(pieces::split(root_, first).second, last - first).first;
+        replaced = new pieces::CReplacedSource(std::move(range), std::move(hits32), std::move(hits64), oldLength,
+                                               std::move(with));
+        replaced->hold();
+        const uint64_t inserted = replaced->size();
+        const uint64_t held = replaced->heldBytes();
+        Ref middle = inserted ? pieces::leaf({replaced, 0, inserted}) : Ref();
+        Ref next = splice(root_, first, last - first, middle);
+        commit(std::move(next), {first, last - first, inserted}, held);
+    } catch (const std::bad_alloc&) {
+        if (replaced) replaced->release();
+        return 0;
+    }
+    replaced->release();  // the piece holds it now (or nothing does)
     return 1;
 }
 

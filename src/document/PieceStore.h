@@ -89,6 +89,12 @@ public:
     // are added once and every hit is a piece of them.
     int replaceRanges(const uint64_t* positions, size_t count, uint64_t oldLength, const void* source,
                       uint64_t newLength);
+    // From this many hits on, the result is one piece of a source that
+    // holds the hits (ReplacedSource.h); fewer become pieces of their own.
+    static constexpr size_t kManyHits = 8;
+    // The same with positions that fit 32 bits, taken without a copy.
+    int replaceRanges(const uint32_t* positions, size_t count, uint64_t oldLength, const void* source,
+                      uint64_t newLength);
     // [first, middle) and [middle, last) change places (a block move).
     int rotate(uint64_t first, uint64_t middle, uint64_t last);
     // Inserts at `to` the bytes [from, from + count) of the document as it
@@ -124,6 +130,7 @@ public:
     // Forgets every step; the current state counts as saved.
     void clearHistory();
     void markSaved() { history_.markSaved(); }
+    void forgetSaved() { history_.forgetSaved(); }
     bool atSavedState() const { return history_.atSavedState(); }
     bool takeHistoryLost() { return history_.takeLost(); }
     void setHistoryLimit(uint64_t bytes) { history_.setLimit(bytes); }
@@ -164,6 +171,12 @@ private:
         uint64_t pos = 0, removed = 0, count = 0, offset = 0;
         uint8_t* bytes = nullptr;
     };
+    template <class Position>
+    int replaceRangesOf(const Position* positions, size_t count, uint64_t oldLength, const void* source,
+                        uint64_t newLength);
+    template <class Position>
+    int replaceMany(const Position* positions, size_t count, uint64_t oldLength, const void* source,
+                    uint64_t newLength);
     bool openRoom(uint64_t pos, uint64_t removed, uint64_t count, Room* room);
     int dropRoom(const Room& room);
     int commitRoom(const Room& room);

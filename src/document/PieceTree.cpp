@@ -8,16 +8,18 @@ namespace pieces {
 
 namespace {
 NodeGate gNodeGate = nullptr;
+RoomGate gRoomGate = nullptr;
 size_t gLiveNodes = 0;
 }
 
 void setNodeGate(NodeGate gate) { gNodeGate = gate; }
+void setRoomGate(RoomGate gate) { gRoomGate = gate; }
 size_t liveNodes() { return gLiveNodes; }
 
 // ---- sources
 
 uint8_t* CAddBuffer::room(uint64_t n, uint64_t* offset) {
-    if (n > SIZE_MAX) return nullptr;
+    if (n > SIZE_MAX || (gRoomGate && !gRoomGate(n))) return nullptr;
     if (blocks_.empty() || blocks_.back().capacity - blocks_.back().used < n) {
         const uint64_t capacity = std::max<uint64_t>(n, kBlock);
         Block b;

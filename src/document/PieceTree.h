@@ -117,6 +117,10 @@ struct Piece {
 // allocation fails (std::bad_alloc) when it returns false.
 using NodeGate = bool (*)();
 void setNodeGate(NodeGate gate);
+// The same for the add buffer: every request for room of bytes asks it
+// first, and the request fails (no room) when it returns false.
+using RoomGate = bool (*)(uint64_t bytes);
+void setRoomGate(RoomGate gate);
 // Nodes alive in all trees (tests and benchmarks measure memory by it).
 size_t liveNodes();
 

@@ -19,7 +19,7 @@ namespace {
 
 status::State statusStateOf(const CHexWindow& e) {
     status::State s;
-    s.bytes = e.document.getKind() < 0 ? nullptr : &e.document;
+    s.bytes = &e.document;
     s.size = e.document.slotCount();
     s.caretOffset = uint32_t(e.caretOffset);
     s.selectionActive = e.selectionActive == 1;
@@ -30,7 +30,7 @@ status::State statusStateOf(const CHexWindow& e) {
     s.oemCharset = e.characterSet != 0;
     s.readOnly = e.readOnly == 1;
     s.overwrite = e.overwriteMode == 1;
-    s.storageKind = e.document.getKind() < 0 ? 0 : e.document.getKind();
+    s.storageKind = 0;  // the document's bytes are in memory or in its pieces
     return s;
 }
 

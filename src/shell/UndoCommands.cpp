@@ -6,6 +6,7 @@
 
 #include "shell/HexWindow.h"
 #include "base/MessageBoxes.h"
+#include "document/EditHistory.h"
 
 void undoCommand(CHexWindow& e, unsigned) { e.undoLastChange(false); }
 void redoCommand(CHexWindow& e, unsigned) { e.undoLastChange(true); }
@@ -25,7 +26,7 @@ void CHexWindow::undoLastChange(bool redo) {
     else markModified();
     updateScrollRange();
     placeCaret(1);
-    if (change.len > 0) setSelection(change.pos, change.pos + change.len - 1);
+    if (change.inserted > 0) setSelection(change.pos, change.pos + change.inserted - 1);
     else redraw();
 }
 

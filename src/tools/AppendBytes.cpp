@@ -30,12 +30,12 @@ private:
         if (value == kInvalidNumber) return;
         const uint8_t fill = uint8_t(value);
         CDocument& store = editor.document;
-        const uint32_t at = store.getSize() - 1;  // the end slot moves behind the new bytes
+        const uint64_t at = store.size();  // the end slot moves behind the new bytes
         int done = 0;
         {
             CWaitCursor wait;
-            done = movecopy::appendFits(store.getSize(), n, CDocument::Store::kMaxStoreSize) &&
-                   store.insertFilled(at, uint32_t(n), [fill, n](uint8_t* gap) {
+            done = movecopy::appendFits(store.getSize(), n, CDocument::kMaxSize + 1) &&
+                   store.insertFilled(at, n, [fill, n](uint8_t* gap) {
                        std::memset(gap, fill, size_t(n));
                        return true;
                    });

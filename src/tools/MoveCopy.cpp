@@ -2,7 +2,6 @@
 
 #include <cstdio>
 #include <cstring>
-#include <optional>
 
 #include "resources/resource.h"
 #include "shell/HexWindow.h"
@@ -10,17 +9,11 @@
 #include "base/MessageBoxes.h"
 #include "tools/MoveCopyPlan.h"
 #include "base/NumberParse.h"
-#include "base/Progress.h"
+#include "base/Progress.h"  // CWaitCursor
 
 namespace {
 
 using movecopy::Error;
-
-// From this many bytes on, a move (its whole span) or a copy (its block)
-// runs in chunks with the progress dialog and can be cancelled. Memory moves
-// at several GB/s, so a smaller one is over before the dialog could be
-// pumped (every 40 ms) or its Cancel pressed.
-constexpr uint32_t kProgressBytes = 64u << 20;
 
 class CMoveCopyDialog : public CDialog {
 public:
@@ -70,49 +63,21 @@ private:
         const uint32_t len = uint32_t(count);  // inside the document now
         const bool move = checked(IDC_MC_MOVE);
         const movecopy::Rotation r = movecopy::moveRotation(a, len, t);
-        const bool slow = (move ? r.last - r.first : len) >= kProgressBytes;
-        enum class Outcome { Done, Failed, Cancelled } outcome;
+        // A move rotates pieces and a copy shares them: no byte moves,
+        // whatever the sizes, so neither needs a progress dialog.
+        int done;
         {
-            // The dialog takes no clicks while the progress dialog pumps.
-            if (slow) EnableWindow(dlg, FALSE);
             CWaitCursor wait;
-            std::optional<CBusyScope> busy;
-            std::optional<CProgressDialog> progress;
-            if (slow) {
-                busy.emplace(editor.operation);
-                progress.emplace(editor.hwnd, editor.operation);
-                progress->status(move ? "Moving bytes ..." : "Copying bytes ...");
-            }
-            int done;
             if (move) {
-                // In place: the store keeps its size, so nothing can fail
-                // half-way and lose the block; a cancel puts every byte back.
-                if (slow)
-                    done = store.rotate(r.first, r.middle, r.last,
-                                        [&](uint32_t at, uint32_t total) { return progress->step(at, total); });
-                else done = store.rotate(r.first, r.middle, r.last);
+                done = store.rotate(r.first, r.middle, r.last);
             } else {
-                // One insert, filled from the source where the opened gap left
-                // it; a cancel closes the gap again.
-                const movecopy::CopySource s = movecopy::copySource(a, len, t);
-                CProgressDialog* shown = progress ? &*progress : nullptr;
-                done = store.insertFilled(t, len, [&](uint8_t* gap) {
-                    const uint8_t* grown = gap - t;
-                    return copyRun(gap, grown + s.headAt, s.headLength, 0, len, shown) &&
-                           copyRun(gap + s.headLength, grown + s.tailAt, len - s.headLength, s.headLength, len, shown);
-                });
+                // The block as it was before the insert, wherever t lies.
+                done = store.copy(a, len, t);
             }
-            outcome = done ? Outcome::Done : slow && progress->cancelled() ? Outcome::Cancelled : Outcome::Failed;
-            if (slow) EnableWindow(dlg, TRUE);
         }
-        if (outcome == Outcome::Cancelled) {
-            // Quietly, as the user asked: the bytes are as they were (the view
-            // may have been painted half-way meanwhile).
-            editor.redraw();
-            return end(-1);
-        }
-        if (outcome == Outcome::Failed) {
-            if (!move) showErrorBox(dlg, "Could not insert new data!");
+        if (!done) {
+            // Pieces need a few nodes of memory even for a move.
+            showErrorBox(dlg, move ? "Not enough free memory avaible!" : "Could not insert new data!");
             return end(-1);
         }
         editor.caretOffset = int32_t(t);
@@ -121,24 +86,6 @@ private:
         editor.placeCaret(1);
         editor.updateLayout();
         end(0);
-    }
-
-    // Copies n bytes in chunks, reporting after each one (already bytes of
-    // the total were copied before) when there is a progress dialog; false
-    // once it was cancelled.
-    static bool copyRun(uint8_t* to, const uint8_t* from, uint32_t n, uint32_t already, uint32_t total,
-                        CProgressDialog* progress) {
-        if (!progress) {
-            std::memcpy(to, from, n);
-            return true;
-        }
-        for (uint32_t at = 0; at < n;) {
-            const uint32_t c = n - at < CByteStore::kRotateChunk ? n - at : CByteStore::kRotateChunk;
-            std::memcpy(to + at, from + at, c);
-            at += c;
-            if (!progress->step(already + at, total)) return false;
-        }
-        return true;
     }
 
     CHexWindow& editor;

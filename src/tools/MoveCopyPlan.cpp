@@ -42,7 +42,7 @@ CopySource copySource(uint32_t a, uint32_t len, uint32_t target) {
     return {a, head, target + len};
 }
 
-bool appendFits(uint32_t storeSize, uint64_t n, uint32_t maxStoreSize) {
+bool appendFits(uint64_t storeSize, uint64_t n, uint64_t maxStoreSize) {
     return storeSize <= maxStoreSize && n <= maxStoreSize - storeSize;
 }
 

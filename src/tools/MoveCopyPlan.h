@@ -46,7 +46,7 @@ CopySource copySource(uint32_t a, uint32_t len, uint32_t target);
 
 // Whether n bytes can be appended to a store of storeSize bytes (document +
 // end slot) without passing maxStoreSize.
-bool appendFits(uint32_t storeSize, uint64_t n, uint32_t maxStoreSize);
+bool appendFits(uint64_t storeSize, uint64_t n, uint64_t maxStoreSize);
 
 // A count field ("Number of Bytes:"): blanks, then decimal digits and nothing
 // else. Its value in 64 bits (held at 2^32 when larger, so that no count

@@ -182,7 +182,10 @@ private:
             const UnescapedCount counted = decode ? countUnescaped(source, n) : UnescapedCount{};
             const uint32_t length = decode ? counted.length : n;
             PastePlan plan = planPaste(length, times.value, times.tooLarge, overwrite, caret, store.getSize(),
-                                       CDocument::Store::kMaxStoreSize);
+                                       CDocument::kMaxSize + 1);
+            // The data are made in one block of memory: more than half
+            // the address space cannot be had.
+            if (plan.error == PasteError::None && plan.total > SIZE_MAX / 2) plan.error = PasteError::TooLarge;
             planError = plan.error;
             if (plan.error != PasteError::None || plan.total == 0) return true;
             total = uint32_t(plan.total);

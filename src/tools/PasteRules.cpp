@@ -73,10 +73,10 @@ uint32_t pasteDataLength(unsigned format, const uint8_t* block, uint32_t size) {
     return size;
 }
 
-PastePlan planPaste(uint32_t length, uint32_t times, bool timesTooLarge, bool overwrite, uint32_t caret,
-                    uint32_t storeSize, uint32_t maxStoreSize) {
+PastePlan planPaste(uint32_t length, uint32_t times, bool timesTooLarge, bool overwrite, uint64_t caret,
+                    uint64_t storeSize, uint64_t maxStoreSize) {
     PastePlan plan = {uint64_t(length) * times, PasteError::None};
-    uint32_t documentLength = storeSize ? storeSize - 1 : 0;
+    uint64_t documentLength = storeSize ? storeSize - 1 : 0;
     if (timesTooLarge && length) plan.total = ~uint64_t(0);
     if (timesTooLarge && !length) plan.total = 0;
     if (overwrite) {

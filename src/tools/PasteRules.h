@@ -36,8 +36,8 @@ struct PastePlan {
 // storeSize bytes (document + end slot; at most maxStoreSize). Overwrite
 // must stay within the document; insert must leave a store that fits.
 // timesTooLarge: the count field held more than 32 bits.
-PastePlan planPaste(uint32_t length, uint32_t times, bool timesTooLarge, bool overwrite, uint32_t caret,
-                    uint32_t storeSize, uint32_t maxStoreSize);
+PastePlan planPaste(uint32_t length, uint32_t times, bool timesTooLarge, bool overwrite, uint64_t caret,
+                    uint64_t storeSize, uint64_t maxStoreSize);
 
 // Writes times copies of the length bytes of data to out (which holds
 // length x times bytes and may not overlap data), by doubling: log2(times)

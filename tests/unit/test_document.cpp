@@ -83,8 +83,10 @@ TEST(Document, EachChangeReportsItsRangeAndUndoRedoReportTheirs) {
 TEST(Document, RefusedAndFailedChangesReportNothing) {
     Recorded r("abcd");
     EXPECT_EQ(r.doc.write(3, 5, "XXXXX"), 0);                        // past the end slot
-    EXPECT_EQ(r.doc.remove(1ull << 32, 1), 0);                       // past 32 bits
-    EXPECT_EQ(r.doc.insert(0, (1ull << 32) + 1, "x"), 0);            // more than the store holds
+    EXPECT_EQ(r.doc.remove(1ull << 32, 1), 0);                       // far past the end
+    EXPECT_EQ(r.doc.insert(5, 1, "x"), 0);                           // past the end slot
+    EXPECT_EQ(r.doc.insert(0, CDocument::kMaxSize, "x"), 0);         // larger than a document may be
+    EXPECT_EQ(r.doc.rotate(1, 3, 5), 0);                             // past the end
     EXPECT_EQ(r.doc.insertFilled(1, 2, [](uint8_t*) { return false; }), 0);  // fill failed: closed again
     EXPECT_EQ(r.doc.undo(), 0);                                      // nothing to undo
     EXPECT_TRUE(r.seen.empty());
@@ -120,15 +122,17 @@ TEST(Document, SecondListenerAndRemoval) {
 }
 
 TEST(Document, SizeChangesReportThePartPastTheShorterSize) {
-    Recorded r("abcd");  // store size 5 with the end slot
+    Recorded r("abcd");  // 4 bytes, 5 slots with the end slot
     ASSERT_EQ(r.doc.growBy(3), 1);
-    EXPECT_EQ(r.only(), (DocumentChange{5, 0, 3}));
+    EXPECT_EQ(r.only(), (DocumentChange{4, 0, 3}));
+    EXPECT_EQ(r.text(), std::string("abcd\0\0\0", 7));  // the new bytes are zero
     ASSERT_EQ(r.doc.resize(2), 1);
-    EXPECT_EQ(r.only(), (DocumentChange{2, 6, 0}));
+    EXPECT_EQ(r.only(), (DocumentChange{1, 6, 0}));
     ASSERT_EQ(r.doc.create(10), 1);
-    EXPECT_EQ(r.only(), (DocumentChange{0, 2, 10}));
+    EXPECT_EQ(r.only(), (DocumentChange{0, 1, 9}));
+    EXPECT_EQ(r.text(), std::string(9, '\0'));
     r.doc.release();
-    EXPECT_EQ(r.only(), (DocumentChange{0, 10, 0}));
+    EXPECT_EQ(r.only(), (DocumentChange{0, 9, 0}));
     EXPECT_EQ(r.doc.size(), 0u);
     EXPECT_EQ(r.doc.slotCount(), 1u);
 }

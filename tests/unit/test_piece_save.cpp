@@ -80,6 +80,37 @@ TEST(SavePlan, OverwritesGiveTheirRangesMergedAndAscending) {
     EXPECT_TRUE(plan.ranges.empty());
 }
 
+// A Replace All of many hits is one piece of its own source; the plan sees
+// through it (nested too) and writes only the hits, not the whole range.
+TEST(SavePlan, AReplaceAllOfManyHitsWritesOnlyItsHits) {
+    auto file = std::make_shared<CDiskFile>(pattern(1000, 3));
+    CPieceStore s;
+    s.open(file, {64, 256});
+    std::vector<uint64_t> hits;
+    for (uint64_t at = 100; at < 900; at += 80) hits.push_back(at);  // 10 hits
+    ASSERT_GE(hits.size(), CPieceStore::kManyHits);
+    ASSERT_EQ(s.replaceRanges(hits.data(), hits.size(), 2, "QQ", 2), 1);
+    EXPECT_EQ(s.pieceCount(), 3u);  // head, the replaced range, tail
+    // A second one over the first, at other places of the range.
+    std::vector<uint64_t> second;
+    for (uint64_t at = 140; at < 900; at += 80) second.push_back(at);
+    ASSERT_EQ(s.replaceRanges(second.data(), second.size(), 1, "R", 1), 1);
+    saveplan::InPlace plan;
+    ASSERT_TRUE(saveplan::planInPlace(s, &plan));
+    std::vector<CChangedRange> want;
+    for (size_t i = 0; i < hits.size(); ++i) {
+        want.push_back({hits[i], 2});
+        if (i < second.size()) want.push_back({second[i], 1});
+    }
+    EXPECT_EQ(plan.ranges, want);
+    Bytes now(1000);
+    ASSERT_EQ(s.read(0, 1000, now.data()), 1000u);
+    Bytes model = pattern(1000, 3);
+    for (uint64_t h : hits) model[h] = model[h + 1] = 'Q';
+    for (uint64_t h : second) model[h] = 'R';
+    EXPECT_EQ(now, model);
+}
+
 TEST(SavePlan, AfterAnInPlaceWriteTheHistoryStillReadsTheOldBytes) {
     const Bytes original = pattern(5000, 3);
     auto file = std::make_shared<CDiskFile>(original);

@@ -12,6 +12,7 @@
 
 #include "harness/Clipboard.h"
 #include "harness/Harness.h"
+#include "harness/StoreMemory.h"
 #include "resources/resource.h"
 #include "tools/ClipboardText.h"
 #include "tools/PasteRules.h"
@@ -356,11 +357,11 @@ TEST_F(ClipboardTest, RemovingNothingStillMarksTheDocument) {
 
 TEST_F(ClipboardTest, ARefusedRemovalIsReportedAndTheBytesStay) {
     document({1, 2, 3, 4});
-    CByteStore::setAllocGate([](uint32_t) { return false; });
+    refuseStoreMemory(true);
     ok();
     Dialog& box = answer.next(IDOK);
     key(VK_DELETE);
-    CByteStore::setAllocGate(nullptr);
+    refuseStoreMemory(false);
     EXPECT_EQ(box.text, "Could not delete data!");
     EXPECT_EQ(bytes(), (Bytes{1, 2, 3, 4}));
 }
@@ -703,11 +704,11 @@ TEST_F(ClipboardTest, FailedPastesChangeNothing) {
         ed().caretOffset = 5;
         ok([&](Dialog& p) {
             p.set(IDC_PASTE_TIMES, c.times);
-            if (c.gate) CByteStore::setAllocGate([](uint32_t) { return false; });
+            if (c.gate) refuseStoreMemory(true);
         });
         Dialog& box = answer.next(IDOK);
         key('V', Ctrl);
-        CByteStore::setAllocGate(nullptr);
+        refuseStoreMemory(false);
         EXPECT_EQ(box.text, c.message);
         EXPECT_EQ(bytes(), pattern(20));
         EXPECT_EQ(ed().caretOffset, 5);
@@ -803,10 +804,10 @@ TEST_F(ClipboardTest, AThousandCopiesAskTheStoreForMemoryOnce) {
     storeRequests = 0;
     ok([](Dialog& p) {
         p.set(IDC_PASTE_TIMES, "1000");
-        CByteStore::setAllocGate([](uint32_t) { return ++storeRequests > 0; });
+        pieces::setRoomGate([](uint64_t) { return ++storeRequests > 0; });
     });
     key('V', Ctrl);
-    CByteStore::setAllocGate(nullptr);
+    refuseStoreMemory(false);
     EXPECT_EQ(storeRequests, 1);
     Bytes expected(original.begin(), original.begin() + 500);
     for (int i = 0; i < 1000; ++i) expected.insert(expected.end(), {'a', 'b', 'c'});

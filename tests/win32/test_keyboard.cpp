@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "harness/Harness.h"
+#include "harness/StoreMemory.h"
 #include "shell/CommandHandlers.h"
 #include "shell/CommandTable.h"
 
@@ -173,7 +174,6 @@ TEST_F(Keyboard, ReadOnlyTypingShowsTheErrorFirst) {
     EXPECT_EQ(bytes(), Bytes{0x32});
 }
 
-bool refuseAll(uint32_t) { return false; }
 
 TEST_F(Keyboard, StoreThatCannotGrowReportsAndKeepsEverything) {
     struct Case {
@@ -188,9 +188,9 @@ TEST_F(Keyboard, StoreThatCannotGrowReportsAndKeepsEverything) {
         ed().overwriteMode = c.overwrite;
         caretAt(c.caret, 0, c.charColumn);
         Dialog& box = answer.next(IDOK);
-        CByteStore::setAllocGate(refuseAll);
+        refuseStoreMemory(true);
         type(c.typed);
-        CByteStore::setAllocGate(nullptr);
+        refuseStoreMemory(false);
         EXPECT_EQ(box.text, "Not enough free memory avaible!");
         EXPECT_EQ(box.title, "Error");
         EXPECT_EQ(bytes(), (Bytes{0xAA, 0xBB}));
@@ -444,16 +444,15 @@ TEST_F(Keyboard, ADigitTypedOnTheEndSlotAfterARemovalStartsFromZero) {
     expectCaret(2, 1);
 }
 
-bool refuseShrinking(uint32_t size) { return size > 3; }
 
 TEST_F(Keyboard, BackspaceThatCannotRemoveReports) {
     setBytes({1, 2, 3});
     ed().overwriteMode = 0;
     caretAt(2);
     Dialog& box = answer.next(IDOK);
-    CByteStore::setAllocGate(refuseShrinking);
+    refuseStoreMemory(true);
     key(VK_BACK);
-    CByteStore::setAllocGate(nullptr);
+    refuseStoreMemory(false);
     EXPECT_EQ(box.text, "Could not remove byte!");
     EXPECT_EQ(box.icon, "error");
     EXPECT_EQ(ed().caretOffset, 2);

@@ -9,6 +9,7 @@
 #include "document/ByteStore.h"
 #include "harness/Clipboard.h"
 #include "harness/Harness.h"
+#include "harness/StoreMemory.h"
 #include "harness/ViewInput.h"
 #include "resources/resource.h"
 #include "shell/CommandTable.h"
@@ -653,23 +654,22 @@ TEST_F(SearchTools, ReplaceWithoutSyntaxTakesTheTextLiterally) {
     EXPECT_EQ(bytes(), bytesOf("x<>A"));
 }
 
-bool refuseGrowth(uint32_t) { return false; }
 
 TEST_F(SearchTools, AReplaceThatCannotGetItsMemoryChangesNothing) {
     setBytes(bytesOf("abab"));
     answer.next([](Dialog& d) {
         d.set(IDC_REPL_FIND, "a");
         d.set(IDC_REPL_WITH, "xyz");
-        CByteStore::setAllocGate(refuseGrowth);
+        refuseStoreMemory(true);
         d.press(IDC_OK);
     });
     answer.next([](Dialog& box) {
-        CByteStore::setAllocGate(nullptr);
+        refuseStoreMemory(false);
         EXPECT_EQ(box.text, "Could not allocate enough memory!");
         box.press(IDOK);
     });
     key('H', Ctrl);
-    CByteStore::setAllocGate(nullptr);
+    refuseStoreMemory(false);
     expectAllAnswered();
     EXPECT_EQ(bytes(), bytesOf("abab"));
     EXPECT_EQ(title().find('*'), std::string::npos);

@@ -14,6 +14,7 @@
 #include "harness/Clipboard.h"
 #include "harness/FileTest.h"
 #include "harness/Harness.h"
+#include "document/EditHistory.h"
 #include "harness/ViewInput.h"
 #include "resources/resource.h"
 

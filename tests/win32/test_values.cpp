@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -12,6 +13,7 @@
 
 #include "harness/Clipboard.h"
 #include "harness/Harness.h"
+#include "harness/StoreMemory.h"
 #include "resources/resource.h"
 #include "tools/EnterDecimal.h"
 
@@ -60,7 +62,6 @@ protected:
     }
 };
 
-bool gateRefusesAll(uint32_t) { return false; }
 
 }  // namespace
 
@@ -311,9 +312,9 @@ TEST_F(Values, AppendBytes) {
         d.press(IDC_OK);
     });
     Dialog& box = answer.next(IDOK);
-    CByteStore::setAllocGate(gateRefusesAll);
+    refuseStoreMemory(true);
     key('Q', Ctrl);
-    CByteStore::setAllocGate(nullptr);
+    refuseStoreMemory(false);
     EXPECT_EQ(box.text, "Not enough free memory avaible!");
     EXPECT_EQ(bytes(), Bytes{0x41});
     EXPECT_EQ(ed().document.modified, 0u);
@@ -427,7 +428,7 @@ TEST_F(Values, MoveCopyStartsFromTheSelectionAndAFailedCopyChangesNothing) {
     EXPECT_EQ(ed().selectionActive, 0u);
     EXPECT_EQ(ed().caretOffset, 8);
 
-    // A move needs no memory; a copy that cannot grow the store changes nothing.
+    // A move or a copy that cannot get the store's memory changes nothing.
     for (int operation : {1142, 1141}) {
         start(bytesOf("ABCDEF"), 0);
         answer.next([&](Dialog& d) {
@@ -437,23 +438,18 @@ TEST_F(Values, MoveCopyStartsFromTheSelectionAndAFailedCopyChangesNothing) {
             d.press(IDC_OK);
         });
         std::string box;
-        if (operation == 1141) answer.next([&](Dialog& b) {
-                box = b.text;
-                b.press(IDOK);
-            });
-        CByteStore::setAllocGate(gateRefusesAll);
+        answer.next([&](Dialog& b) {
+            box = b.text;
+            b.press(IDOK);
+        });
+        refuseStoreMemory(true);
         key('M', Ctrl);
-        CByteStore::setAllocGate(nullptr);
+        refuseStoreMemory(false);
         EXPECT_EQ(answer.pending(), 0u);
-        if (operation == 1142) {
-            EXPECT_EQ(bytes(), bytesOf("CDABEF"));
-            EXPECT_EQ(ed().document.modified, 1u);
-        } else {
-            EXPECT_EQ(box, "Could not insert new data!");
-            EXPECT_EQ(bytes(), bytesOf("ABCDEF"));
-            EXPECT_EQ(ed().document.modified, 0u);
-            EXPECT_EQ(ed().caretOffset, 0);
-        }
+        EXPECT_EQ(box, operation == 1142 ? "Not enough free memory avaible!" : "Could not insert new data!");
+        EXPECT_EQ(bytes(), bytesOf("ABCDEF"));
+        EXPECT_EQ(ed().document.modified, 0u);
+        EXPECT_EQ(ed().caretOffset, 0);
         answer.clear();
     }
 }
@@ -468,37 +464,6 @@ std::string progressText(int id) {
     return text;
 }
 
-// While one exists, the answerer also looks for its next dialog the moment
-// the progress dialog is shown, not only on its timer: an operation that
-// pumps its messages seldom, and may be over within a timer period, still
-// finds the answer (a Cancel) waiting at its first pump.
-class AnswerProgressWhenShown {
-public:
-    explicit AnswerProgressWhenShown(ModalAnswerer& a) {
-        answerer = &a;
-        hook = SetWindowsHookExA(WH_CALLWNDPROCRET, shown, nullptr, GetCurrentThreadId());
-    }
-    ~AnswerProgressWhenShown() {
-        if (hook) UnhookWindowsHookEx(hook);
-        answerer = nullptr;
-    }
-    AnswerProgressWhenShown(const AnswerProgressWhenShown&) = delete;
-    AnswerProgressWhenShown& operator=(const AnswerProgressWhenShown&) = delete;
-    bool installed() const { return hook != nullptr; }
-
-private:
-    static LRESULT CALLBACK shown(int code, WPARAM wParam, LPARAM lParam) {
-        const auto* m = reinterpret_cast<const CWPRETSTRUCT*>(lParam);
-        if (code == HC_ACTION && answerer && m->message == WM_WINDOWPOSCHANGED &&
-            (reinterpret_cast<const WINDOWPOS*>(m->lParam)->flags & SWP_SHOWWINDOW) &&
-            m->hwnd == FindWindowA("#32770", "Opening in progress ..."))
-            answerer->tick();
-        return CallNextHookEx(nullptr, code, wParam, lParam);
-    }
-    static ModalAnswerer* answerer;
-    HHOOK hook = nullptr;
-};
-ModalAnswerer* AnswerProgressWhenShown::answerer = nullptr;
 
 bool storeHolds(const CDocument& store, const Bytes& expected) {
     Bytes held(size_t(store.size()));
@@ -508,95 +473,63 @@ bool storeHolds(const CDocument& store, const Bytes& expected) {
 
 }  // namespace
 
-// A move of a large block runs with the progress dialog. Cancelled, it leaves
-// the bytes, the modified mark, the caret and the history as they were, and
-// says nothing; left to run, it moves the block and is one undoable step.
-TEST_F(Values, LongMoveShowsProgressAndCancelPutsEveryByteBack) {
+// A move or copy of a large block rotates or shares pieces: it is done at
+// once, with no progress dialog, as one undoable step that undo takes back.
+TEST_F(Values, LongMoveAndCopyAreDoneAtOnceAndUndoneAsOneStep) {
     const uint32_t mib = 1u << 20;
     const Bytes doc = pattern(192 * mib, 3);
-    // 64 MiB from 0 to 128 MiB: a rotation of the whole document by block swaps.
+    // 64 MiB from 0 to 128 MiB: a rotation of the whole document.
     Bytes moved = doc;
     std::rotate(moved.begin(), moved.begin() + 64 * mib, moved.end());
-    auto moveDialog = [](Dialog& d) {
-        d.set(1048, "x0");
-        d.set(1074, "67108864");
-        click(d, 1142);
-        click(d, 1049);
-        d.set(1075, "x8000000");
-        d.press(IDC_OK);
+    // Then 64 MiB from x100 copied to x10.
+    Bytes copied = moved;
+    copied.insert(copied.begin() + 0x10, moved.begin() + 0x100, moved.begin() + 0x100 + 64 * mib);
+    struct Case {
+        const char* name;
+        std::function<void(Dialog&)> fill;
+        const Bytes* after;
+        int32_t caret;
+    } cases[] = {
+        {"move",
+         [](Dialog& d) {
+             d.set(1048, "x0");
+             d.set(1074, "67108864");
+             click(d, 1142);
+             click(d, 1049);
+             d.set(1075, "x8000000");
+             d.press(IDC_OK);
+         },
+         &moved, int32_t(128 * mib)},
+        {"copy",
+         [](Dialog& d) {
+             d.set(1048, "x100");
+             d.set(1074, "67108864");
+             click(d, 1141);
+             click(d, 1051);
+             d.set(1075, "x10");
+             d.press(IDC_OK);
+         },
+         &copied, 0x10},
     };
     start(doc, 5);
-    const CEditHistory& history = ed().document.history();
-    AnswerProgressWhenShown early(answer);
-    ASSERT_TRUE(early.installed());
-
-    // Cancelled: from an unmodified document without history.
-    auto cancelledMove = [&](const Bytes& before, uint32_t modified, int caret) {
-        const uint32_t serial = history.serial(), steps = history.undoCount();
-        answer.next(moveDialog);
-        Dialog& progress = answer.next(IDC_PROGRESS_CANCEL);
+    size_t steps = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        answer.next(c.fill);
         key('M', Ctrl);
-        EXPECT_TRUE(progress.seen);
         EXPECT_EQ(answer.pending(), 0u);
-        EXPECT_EQ(answer.seen().size(), 2u);  // no box after the cancel
-        EXPECT_TRUE(storeHolds(ed().document, before));
-        EXPECT_EQ(ed().document.modified, modified);
-        EXPECT_EQ(ed().caretOffset, caret);
-        EXPECT_EQ(history.serial(), serial);
-        EXPECT_EQ(history.undoCount(), steps);
-        EXPECT_FALSE(ed().operation.busy);  // the frame takes input again
-        EXPECT_FALSE(IsWindowVisible(FindWindowA("#32770", "Opening in progress ...")));
+        EXPECT_EQ(answer.seen().size(), 1u);  // the dialog alone: no progress, no box
         answer.clear();
-    };
-    cancelledMove(doc, 0, 5);
-    EXPECT_FALSE(ed().document.canUndo());
-
-    // Left to run to the end.
-    answer.next(moveDialog);
-    Dialog& progress = answer.next([](Dialog&) {});
-    key('M', Ctrl);
-    EXPECT_TRUE(progress.seen);
-    EXPECT_EQ(answer.pending(), 0u);
-    EXPECT_EQ(answer.seen().size(), 2u);
-    answer.clear();
-    EXPECT_EQ(progressText(IDC_PROGRESS_STATUS), "Moving bytes ...");
-    EXPECT_EQ(progressText(IDC_PROGRESS_PERCENT), "100 %");
-    EXPECT_FALSE(IsWindowVisible(FindWindowA("#32770", "Opening in progress ...")));
+        EXPECT_TRUE(storeHolds(ed().document, *c.after));
+        EXPECT_EQ(ed().document.modified, 1u);
+        EXPECT_EQ(ed().caretOffset, c.caret);
+        EXPECT_EQ(ed().document.history().undoCount(), ++steps);
+    }
+    key('Z', Ctrl);
     EXPECT_TRUE(storeHolds(ed().document, moved));
-    EXPECT_EQ(ed().document.modified, 1u);
-    EXPECT_EQ(ed().caretOffset, int32_t(128 * mib));
-    EXPECT_EQ(history.undoCount(), 1u);
-
-    // Cancelled again, now modified and with one step to undo.
-    cancelledMove(moved, 1, int32_t(128 * mib));
-    EXPECT_EQ(history.undoCount(), 1u);
-}
-
-// A copy of a large block, cancelled while the block is copied: the opened
-// room closes again and nothing changes.
-TEST_F(Values, LongCopyCancelledChangesNothing) {
-    const uint32_t mib = 1u << 20;
-    const Bytes doc = pattern(80 * mib, 4);
-    start(doc, 7);
-    AnswerProgressWhenShown early(answer);
-    ASSERT_TRUE(early.installed());
-    answer.next([](Dialog& d) {
-        d.set(1048, "x100");
-        d.set(1074, "67108864");
-        click(d, 1141);
-        click(d, 1051);
-        d.set(1075, "x10");
-        d.press(IDC_OK);
-    });
-    Dialog& progress = answer.next(IDC_PROGRESS_CANCEL);
-    key('M', Ctrl);
-    EXPECT_TRUE(progress.seen);
-    EXPECT_EQ(answer.pending(), 0u);
-    EXPECT_EQ(answer.seen().size(), 2u);
-    EXPECT_EQ(progressText(IDC_PROGRESS_STATUS), "Copying bytes ...");
+    key('Z', Ctrl);
     EXPECT_TRUE(storeHolds(ed().document, doc));
     EXPECT_EQ(ed().document.modified, 0u);
-    EXPECT_EQ(ed().caretOffset, 7);
     EXPECT_FALSE(ed().document.canUndo());
 }
 

@@ -62,12 +62,16 @@ double now() {
 
 bool fillDocument(uint32_t length) {
     CHexWindow& e = *theEditor;
-    CDocument::Unrecorded fresh(e.document);
-    if (!e.document.create(length + 1)) return false;
-    e.document.overwriteFilled(0, length, [length](uint8_t* data) {
-        for (uint32_t i = 0; i < length; ++i) data[i] = uint8_t(i * 131u + (i >> 9));
-        return true;
-    });
+    // Bytes in memory, as a file read whole: one piece, no history.
+    std::shared_ptr<CMemorySource> bytes;
+    try {
+        bytes = std::make_shared<CMemorySource>(size_t(length));
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    uint8_t* data = bytes->data();
+    for (uint32_t i = 0; i < length; ++i) data[i] = uint8_t(i * 131u + (i >> 9));
+    if (!e.document.open(std::move(bytes))) return false;
     e.caretOffset = 0;
     e.topOffset = 0;
     e.updateLayout();

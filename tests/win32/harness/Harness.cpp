@@ -289,10 +289,9 @@ void EditorTest::type(const std::string& text) {
 void EditorTest::setBytes(const std::vector<uint8_t>& data) {
     CHexWindow& e = *theEditor;
     {
-        // A document set up by the test starts with no history, as a loaded one.
-        CDocument::Unrecorded fresh(e.document);
-        e.document.create(uint32_t(data.size() + 1));
-        if (!data.empty()) e.document.write(0, uint32_t(data.size()), data.data());
+        // A document set up by the test starts with no history, as a loaded
+        // one: its bytes in memory, as a file read whole.
+        e.document.open(std::make_shared<CMemorySource>(data));
     }
     e.caretOffset = 0;
     e.caretLowNibble = 0;
