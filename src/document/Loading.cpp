@@ -181,6 +181,8 @@ Opened openForLoad(CHexWindow& e, const char* name, CFileHandle& file, LoadBlock
 // cancelled). The file is not needed afterwards.
 bool readIntoStore(CHexWindow& e, CFileHandle& file, const LoadBlock& block) {
     CProgressDialog progress(e.hwnd, e.operation);
+    // The view shows the new document once it is in (finishLoad).
+    CHexWindow::QuietDocument quiet(e);
     progress.status("Allocating memory ...");
     pumpMessages();
     const uint32_t length = block.length;

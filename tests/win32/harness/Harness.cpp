@@ -289,8 +289,10 @@ void EditorTest::type(const std::string& text) {
 void EditorTest::setBytes(const std::vector<uint8_t>& data) {
     CHexWindow& e = *theEditor;
     {
-        // A document set up by the test starts with no history, as a loaded
-        // one: its bytes in memory, as a file read whole.
+        // A document set up by the test starts with no history and no
+        // modified mark, as a loaded one: its bytes in memory, as a file
+        // read whole.
+        CHexWindow::QuietDocument quiet(e);
         e.document.open(std::make_shared<CMemorySource>(data));
     }
     e.caretOffset = 0;
