@@ -36,9 +36,6 @@ CHexWindow::CHexWindow() {
     document.modified = 0;
     document.partialOffset = 0;
     showFileOffsets = 0;
-    lastSearch = nullptr;
-    lastSearchLength = 0;
-    lastSearchMatchCase = 0;
     std::memset(document.fileName, 0, sizeof(document.fileName));
     std::strcpy(document.fileName, "Untitled");
     caretOffset = 0;
@@ -63,8 +60,6 @@ CHexWindow::~CHexWindow() {
     viewFont.release();
     backDC.reset();
     backBitmap.reset();
-    std::free(lastSearch);
-    lastSearch = nullptr;
     document.release();
 }
 

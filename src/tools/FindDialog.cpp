@@ -69,13 +69,13 @@ private:
                 return true;
             }
         }
-        if (!e.lastSearch) return false;
         const SearchChoices& c = e.searchChoices;
+        if (c.lastSearch.empty()) return false;
         if (c.lastSearchWidened) {
             check(IDC_FIND_UNICODE,
                   showBytes(reinterpret_cast<const uint8_t*>(c.lastSearchTyped.data()), uint32_t(c.lastSearchTyped.size())));
         } else {
-            showBytes(e.lastSearch, e.lastSearchLength);
+            showBytes(c.lastSearch.bytes(), c.lastSearch.length());
         }
         return true;
     }
@@ -125,13 +125,7 @@ private:
             length = wideLength;
         }
         const uint64_t hit = searchDocument(e.document, uint32_t(e.caretOffset), matchCase, length, pattern, downwards);
-        uint8_t* copy = static_cast<uint8_t*>(std::malloc(length));
-        if (!copy) return fail(kNoMemory);
-        std::memcpy(copy, pattern, length);
-        std::free(e.lastSearch);
-        e.lastSearch = copy;
-        e.lastSearchLength = length;
-        e.lastSearchMatchCase = matchCase ? 1 : 0;
+        if (!e.searchChoices.lastSearch.remember(pattern, length, matchCase)) return fail(kNoMemory);
         e.searchChoices.lastSearchWidened = unicode;
         e.searchChoices.lastSearchTyped.clear();
         if (unicode) e.searchChoices.lastSearchTyped.assign(reinterpret_cast<const char*>(typed.getBytes()), size_t(typed.getLength()));
@@ -150,7 +144,8 @@ void findCommand(CHexWindow& e, unsigned) {
 }
 
 void findNext(CHexWindow& e, bool forward) {
-    if (!e.lastSearch) {
+    const CSearchPattern& last = e.searchChoices.lastSearch;
+    if (last.empty()) {
         e.executeCommand(cmd::kFind);
         return;
     }
@@ -161,12 +156,12 @@ void findNext(CHexWindow& e, bool forward) {
         start = forward ? high + (low == high ? 1 : 0) : low;
     }
     CWaitCursor wait;
-    const uint64_t hit = searchDocument(e.document, start, e.lastSearchMatchCase != 0, e.lastSearchLength, e.lastSearch, forward);
+    const uint64_t hit = searchDocument(e.document, start, last.matchCase(), last.length(), last.bytes(), forward);
     if (hit == kNoHit) {
         showErrorBox(e.hwnd, kNotFoundText);
         return;
     }
-    selectHit(e, hit, e.lastSearchLength);
+    selectHit(e, hit, last.length());
 }
 
 void findNextCommand(CHexWindow& e, unsigned id) { findNext(e, id == cmd::kFindNext); }
