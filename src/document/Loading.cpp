@@ -21,6 +21,7 @@
 #include "base/LateLibraries.h"
 #include "base/MessageBoxes.h"
 #include "base/Progress.h"
+#include "base/ShellLink.h"
 
 namespace {
 
@@ -75,38 +76,6 @@ int canonicalFilePath(const char* name, char* output, unsigned size) {
     if (resultLength + 1 >= size) return 0;
     std::memmove(output, result, resultLength + 1);
     return int(resultLength + 1);
-}
-
-int resolveShellLink(HWND window, const char* name, char* target) {
-    target[0] = 0;
-    CComScope com;
-    CComPtr<IShellLinkA> link;
-    HRESULT result = CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkA, link.out());
-    if (FAILED(result) || !link) {
-        showErrorBox(window, "An error occured while using ole32!");
-        return FAILED(result) ? int(result) : -1;
-    }
-    CComPtr<IPersistFile> file;
-    result = link->QueryInterface(IID_IPersistFile, file.out());
-    if (SUCCEEDED(result)) {
-        WCHAR wide[kPathSize];
-        result = MultiByteToWideChar(CP_ACP, 0, name, -1, wide, kPathSize) ? S_OK : E_FAIL;
-        if (SUCCEEDED(result)) result = file->Load(wide, STGM_READ);
-        if (SUCCEEDED(result)) result = link->Resolve(window, SLR_ANY_MATCH);
-        if (SUCCEEDED(result)) {
-            char path[kPathSize] = {};
-            WIN32_FIND_DATAA data;
-            result = link->GetPath(path, kPathSize, &data, SLGP_SHORTPATH);
-            if (FAILED(result)) {
-                showErrorBox(window, "An error occured while using ole32!");
-            } else if (result == S_FALSE || !path[0]) {
-                result = E_FAIL;  // a shortcut to something that is no file
-            } else {
-                copyPath(target, path);
-            }
-        }
-    }
-    return SUCCEEDED(result) ? 0 : (int(result) < 0 ? int(result) : -1);
 }
 
 int CHexWindow::askOpenLinkTarget(HWND owner, char* name) {

@@ -48,7 +48,7 @@ void installContextEntry(const char* root) {
     size_t lineLength = shell::contextCommandLine(program, line, sizeof(line));
     if (lineLength == 0) return;
     CRegKey key;
-    if (!openOrCreateKey(contextMenuLocation.root, commandKey(root).c_str(), &key)) return;
+    if (!key.openOrCreate(contextMenuLocation.root, commandKey(root).c_str())) return;
     RegSetValueExA(key.key, nullptr, 0, REG_SZ, reinterpret_cast<const BYTE*>(line), DWORD(lineLength + 1));
 }
 
@@ -61,7 +61,7 @@ void removeContextEntry(const char* root) {
 
 bool contextEntryInstalled(const char* root) {
     CRegKey key;
-    return openKey(contextMenuLocation.root, commandKey(root).c_str(), KEY_QUERY_VALUE, &key);
+    return key.open(contextMenuLocation.root, commandKey(root).c_str(), KEY_QUERY_VALUE);
 }
 
 void contextMenuDlgCommand(CHexWindow& editor, unsigned) {

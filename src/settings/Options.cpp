@@ -30,9 +30,7 @@ void readRecentEntry(HKEY key, int n, char* entry) {
 
 void CHexWindow::loadOptions() {
     CRegKey key;
-    if (RegOpenKeyExA(optionsLocation.root, optionsLocation.path, 0, KEY_ALL_ACCESS, &key.key) !=
-        ERROR_SUCCESS) {
-        key.key = nullptr;
+    if (!key.open(optionsLocation.root, optionsLocation.path, KEY_ALL_ACCESS)) {
         showInfoBox(nullptr,
                     "Velmor is starting for the first time and\nwill save the default options to the registry.");
         saveOptions();
@@ -53,16 +51,9 @@ void CHexWindow::loadOptions() {
 
 void CHexWindow::saveOptions() {
     CRegKey key;
-    if (RegOpenKeyExA(optionsLocation.root, optionsLocation.path, 0, KEY_ALL_ACCESS, &key.key) !=
-        ERROR_SUCCESS) {
-        key.key = nullptr;
-        if (RegCreateKeyExA(optionsLocation.root, optionsLocation.path, 0, const_cast<char*>(""),
-                            REG_OPTION_NON_VOLATILE, KEY_READ | KEY_WRITE, nullptr, &key.key,
-                            nullptr) != ERROR_SUCCESS) {
-            key.key = nullptr;
-            showErrorBox(hwnd, "Could not save options to registry!");
-            return;
-        }
+    if (!key.openOrCreate(optionsLocation.root, optionsLocation.path)) {
+        showErrorBox(hwnd, "Could not save options to registry!");
+        return;
     }
     for (int n = 1; n <= kRecentMax; ++n) {
         char name[32];

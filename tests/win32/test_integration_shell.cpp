@@ -15,7 +15,7 @@
 
 #include "harness/Harness.h"
 #include "integration/ContextEntries.h"
-#include "integration/ShellLink.h"
+#include "base/ShellLink.h"
 #include "integration/ShellLocations.h"
 #include "resources/resource.h"
 #include "base/ComOwners.h"
