@@ -6,7 +6,7 @@ import sys
 import tempfile
 
 sys.path.insert(0, os.path.dirname(__file__))
-from velmor_e2e import (BUILD, IDNO, IDOK, IDYES, E2ETest, main, message_text, read,  # noqa: E402
+from velmor_e2e import (BUILD, ID, IDCANCEL, IDNO, IDOK, IDYES, E2ETest, main, message_text, read,  # noqa: E402
                         reg_query, run, wait_for, winpath)
 
 PROBE = os.path.join(BUILD, "tests", "velmor_probe.exe")
@@ -179,9 +179,9 @@ class Settings(E2ETest):
         again.keys("ctrl+shift+v")
         dlg = again.wait_dialog("View Settings")
         fields = {c["id"]: c for c in dlg["controls"]}
-        self.assertEqual(fields[1136]["text"], "8")
-        self.assertTrue(fields[1136]["enabled"])
-        again.press(dlg, 2)
+        self.assertEqual(fields[ID.IDC_VS_BPL]["text"], "8")
+        self.assertTrue(fields[ID.IDC_VS_BPL]["enabled"])
+        again.press(dlg, IDCANCEL)
         again.wait_gone(dlg["hwnd"])
         self.quit(again)
 
