@@ -292,10 +292,7 @@ void CHexWindow::clearDocument() {
     document.create(1);
     document.identity = FileIdentity();
     fitHistoryLimit();
-    std::free(lastSearch);
-    lastSearch = nullptr;
-    lastSearchLength = 0;
-    lastSearchMatchCase = 0;
+    searchChoices.lastSearch.forget();
     setTitle("Untitled");
     clearModified();
 }

@@ -1,6 +1,5 @@
-// The handler table. Commands whose tool is not built yet carry a null
-// handler: executeCommand runs their guard and nothing else, and the Win32
-// command tests list them, so a missing tool is never silent.
+// The handler table: one entry per command of the command table, in the
+// same order.
 #include "shell/CommandHandlers.h"
 
 #include "integration/ContextEntries.h"

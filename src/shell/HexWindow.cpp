@@ -38,9 +38,6 @@ CHexWindow::CHexWindow() {
     document.modified = 0;
     document.partialOffset = 0;
     showFileOffsets = 0;
-    lastSearch = nullptr;
-    lastSearchLength = 0;
-    lastSearchMatchCase = 0;
     std::memset(document.fileName, 0, sizeof(document.fileName));
     std::strcpy(document.fileName, "Untitled");
     caretOffset = 0;
@@ -68,8 +65,6 @@ CHexWindow::~CHexWindow() {
     viewFont.release();
     backDC.reset();
     backBitmap.reset();
-    std::free(lastSearch);
-    lastSearch = nullptr;
     document.release();
 }
 

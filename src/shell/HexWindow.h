@@ -227,9 +227,6 @@ public:
     uint32_t caretLowNibble;
     uint32_t selectionActive;
     uint32_t showFileOffsets;
-    uint8_t* lastSearch;
-    uint32_t lastSearchLength;
-    uint32_t lastSearchMatchCase;
     int32_t caretOffset;
     CDocument document;
     uint32_t selectionAnchor;

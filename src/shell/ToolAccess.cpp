@@ -70,19 +70,5 @@ bool CToolAccess::removeBookmark(long index) {
 }
 
 SearchChoices& CToolAccess::searchChoices() { return editor.searchChoices; }
-const uint8_t* CToolAccess::lastSearch() const { return editor.lastSearch; }
-uint32_t CToolAccess::lastSearchLength() const { return editor.lastSearchLength; }
-bool CToolAccess::lastSearchMatchCase() const { return editor.lastSearchMatchCase != 0; }
-
-bool CToolAccess::rememberSearch(const uint8_t* pattern, uint32_t length, bool matchCase) {
-    uint8_t* copy = static_cast<uint8_t*>(std::malloc(length ? length : 1));
-    if (!copy) return false;
-    if (length) std::memcpy(copy, pattern, length);
-    std::free(editor.lastSearch);
-    editor.lastSearch = copy;
-    editor.lastSearchLength = length;
-    editor.lastSearchMatchCase = matchCase ? 1 : 0;
-    return true;
-}
 
 void CToolAccess::runCommand(unsigned id) { editor.executeCommand(id); }

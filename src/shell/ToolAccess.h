@@ -34,10 +34,6 @@ public:
     bool removeBookmark(long index) override;
 
     SearchChoices& searchChoices() override;
-    const uint8_t* lastSearch() const override;
-    uint32_t lastSearchLength() const override;
-    bool lastSearchMatchCase() const override;
-    bool rememberSearch(const uint8_t* pattern, uint32_t length, bool matchCase) override;
     void runCommand(unsigned id) override;
 
 private:

@@ -55,6 +55,5 @@ private:
 }  // namespace
 
 void appendBytesCommand(EditorAccess& editor, unsigned) {
-    CAppendBytesDialog dialog(editor);
-    dialog.run(editor.owner(), IDD_APPEND_BYTES);
+    runDialog<CAppendBytesDialog>(editor.owner(), IDD_APPEND_BYTES, editor);
 }

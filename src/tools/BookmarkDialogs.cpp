@@ -83,11 +83,9 @@ private:
 }  // namespace
 
 void bookmarkAddCommand(EditorAccess& e, unsigned) {
-    CAddBookmarkDialog dialog(e);
-    dialog.run(e.owner(), IDD_BOOKMARK_ADD);
+    runDialog<CAddBookmarkDialog>(e.owner(), IDD_BOOKMARK_ADD, e);
 }
 
 void bookmarkRemoveCommand(EditorAccess& e, unsigned) {
-    CRemoveBookmarkDialog dialog(e);
-    dialog.run(e.owner(), IDD_BOOKMARK_REMOVE);
+    runDialog<CRemoveBookmarkDialog>(e.owner(), IDD_BOOKMARK_REMOVE, e);
 }

@@ -76,15 +76,9 @@ public:
     virtual bool removeBookmark(long index) = 0;
 
     // ---- search memory and other commands ----
+    // The remembered choices of Find, Replace and Goto Offset, and the
+    // pattern Find Next looks for (SearchChoices::lastSearch).
     virtual SearchChoices& searchChoices() = 0;
-    // The bytes Find Next looks for (null before the first Find), their
-    // count and whether case counts.
-    virtual const uint8_t* lastSearch() const = 0;
-    virtual uint32_t lastSearchLength() const = 0;
-    virtual bool lastSearchMatchCase() const = 0;
-    // Keeps a copy of the pattern as the last search; false without memory
-    // (the last search is as it was).
-    virtual bool rememberSearch(const uint8_t* pattern, uint32_t length, bool matchCase) = 0;
     // Runs a command of the command table (with its guard) as its key would.
     virtual void runCommand(unsigned id) = 0;
 

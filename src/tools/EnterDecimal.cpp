@@ -114,8 +114,7 @@ private:
 
 void showEnterDecimal(EditorAccess& editor, unsigned valueSize) {
     if (valueSize != 2 && valueSize != 4) valueSize = 1;
-    CEnterDecimalDialog dialog(editor, valueSize);
-    dialog.run(editor.owner(), IDD_ENTER_DECIMAL);
+    runDialog<CEnterDecimalDialog>(editor.owner(), IDD_ENTER_DECIMAL, editor, valueSize);
 }
 
 void decimalValueCommand(EditorAccess& editor, unsigned) { showEnterDecimal(editor, 1); }

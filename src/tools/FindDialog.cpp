@@ -59,13 +59,13 @@ private:
                 return true;
             }
         }
-        if (!e.lastSearch()) return false;
         const SearchChoices& c = e.searchChoices();
+        if (c.lastSearch.empty()) return false;
         if (c.lastSearchWidened) {
             check(IDC_FIND_UNICODE,
                   showBytes(reinterpret_cast<const uint8_t*>(c.lastSearchTyped.data()), uint32_t(c.lastSearchTyped.size())));
         } else {
-            showBytes(e.lastSearch(), e.lastSearchLength());
+            showBytes(c.lastSearch.bytes(), c.lastSearch.length());
         }
         return true;
     }
@@ -92,11 +92,6 @@ private:
         return false;
     }
 
-    void fail(const char* text) {
-        showErrorBox(dlg, text);
-        end(-1);
-    }
-
     void onOk() override {
         const bool matchCase = checked(IDC_FIND_MATCHCASE), downwards = checked(IDC_FIND_DOWN);
         const bool unicode = checked(IDC_FIND_UNICODE);
@@ -121,8 +116,8 @@ private:
             length = wideLength;
         }
         const uint64_t hit = searchDocument(e.document(), uint32_t(e.caret()), matchCase, length, pattern, downwards);
-        if (!e.rememberSearch(pattern, length, matchCase)) return fail(kNoMemory);
         SearchChoices& c = e.searchChoices();
+        if (!c.lastSearch.remember(pattern, length, matchCase)) return fail(kNoMemory);
         c.lastSearchWidened = unicode;
         c.lastSearchTyped.clear();
         if (unicode) c.lastSearchTyped.assign(reinterpret_cast<const char*>(typed.getBytes()), size_t(typed.getLength()));
@@ -137,12 +132,12 @@ private:
 }  // namespace
 
 void findCommand(EditorAccess& e, unsigned) {
-    CFindDialog dialog(e);
-    dialog.run(e.owner(), IDD_FIND);
+    runDialog<CFindDialog>(e.owner(), IDD_FIND, e);
 }
 
 void findNext(EditorAccess& e, bool forward) {
-    if (!e.lastSearch()) {
+    const CSearchPattern& last = e.searchChoices().lastSearch;
+    if (last.empty()) {
         e.runCommand(ID_CMD_FIND);
         return;
     }
@@ -153,12 +148,12 @@ void findNext(EditorAccess& e, bool forward) {
         start = uint32_t(forward ? high + (low == high ? 1 : 0) : low);
     }
     CWaitCursor wait;
-    const uint64_t hit = searchDocument(e.document(), start, e.lastSearchMatchCase(), e.lastSearchLength(), e.lastSearch(), forward);
+    const uint64_t hit = searchDocument(e.document(), start, last.matchCase(), last.length(), last.bytes(), forward);
     if (hit == kNoHit) {
         showErrorBox(e.owner(), kNotFoundText);
         return;
     }
-    selectHit(e, hit, e.lastSearchLength());
+    selectHit(e, hit, last.length());
 }
 
 void findNextCommand(EditorAccess& e, unsigned id) { findNext(e, id == ID_CMD_FIND_NEXT); }

@@ -104,11 +104,9 @@ private:
 }  // namespace
 
 void gotoOffsetCommand(EditorAccess& e, unsigned) {
-    CGotoOffsetDialog dialog(e);
-    dialog.run(e.owner(), IDD_GOTO_OFFSET);
+    runDialog<CGotoOffsetDialog>(e.owner(), IDD_GOTO_OFFSET, e);
 }
 
 void selectBlockCommand(EditorAccess& e, unsigned) {
-    CSelectBlockDialog dialog(e);
-    dialog.run(e.owner(), IDD_SELECT_BLOCK);
+    runDialog<CSelectBlockDialog>(e.owner(), IDD_SELECT_BLOCK, e);
 }

@@ -119,6 +119,5 @@ private:
 }  // namespace
 
 void exportHexdumpCommand(EditorAccess& editor, unsigned) {
-    CExportDialog dialog(editor);
-    dialog.run(editor.owner(), IDD_EXPORT_HEXDUMP);
+    runDialog<CExportDialog>(editor.owner(), IDD_EXPORT_HEXDUMP, editor);
 }

@@ -92,6 +92,5 @@ private:
 }  // namespace
 
 void moveCopyCommand(EditorAccess& editor, unsigned) {
-    CMoveCopyDialog dialog(editor);
-    dialog.run(editor.owner(), IDD_MOVE_COPY);
+    runDialog<CMoveCopyDialog>(editor.owner(), IDD_MOVE_COPY, editor);
 }
