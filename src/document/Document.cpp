@@ -26,6 +26,8 @@ int CDocument::create(uint64_t n) {
 void CDocument::release() {
     const uint64_t old = size();
     store.reset();
+    heldFile.reset();
+    fileBytes = nullptr;
     if (old) notify({0, old, 0});
 }
 

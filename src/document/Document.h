@@ -18,6 +18,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -26,6 +27,8 @@
 #include "document/ByteSource.h"
 #include "document/PieceStore.h"
 #include "document/FileIdentity.h"
+
+class CFileSource;  // FileSource.h (Win32 only)
 
 struct DocumentChange {
     uint64_t pos;
@@ -153,9 +156,16 @@ public:
     uint64_t partialOffset = 0;
     uint64_t partialLength = 0;
     uint64_t partialFileSize = 0;
-    // 1 while the document reads its bytes from the file, held open
-    // without write sharing (a large file, not read whole).
-    uint32_t heldOpen = 0;
+    // The file the document reads its bytes from, held open without write
+    // sharing (a large file, not read whole); null when the file was read
+    // whole into memory and released.
+    std::shared_ptr<CFileSource> heldFile;
+    bool heldOpen() const { return heldFile != nullptr; }
+    // The source that holds the bytes of the file as it is on disk (the
+    // file held, or its bytes read whole), or null: while the store's file
+    // is this one a save can write only what differs from it.
+    const IByteSource* fileBytes = nullptr;
+    bool comparesWithFile() const { return fileBytes && fileBytes == store.file(); }
     // The file as it was at the load and after the last save.
     FileIdentity identity;
 

@@ -18,7 +18,21 @@ bool openForReading(CFileHandle& file, const char* path, DWORD share, uint64_t* 
 std::shared_ptr<CFileSource> CFileSource::open(const char* path, DWORD share) {
     auto source = std::make_shared<CFileSource>();
     if (!openForReading(source->file_, path, share, &source->size_)) return nullptr;
+    source->path_ = path;
+    source->share_ = share;
     return source;
+}
+
+bool CFileSource::reopen(DWORD access) {
+    if (access == access_) return true;
+    file_.close();
+    file_.reset(wide::createFile(path_.c_str(), access, share_, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL));
+    if (file_.valid()) {
+        access_ = access;
+        return true;
+    }
+    file_.reset(wide::createFile(path_.c_str(), access_, share_, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL));
+    return false;
 }
 
 bool CFileSource::read(uint64_t pos, size_t len, uint8_t* destination) const {

@@ -11,6 +11,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "document/ByteSource.h"
@@ -23,10 +24,19 @@ public:
     uint64_t size() const override { return size_; }
     bool read(uint64_t pos, size_t len, uint8_t* destination) const override;
     HANDLE handle() const { return file_.get(); }
+    // Opens the file again with access (and the same sharing), so that a
+    // save can write through the handle the document reads by: a file held
+    // without write sharing can be opened for writing by no other handle.
+    // When that fails the file is opened as before; false then. The size
+    // is not retaken (writes in place keep it).
+    bool reopen(DWORD access);
 
 private:
     CFileHandle file_;
     uint64_t size_ = 0;
+    std::string path_;
+    DWORD share_ = FILE_SHARE_READ;
+    DWORD access_ = GENERIC_READ;
 };
 
 // A file mapping object, closed on scope exit.

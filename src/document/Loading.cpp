@@ -19,6 +19,8 @@
 #include "document/FileRules.h"
 #include "document/FileWriting.h"
 #include "document/RecoveryFiles.h"
+#include "document/FileSource.h"
+#include "document/SavePieces.h"
 #include "document/OpenPartiallyDialog.h"
 #include "document/RecentList.h"
 #include "resources/resource.h"
@@ -103,9 +105,9 @@ namespace {
 
 // The block a load reads: the whole file, or offset and length within it.
 struct LoadBlock {
-    uint32_t offset;
-    uint32_t length;
-    uint32_t fileSize;
+    uint64_t offset;
+    uint64_t length;
+    uint64_t fileSize;
     bool partial;
 };
 
@@ -121,16 +123,19 @@ Opened openForLoad(CHexWindow& e, const char* name, CFileHandle& file, LoadBlock
         showErrorBox(e.hwnd, "Could not open file!");
         return error == ERROR_FILE_NOT_FOUND ? Opened::Missing : Opened::Refused;
     }
-    DWORD high = 0;
-    DWORD size = GetFileSize(file.get(), &high);
-    if (size == INVALID_FILE_SIZE && GetLastError() != NO_ERROR) high = 1;
+    LARGE_INTEGER n = {};
+    const bool sized = GetFileSizeEx(file.get(), &n) && n.QuadPart >= 0;
+    const uint64_t size = sized ? uint64_t(n.QuadPart) : 0;
     if (!block.partial) {
         block.offset = 0;
         block.length = size;
     }
     block.fileSize = size;
     bool inside = !block.partial || (block.length > 0 && block.offset <= size && block.length <= size - block.offset);
-    if (fileTooLarge(high, size) || !inside) {
+    // A file too large to read whole is held open and read where shown; a
+    // block is read whole and must fit in memory.
+    const bool tooLarge = block.partial && fileTooLarge(uint32_t(block.length >> 32), uint32_t(block.length));
+    if (!sized || tooLarge || !inside) {
         showErrorBox(e.hwnd, "Could not open file!");
         return Opened::Refused;
     }
@@ -146,7 +151,7 @@ bool readIntoStore(CHexWindow& e, CFileHandle& file, const LoadBlock& block) {
     CHexWindow::QuietDocument quiet(e);
     progress.status("Allocating memory ...");
     pumpMessages();
-    const uint32_t length = block.length;
+    const size_t length = size_t(block.length);
     std::shared_ptr<CMemorySource> bytes;
     try {
         bytes = std::make_shared<CMemorySource>(size_t(length));
@@ -159,13 +164,13 @@ bool readIntoStore(CHexWindow& e, CFileHandle& file, const LoadBlock& block) {
         e.document.partialLength = length;
         e.document.partialOffset = block.offset;
         e.document.partialFileSize = block.fileSize;
-        SetFilePointer(file.get(), LONG(block.offset), nullptr, FILE_BEGIN);
+        seekTo(file.get(), block.offset);
     }
     progress.status("Loading file ...");
-    uint32_t total = 0;
-    uint32_t remaining = length;
+    size_t total = 0;
+    size_t remaining = length;
     while (remaining > 0 && !e.operation.cancelRequested) {
-        uint32_t chunk = remaining < kChunk ? remaining : kChunk;
+        uint32_t chunk = remaining < kChunk ? uint32_t(remaining) : kChunk;
         DWORD got = 0;
         // Bytes that cannot be read stay zero.
         if (!ReadFile(file.get(), bytes->data() + total, chunk, &got, nullptr)) got = 0;
@@ -177,7 +182,28 @@ bool readIntoStore(CHexWindow& e, CFileHandle& file, const LoadBlock& block) {
     progress.close();
     if (e.operation.cancelRequested) return false;
     // A new history starts at the loaded state.
-    return e.document.open(std::move(bytes)) != 0;
+    const IByteSource* read = bytes.get();
+    if (!e.document.open(std::move(bytes))) return false;
+    // A block is not the file: its saves are written back, not compared.
+    if (!block.partial) e.document.fileBytes = read;
+    return true;
+}
+
+// A large file is not read: the document becomes one piece of it, read
+// through the page cache where shown. It is held without write sharing, so
+// that its bytes cannot change under the pieces (the status bar says so),
+// and with delete sharing, so that a save can put a new file in its place
+// while the history still reads the old one.
+bool holdOpen(CHexWindow& e, const char* name) {
+    CHexWindow::QuietDocument quiet(e);
+    std::shared_ptr<CFileSource> source = CFileSource::open(name, FILE_SHARE_READ | FILE_SHARE_DELETE);
+    if (!source || !e.document.open(source)) {
+        showErrorBox(e.hwnd, "Could not open file!");
+        return false;
+    }
+    e.document.fileBytes = source.get();
+    e.document.heldFile = std::move(source);
+    return true;
 }
 
 bool fileIsReadOnly(const char* name) {
@@ -234,7 +260,8 @@ void CHexWindow::loadFile(const char* path, uint32_t offset, uint32_t length, in
         document.partialOpen = 0;
         break;
     case Opened::Yes:
-        named = readIntoStore(*this, file, block);
+        named = block.partial || block.length < holdOpenFrom() ? readIntoStore(*this, file, block)
+                                                              : holdOpen(*this, name);
         document.identity = named ? fileIdentityOf(file.get()) : FileIdentity();
         file.close();
         if (named) readOnly = fileIsReadOnly(name) ? 1 : 0;

@@ -91,6 +91,13 @@ CInPlaceJournal::~CInPlaceJournal() { recoveryFile.close(); }
 CInPlaceJournal::Begin CInPlaceJournal::begin(const char* target, HANDLE file, uint64_t oldSize, uint64_t newSize,
                                               const Piece* pieces, size_t count, uint64_t changedFrom,
                                               uint64_t changedTo) {
+    const Range old = {changedFrom, changedTo};
+    return begin(target, file, oldSize, newSize, pieces, count, &old, changedTo > changedFrom ? 1 : 0);
+}
+
+CInPlaceJournal::Begin CInPlaceJournal::begin(const char* target, HANDLE file, uint64_t oldSize, uint64_t newSize,
+                                              const Piece* pieces, size_t count, const Range* old,
+                                              size_t oldCount) {
     path = tempnames::recoveryPath(target);
     recoveryFile.reset(wide::createFile(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL));
     if (!recoveryFile.valid()) {
@@ -115,12 +122,16 @@ CInPlaceJournal::Begin CInPlaceJournal::begin(const char* target, HANDLE file, u
                                               [&](const uint8_t* data, size_t n) { return body.put(data, n); })
                       : body.putFrom(file, p.fileOffset, p.length, buffer.get()));
     }
-    if (ok && changedTo > changedFrom)
-        ok = body.putExtentHead(recovery::Kind::Old, changedFrom, changedTo - changedFrom) &&
-             body.putFrom(file, changedFrom, changedTo - changedFrom, buffer.get());
+    size_t kept = 0;
+    for (size_t i = 0; ok && i < oldCount; ++i) {
+        if (old[i].to <= old[i].from) continue;
+        ok = body.putExtentHead(recovery::Kind::Old, old[i].from, old[i].to - old[i].from) &&
+             body.putFrom(file, old[i].from, old[i].to - old[i].from, buffer.get());
+        ++kept;
+    }
     if (ok) {
         header.bodyLength = body.length;
-        header.extentCount = uint32_t(count) + (changedTo > changedFrom ? 1 : 0);
+        header.extentCount = uint32_t(count + kept);
         header.bodyChecksum = body.crc;
         std::vector<uint8_t> bytes = recovery::encodeHeader(header);
         ok = FlushFileBuffers(recoveryFile.get()) && seekTo(recoveryFile.get(), 0) &&
@@ -212,8 +223,10 @@ void offerRecovery(HWND owner, const char* path) {
 int writeJournaled(const char* target, HANDLE file, const JournaledChange& change,
                    const std::function<bool()>& write, std::string* kept) {
     CInPlaceJournal journal;
+    const CInPlaceJournal::Range whole = {change.changedFrom, change.changedTo};
+    const bool listed = change.oldRanges != nullptr;
     switch (journal.begin(target, file, change.oldSize, change.newSize, change.pieces, change.count,
-                          change.changedFrom, change.changedTo)) {
+                          listed ? change.oldRanges : &whole, listed ? change.oldCount : 1)) {
     case CInPlaceJournal::Begin::NotMade:
         // No file at all can be made beside the target (no free inode): the
         // writes go in unjournaled, growth first, as the only way to save.

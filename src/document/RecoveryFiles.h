@@ -41,6 +41,13 @@ public:
     // not be written whole (a full disk) and is gone again.
     Begin begin(const char* target, HANDLE file, uint64_t oldSize, uint64_t newSize, const Piece* pieces,
                 size_t count, uint64_t changedFrom, uint64_t changedTo);
+    // The same keeping the old bytes of several ranges, each [from, to).
+    struct Range {
+        uint64_t from;
+        uint64_t to;
+    };
+    Begin begin(const char* target, HANDLE file, uint64_t oldSize, uint64_t newSize, const Piece* pieces,
+                size_t count, const Range* old, size_t oldCount);
     // The target's bytes are written: flushes it and removes the recovery file.
     int finish(HANDLE file);
     // A write into the target failed: puts its old bytes back and removes the
@@ -62,6 +69,10 @@ struct JournaledChange {
     size_t count;
     uint64_t changedFrom;
     uint64_t changedTo;
+    // When given, the ranges whose old bytes are kept (changedFrom and
+    // changedTo are then not used).
+    const CInPlaceJournal::Range* oldRanges = nullptr;
+    size_t oldCount = 0;
 };
 
 // Runs write (the in-place writes into file, open for reading and writing)

@@ -14,6 +14,7 @@
 #include "document/FileRules.h"
 #include "document/FileWriting.h"
 #include "document/RecoveryFiles.h"
+#include "document/SavePieces.h"
 #include "shell/HexWindow.h"
 #include "base/LateLibraries.h"
 #include "base/MessageBoxes.h"
@@ -95,7 +96,17 @@ void CHexWindow::saveFile(const char* name) {
     // file is written in place through it.
     char path[kPathSize];
     if (!finalFilePath(target, path, sizeof(path))) copyPath(path, target);
-    int written = document.partialOpen == 1 ? writeBlockBack(path) : writeWholeFile(path);
+    // Saved over the file the document came from, only what is needed is
+    // written: nothing at all while it still matches the file.
+    const bool ownFile = document.partialOpen != 1 && _stricmp(target, document.fileName) == 0;
+    const bool exists = wide::attributes(path) != INVALID_FILE_ATTRIBUTES;
+    int written = 0;
+    if (ownFile && exists && document.modified == 0 && document.atSavedState() && document.comparesWithFile() &&
+        fileIdentityOf(path) == document.identity)
+        written = 1;
+    else if (document.partialOpen == 1) written = writeBlockBack(path);
+    else if (ownFile && exists) written = saveOverOwnFile(hwnd, document, path);
+    else written = writeWholeFile(path);
     if (!written) return;
     document.identity = fileIdentityOf(path);
     setTitle(target);
@@ -103,7 +114,10 @@ void CHexWindow::saveFile(const char* name) {
 }
 
 int CHexWindow::writeWholeFile(const char* target) {
-    return writeFileSafely(hwnd, target, document, 0, document.size());
+    if (!writeFileSafely(hwnd, target, document, 0, document.size())) return 0;
+    // The new file is what the next save compares with.
+    takeWrittenFile(document, target);
+    return 1;
 }
 
 int writeFileSafely(HWND hwnd, const char* target, const CSpanReader& bytes, uint64_t first, uint64_t length) {

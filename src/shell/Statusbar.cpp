@@ -30,7 +30,8 @@ status::State statusStateOf(const CHexWindow& e) {
     s.oemCharset = e.characterSet != 0;
     s.readOnly = e.readOnly == 1;
     s.overwrite = e.overwriteMode == 1;
-    s.storageKind = 0;  // the document's bytes are in memory or in its pieces
+    // 1 while the document reads a large file held open, not read whole.
+    s.storageKind = e.document.heldOpen() ? 1 : 0;
     return s;
 }
 

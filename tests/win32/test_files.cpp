@@ -9,6 +9,7 @@
 
 #include "base/ShellLink.h"
 #include "document/Loading.h"
+#include "document/SavePieces.h"
 #include "harness/FileTest.h"
 #include "harness/Harness.h"
 #include "resources/resource.h"
@@ -19,6 +20,13 @@ using namespace harness;
 namespace {
 
 class Files : public FileTest {};
+
+// While it lives every file is read whole (behind the progress dialog),
+// however large.
+struct ReadWhole {
+    ReadWhole() { setHoldOpenFrom(UINT64_MAX); }
+    ~ReadWhole() { setHoldOpenFrom(uint64_t(16) << 20); }
+};
 
 std::string recent(int i) { return theEditor->recentFiles[i]; }
 
@@ -150,27 +158,43 @@ TEST_F(Files, UnopenableFiles) {
     EXPECT_EQ(TempDir::read(busy), (std::vector<uint8_t>{1, 2, 3}));
 }
 
-TEST_F(Files, FilesOfTwoGibibytesAreRefused) {
-    // A sparse file: no disk space is used.
+TEST_F(Files, FilesOfTwoGibibytesAndMoreOpenWithoutBeingRead) {
+    // A sparse file past the 4 GiB mark: no disk space is used.
     std::string path = dir.path("huge.bin");
     HANDLE f = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
     ASSERT_NE(f, INVALID_HANDLE_VALUE);
-    LARGE_INTEGER size;
-    size.QuadPart = 0x80000000LL;
-    bool sized = SetFilePointerEx(f, size, nullptr, FILE_BEGIN) && SetEndOfFile(f);
+    const uint64_t size = (uint64_t(1) << 32) + 100;
+    LARGE_INTEGER at;
+    at.QuadPart = LONGLONG(size - 4);
+    DWORD put = 0;
+    bool sized = SetFilePointerEx(f, at, nullptr, FILE_BEGIN) && WriteFile(f, "tail", 4, &put, nullptr) && put == 4;
     CloseHandle(f);
-    if (!sized) GTEST_SKIP() << "cannot make a 2 GiB sparse file here";
+    if (!sized) GTEST_SKIP() << "cannot make a 4 GiB sparse file here";
     setBytes({1});
-    for (int partial : {0, 1}) {
-        Dialog& box = answer.next(IDOK);
-        load(path, 0, partial ? 16 : 0, partial);
-        EXPECT_EQ(box.text, "Could not open file!");
-        EXPECT_EQ(title(), "Velmor - [Untitled]");
-        EXPECT_EQ(theEditor->document.getSize(), 1u);
-        EXPECT_EQ(theEditor->document.partialOpen, 0u);
-        EXPECT_EQ(theEditor->recentCount, 0);
+    {
+        // No progress dialog: nothing is read.
+        ProgressWatch watch(false);
+        load(path);
+        EXPECT_FALSE(watch.seen);
     }
-    DeleteFileA(path.c_str());
+    EXPECT_EQ(title(), "Velmor - [" + path + "]");
+    EXPECT_EQ(theEditor->document.size(), size);
+    EXPECT_TRUE(theEditor->document.heldOpen());
+    EXPECT_EQ(theEditor->document.byteAt(size - 1), 'l');
+    // Held without write sharing: nobody writes it under the pieces.
+    HANDLE writer = CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                nullptr, OPEN_EXISTING, 0, nullptr);
+    EXPECT_EQ(writer, INVALID_HANDLE_VALUE);
+    if (writer != INVALID_HANDLE_VALUE) CloseHandle(writer);
+    theEditor->resetDocument();
+    EXPECT_FALSE(theEditor->document.heldOpen());
+    // A block of it is read whole, at an offset past 2 GiB.
+    load(path, 0xFFFFFFF0u, 16, 1);
+    EXPECT_EQ(theEditor->document.partialOpen, 1u);
+    EXPECT_EQ(theEditor->document.size(), 16u);
+    EXPECT_FALSE(theEditor->document.heldOpen());
+    theEditor->resetDocument();
+    EXPECT_TRUE(DeleteFileA(path.c_str()));
 }
 
 TEST_F(Files, RecentListFollowsLoadsAndDropsUnopenableEntries) {
@@ -250,6 +274,7 @@ TEST_F(Files, ShortcutQuestion) {
 }
 
 TEST_F(Files, ProgressDialogShowsItsStepsAndTheFrameTakesNoInput) {
+    ReadWhole readWhole;
     auto data = pattern(48u << 20, 3);
     std::string path = dir.write("big.bin", data);
     // Input waiting when the load starts reaches the frame during the load.
@@ -348,6 +373,7 @@ TEST_F(Files, ALoadLeavesTheFrameActiveAndFocused) {
 }
 
 TEST_F(Files, ProgressCancelLeavesAnEmptyUntitledDocument) {
+    ReadWhole readWhole;
     std::string path = dir.write("cancelled.bin", pattern(48u << 20, 4));
     setBytes({5, 6});
     {
@@ -427,6 +453,7 @@ struct DropDuringLoad : PumpTimer<DropDuringLoad> {
 }  // namespace
 
 TEST_F(Files, AFileDroppedDuringALoadIsIgnoredAndItsHandleFreed) {
+    ReadWhole readWhole;
     std::string path = dir.write("long.bin", pattern(32u << 20, 6));
     std::string other = dir.write("other.bin", {1, 2});
     HGLOBAL drop = nullptr;

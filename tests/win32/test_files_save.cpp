@@ -73,8 +73,13 @@ TEST_F(Saving, CtrlSWritesTheDocumentAndClearsTheMark) {
     theEditor->document.writeByte(10, uint8_t(~old[10]));
     theEditor->markModified();
     uint64_t before = fileId(path);
+    // A grown document: a complete new file takes the old one's place.
+    theEditor->document.insert(0, 1, "+");
     save();
-    EXPECT_NE(fileId(path), before);  // a complete new file took the old one's place
+    EXPECT_NE(fileId(path), before);
+    theEditor->document.remove(0, 1);
+    theEditor->markModified();
+    save();
     // ... and after the save the one written.
     EXPECT_TRUE(theEditor->document.identity.known);
     EXPECT_EQ(theEditor->document.identity.fileIndex, fileId(path));
@@ -494,6 +499,7 @@ TEST_F(Saving, ABackupThatCannotBeMadeKeepsTheOlderOne) {
     ASSERT_NE(holder, INVALID_HANDLE_VALUE);
     answer.next(IDOK);
     answer.next(IDOK);  // and the save itself then fails
+    theEditor->document.writeByte(1, 5);
     save();
     CloseHandle(holder);
     EXPECT_EQ(answer.seen().size(), 3u);
