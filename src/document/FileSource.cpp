@@ -23,6 +23,16 @@ std::shared_ptr<CFileSource> CFileSource::open(const char* path, DWORD share) {
     return source;
 }
 
+void CFileSource::removeWhenClosed(const std::string& path) {
+    path_ = path;
+    removeAtEnd_ = true;
+}
+
+CFileSource::~CFileSource() {
+    file_.close();
+    if (removeAtEnd_) wide::deleteFile(path_);
+}
+
 bool CFileSource::reopen(DWORD access) {
     if (access == access_) return true;
     file_.close();

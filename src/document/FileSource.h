@@ -30,8 +30,13 @@ public:
     // When that fails the file is opened as before; false then. The size
     // is not retaken (writes in place keep it).
     bool reopen(DWORD access);
+    // The file was renamed to path (to make room for a new file under its
+    // name): it is deleted once the last piece of it is gone.
+    void removeWhenClosed(const std::string& path);
+    ~CFileSource() override;
 
 private:
+    bool removeAtEnd_ = false;
     CFileHandle file_;
     uint64_t size_ = 0;
     std::string path_;

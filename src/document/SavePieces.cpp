@@ -128,10 +128,23 @@ int saveStreamed(HWND owner, CDocument& document, const char* target) {
         reportWriteFailure(owner, document, 0, std::string());
         return 0;
     }
+    // The old file moves aside under a temporary name (its handle shares
+    // deletion), where the history reads it until its last piece is gone;
+    // a killed process leaves it for the next open to remove.
+    std::string aside;
+    CFileSource* held = document.heldFile.get();
+    if (exists && held) {
+        CTempFile name;
+        if (name.create(target)) aside = name.name();
+        name.discard();
+        if (!aside.empty() && !wide::moveFile(target, aside, 0)) aside.clear();
+    }
     if (!temp.replace(target)) {
+        if (!aside.empty()) wide::moveFile(aside, target, 0);
         showErrorBox(owner, "Could not save file!");
         return 0;
     }
+    if (!aside.empty()) held->removeWhenClosed(aside);
     takeWrittenFile(document, target);
     return 1;
 }

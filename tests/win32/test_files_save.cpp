@@ -7,7 +7,9 @@
 #include <string>
 
 #include "document/FileWriting.h"
+#include "document/DocumentFile.h"
 #include "document/RecoveryFiles.h"
+#include "document/SavePieces.h"
 #include "harness/FileTest.h"
 #include "harness/Harness.h"
 #include "resources/resource.h"
@@ -613,4 +615,185 @@ TEST_F(Saving, AGrownBlockOfAHardLinkedFileLeavesNothingBeside) {
     EXPECT_EQ(fileId(path), id);
     EXPECT_EQ(theEditor->document.modified, 0u);
     EXPECT_EQ(files(), (std::vector<std::string>{"linked.bin", "second.bin"}));
+}
+
+namespace {
+
+// While it lives every file that is not empty is held open and read where
+// needed, as a large one is.
+struct HoldEveryFile {
+    HoldEveryFile() { setHoldOpenFrom(1); }
+    ~HoldEveryFile() { setHoldOpenFrom(uint64_t(16) << 20); }
+};
+
+}  // namespace
+
+// Same-length overwrites go over the file in place, only the ranges that
+// changed, for a file held open as for one read whole; the history keeps
+// reading the old bytes, so undo and a save bring them back.
+TEST_F(Saving, OverwritesAloneAreWrittenInPlace) {
+    for (bool held : {true, false}) {
+        SCOPED_TRACE(held);
+        std::unique_ptr<HoldEveryFile> hold(held ? new HoldEveryFile : nullptr);
+        const Bytes old = pattern(200000, 21);
+        std::string path = dir.write("ranges.bin", old);
+        load(path);
+        ASSERT_EQ(theEditor->document.heldOpen(), held);
+        const uint64_t id = fileId(path);
+        theEditor->document.write(10, 3, "abc");
+        theEditor->document.writeByte(150000, 0x5A);
+        theEditor->document.writeByte(199999, 0xA5);
+        theEditor->markModified();
+        save();
+        Bytes expected = old;
+        std::memcpy(&expected[10], "abc", 3);
+        expected[150000] = 0x5A;
+        expected[199999] = 0xA5;
+        EXPECT_EQ(TempDir::read(path), expected);
+        EXPECT_EQ(fileId(path), id);  // the same file, written where it changed
+        EXPECT_EQ(theEditor->document.modified, 0u);
+        EXPECT_EQ(files(), (std::vector<std::string>{"ranges.bin"}));  // no recovery file left
+        EXPECT_EQ(bytes(), expected);
+        // Back to the loaded bytes, which the file no longer holds.
+        while (theEditor->document.undo()) {
+        }
+        EXPECT_EQ(bytes(), old);
+        theEditor->markModified();
+        save();
+        EXPECT_EQ(TempDir::read(path), old);
+        EXPECT_EQ(fileId(path), id);
+        // Nothing differs: nothing is written, not even a temporary.
+        const FileIdentity before = fileIdentityOf(path.c_str());
+        save();
+        EXPECT_EQ(fileIdentityOf(path.c_str()), before);
+        theEditor->resetDocument();
+    }
+}
+
+// A size change of a held file is streamed into a new file that takes the
+// old one's place; the document then reads the new file, while its history
+// still reads the old one (held with delete sharing).
+TEST_F(Saving, AGrownHeldFileIsStreamedAndBecomesTheSource) {
+    HoldEveryFile hold;
+    const Bytes old = pattern(300000, 22);
+    std::string path = dir.write("streamed.bin", old);
+    load(path);
+    ASSERT_TRUE(theEditor->document.heldOpen());
+    const uint64_t id = fileId(path);
+    theEditor->document.insert(0, 2, "<<");
+    theEditor->document.insert(theEditor->document.size(), 2, ">>");
+    theEditor->markModified();
+    save();
+    const Bytes grown = cat({Bytes{'<', '<'}, old, Bytes{'>', '>'}});
+    EXPECT_EQ(TempDir::read(path), grown);
+    EXPECT_NE(fileId(path), id);
+    EXPECT_EQ(theEditor->document.modified, 0u);
+    EXPECT_TRUE(theEditor->document.heldOpen());
+    EXPECT_EQ(theEditor->document.pieceCount(), 1u);  // one piece of the new file, nothing read
+    // The old file waits aside for the history, under a temporary name.
+    EXPECT_EQ(files().size(), 2u);
+    EXPECT_EQ(bytes(), grown);
+    // An overwrite now goes in place over the new file.
+    const uint64_t newId = fileId(path);
+    theEditor->document.writeByte(5, 0);
+    theEditor->markModified();
+    save();
+    Bytes expected = grown;
+    expected[5] = 0;
+    EXPECT_EQ(TempDir::read(path), expected);
+    EXPECT_EQ(fileId(path), newId);
+    // The old file's bytes are still there for the history.
+    while (theEditor->document.undo()) {
+    }
+    EXPECT_EQ(bytes(), old);
+    theEditor->markModified();
+    save();
+    EXPECT_EQ(TempDir::read(path), old);
+    // Once no state reads them the old files are gone.
+    theEditor->resetDocument();
+    EXPECT_EQ(files(), (std::vector<std::string>{"streamed.bin"}));
+}
+
+// A new file that cannot fit beside the old one is refused before a byte is
+// written: the file, the document and its history stay.
+TEST_F(Saving, AStreamedSaveThatDoesNotFitIsRefused) {
+    std::string path = dir.path("vast.bin");
+    ULARGE_INTEGER free = {};
+    ASSERT_TRUE(GetDiskFreeSpaceExA(dir.path("").c_str(), &free, nullptr, nullptr));
+    HANDLE f = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    ASSERT_NE(f, INVALID_HANDLE_VALUE);
+    // Sparse: larger than the free space, taking none of it.
+    LARGE_INTEGER size;
+    size.QuadPart = LONGLONG(free.QuadPart + (uint64_t(1) << 30));
+    bool sized = SetFilePointerEx(f, size, nullptr, FILE_BEGIN) && SetEndOfFile(f);
+    CloseHandle(f);
+    if (!sized) {
+        DeleteFileA(path.c_str());
+        GTEST_SKIP() << "cannot make a sparse file larger than the free space here";
+    }
+    load(path);
+    ASSERT_TRUE(theEditor->document.heldOpen());
+    theEditor->document.insert(0, 1, "x");
+    theEditor->markModified();
+    Dialog& box = answer.next(IDOK);
+    save();
+    EXPECT_EQ(box.text, "Not enough free disk space to save the file!");
+    EXPECT_EQ(theEditor->document.modified, 1u);
+    EXPECT_TRUE(theEditor->document.canUndo());
+    EXPECT_EQ(theEditor->document.byteAt(0), 'x');
+    WIN32_FILE_ATTRIBUTE_DATA data = {};
+    ASSERT_TRUE(GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &data));
+    EXPECT_EQ((uint64_t(data.nFileSizeHigh) << 32) | data.nFileSizeLow, uint64_t(size.QuadPart));
+    EXPECT_EQ(files(), (std::vector<std::string>{"vast.bin"}));
+    theEditor->resetDocument();
+    EXPECT_TRUE(DeleteFileA(path.c_str()));
+}
+
+// A file past the 4 GiB mark opens without being read, is edited at both
+// ends and saved in place; only the changed bytes are written.
+TEST_F(Saving, AFileOfMoreThanFourGibibytesIsEditedAtBothEndsAndSaved) {
+    std::string path = dir.path("four.bin");
+    const uint64_t size = (uint64_t(4) << 30) + 100;
+    HANDLE f = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    ASSERT_NE(f, INVALID_HANDLE_VALUE);
+    LARGE_INTEGER at;
+    at.QuadPart = LONGLONG(size);
+    bool sized = SetFilePointerEx(f, at, nullptr, FILE_BEGIN) && SetEndOfFile(f);
+    CloseHandle(f);
+    if (!sized) GTEST_SKIP() << "cannot make a 4 GiB sparse file here";
+    load(path);
+    ASSERT_TRUE(theEditor->document.heldOpen());
+    ASSERT_EQ(theEditor->document.size(), size);
+    theEditor->document.write(0, 4, "HEAD");
+    theEditor->document.write(size - 4, 4, "TAIL");
+    theEditor->markModified();
+    save();
+    EXPECT_EQ(theEditor->document.modified, 0u);
+    auto readAt = [&](uint64_t pos) {
+        HANDLE r = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr,
+                               OPEN_EXISTING, 0, nullptr);
+        LARGE_INTEGER p;
+        p.QuadPart = LONGLONG(pos);
+        char text[5] = {};
+        DWORD got = 0;
+        SetFilePointerEx(r, p, nullptr, FILE_BEGIN);
+        ReadFile(r, text, 4, &got, nullptr);
+        CloseHandle(r);
+        return std::string(text, got);
+    };
+    EXPECT_EQ(readAt(0), "HEAD");
+    EXPECT_EQ(readAt(size - 4), "TAIL");
+    EXPECT_EQ(readAt(size / 2), std::string(4, '\0'));
+    WIN32_FILE_ATTRIBUTE_DATA data = {};
+    ASSERT_TRUE(GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &data));
+    EXPECT_EQ((uint64_t(data.nFileSizeHigh) << 32) | data.nFileSizeLow, size);
+    // Undone and saved: the zeros are back at both ends.
+    while (theEditor->document.undo()) {
+    }
+    theEditor->markModified();
+    save();
+    EXPECT_EQ(readAt(0), std::string(4, '\0'));
+    EXPECT_EQ(readAt(size - 4), std::string(4, '\0'));
+    theEditor->resetDocument();
+    EXPECT_TRUE(DeleteFileA(path.c_str()));
 }
