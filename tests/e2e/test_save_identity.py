@@ -72,7 +72,8 @@ class SaveIdentity(E2ETest):
         # Where the target lies (the folders below the link's folder), whether
         # it stays the same file, and how the bytes are written through the
         # link. A short target path is found and a complete new file takes
-        # the target's place. The final path of a target over 260 characters
+        # the target's place (unless only same-length overwrites were made:
+        # those are written in place). The final path of a target over 260 characters
         # is too long for the ANSI calls (Wine gives none at all), so the
         # target is overwritten in place through the link once the new bytes
         # are safe beside it.
@@ -97,7 +98,9 @@ class SaveIdentity(E2ETest):
                 self.assertTrue(os.path.islink(link))
                 self.assertEqual(os.readlink(link), target)
                 self.assertEqual(read(target), expected)
-                self.assertEqual(os.stat(target).st_ino == inode, same_file)
+                # Ctrl+S overwrites one byte: only that byte is written, in
+                # place, whatever the path.
+                self.assertEqual(os.stat(target).st_ino == inode, same_file or way == "Ctrl+S")
                 # No temporary file is left beside the link or the target.
                 self.assertEqual(sorted(os.listdir(here)), ["link.bin", "real"])
                 self.assertEqual(os.listdir(os.path.dirname(target)), ["data.bin"])
