@@ -19,57 +19,16 @@
 
 #include "shell/HexWindow.h"
 #include "support/BenchSupport.h"
-#include "trivial/TrivialRows.h"
+#include "support/TrivialPaint.h"
 
 namespace {
-
-TrivialRows trivialRows;
-
-LRESULT CALLBACK trivialProc(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
-    if (msg == WM_PAINT) {
-        trivialRows.paint(w);
-        return 0;
-    }
-    return DefWindowProcA(w, msg, wp, lp);
-}
-
-// The trivial painting window: a client area of the editor's view, to the
-// right of the frame (or below it), so that neither covers the other.
-HWND makeTrivialWindow() {
-    CHexWindow& e = *theEditor;
-    WNDCLASSA wc = {};
-    wc.lpfnWndProc = trivialProc;
-    wc.hInstance = GetModuleHandleA(nullptr);
-    wc.lpszClassName = "TrivialRows";
-    RegisterClassA(&wc);
-    RECT client, frame;
-    GetClientRect(e.hwnd, &client);
-    GetWindowRect(e.hwnd, &frame);
-    RECT view = {0, 0, client.right - e.scrollbar.scrollBarWidth(),
-                 client.bottom - e.statusbar.statusBarHeight() - e.toolbar.toolbarHeight()};
-    RECT outer = view;
-    AdjustWindowRect(&outer, WS_POPUP | WS_BORDER, FALSE);
-    const int w = outer.right - outer.left, h = outer.bottom - outer.top;
-    const int screenW = GetSystemMetrics(SM_CXSCREEN);
-    const int x = frame.right + w + 8 <= screenW ? frame.right + 8 : frame.left;
-    const int y = x == frame.left ? frame.bottom + 8 : frame.top;
-    HWND t = CreateWindowA("TrivialRows", "", WS_POPUP | WS_BORDER | WS_VISIBLE, x, y, w, h, nullptr, nullptr,
-                           wc.hInstance, nullptr);
-    trivialRows.perRow = e.bytesPerLine;
-    trivialRows.makeFont(t, e.fontPointSize, e.dpi);
-    trivialRows.placeColumns(e.lineHeight, e.hexColumnX, e.charColumnX);
-    return t;
-}
 
 // Seconds per paint of the trivial window, as timePaints.
 double timeTrivialPaints(HWND t, int paints, int positions) {
     double seconds = 0;
     for (int i = 0; i < paints; ++i) {
         trivialRows.top = uint32_t(i % positions) * trivialRows.perRow;
-        seconds += timeRuns(1, [&](int) {
-            InvalidateRect(t, nullptr, FALSE);
-            UpdateWindow(t);
-        });
+        seconds += timeRuns(1, [&](int) { repaintTrivial(t); });
     }
     return seconds / paints;
 }
