@@ -9,6 +9,7 @@
 #include "resources/resource.h"
 #include "shell/HexWindow.h"
 #include "shell/Placement.h"
+#include "tools/HexdumpCommandLine.h"
 #include "tools/MessageBoxes.h"
 
 namespace {
@@ -109,6 +110,7 @@ void stopEditor() {
 }
 
 int runVelmor(HINSTANCE instance, const char* commandLine) {
+    if (isHexdumpCommandLine(commandLine)) return runHexdumpCommandLine(commandLine);
     if (!startEditor(instance)) return -1;
     if (!createFrameWindow()) return -1;
     showFrame();
