@@ -9,6 +9,7 @@
 #include "tools/Dialog.h"
 #include "tools/MessageBoxes.h"
 #include "tools/MoveCopyPlan.h"
+#include "tools/ValueFills.h"
 #include "tools/NumberParse.h"
 #include "tools/Progress.h"
 
@@ -94,13 +95,9 @@ private:
             } else {
                 // One insert, filled from the source where the opened gap left
                 // it; a cancel closes the gap again.
-                const movecopy::CopySource s = movecopy::copySource(a, len, t);
-                CProgressDialog* shown = progress ? &*progress : nullptr;
-                done = store.insertFilled(t, len, [&](uint8_t* gap) {
-                    const uint8_t* grown = gap - t;
-                    return copyRun(gap, grown + s.headAt, s.headLength, 0, len, shown) &&
-                           copyRun(gap + s.headLength, grown + s.tailAt, len - s.headLength, s.headLength, len, shown);
-                });
+                done = slow ? values::copyBlock(store, a, len, t,
+                                                [&](uint32_t at, uint32_t total) { return progress->step(at, total); })
+                            : values::copyBlock(store, a, len, t);
             }
             outcome = done ? Outcome::Done : slow && CProgressDialog::cancelled() ? Outcome::Cancelled : Outcome::Failed;
             if (slow) EnableWindow(dlg, TRUE);
@@ -121,24 +118,6 @@ private:
         editor.placeCaret(1);
         editor.updateLayout();
         end(0);
-    }
-
-    // Copies n bytes in chunks, reporting after each one (already bytes of
-    // the total were copied before) when there is a progress dialog; false
-    // once it was cancelled.
-    static bool copyRun(uint8_t* to, const uint8_t* from, uint32_t n, uint32_t already, uint32_t total,
-                        CProgressDialog* progress) {
-        if (!progress) {
-            std::memcpy(to, from, n);
-            return true;
-        }
-        for (uint32_t at = 0; at < n;) {
-            const uint32_t c = n - at < CByteStore::kRotateChunk ? n - at : CByteStore::kRotateChunk;
-            std::memcpy(to + at, from + at, c);
-            at += c;
-            if (!progress->step(already + at, total)) return false;
-        }
-        return true;
     }
 
     CHexWindow& editor;
