@@ -23,8 +23,8 @@ public:
     // Registers the frame class and creates the frame window (sends WM_CREATE).
     int create(int iconId, WNDPROC proc, int menuId);
     void destroy();
-    void setPosition(int x, int y);
-    void setSize(int cx, int cy);
+    // Places the frame at x, y with the outer size cx, cy.
+    void setPlacement(int x, int y, int cx, int cy);
     RECT clientRect() const;
 
     HWND hwnd = nullptr;

@@ -72,8 +72,7 @@ void tameStoredPlacement(CHexWindow& e) {
 
 void showFrame() {
     tameStoredPlacement(*theEditor);
-    theFrame->setPosition(theEditor->windowX, theEditor->windowY);
-    theFrame->setSize(theEditor->windowWidth, theEditor->windowHeight);
+    theFrame->setPlacement(theEditor->windowX, theEditor->windowY, theEditor->windowWidth, theEditor->windowHeight);
     SetWindowTextA(theFrame->hwnd, "Velmor - [Untitled]");
     ShowWindow(theFrame->hwnd, int(theEditor->windowState));
     UpdateWindow(theFrame->hwnd);
