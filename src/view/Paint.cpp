@@ -40,11 +40,18 @@ void CHexWindow::onPaint() {
                      client.bottom - statusbar.statusBarHeight() - toolbarH};
 
     if (backBufferStale == 1 && viewRect.right > 0 && viewRect.bottom > 0) {
-        backDC.reset(CreateCompatibleDC(paintDC));
-        backBitmap.reset(CreateCompatibleBitmap(paintDC, viewRect.right, viewRect.bottom));
-        if (backDC.get() && backBitmap.get()) SelectObject(backDC, backBitmap);
+        // A layout marks the buffer stale; one of the view's size stays (a
+        // load, a resize of the frame that keeps the view's size).
+        BITMAP held = {};
+        const bool fits = backDC.get() && backBitmap.get() && GetObjectA(backBitmap, sizeof(held), &held) &&
+                          held.bmWidth == viewRect.right && held.bmHeight == viewRect.bottom;
+        if (!fits) {
+            backDC.reset(CreateCompatibleDC(paintDC));
+            backBitmap.reset(CreateCompatibleBitmap(paintDC, viewRect.right, viewRect.bottom));
+            if (backDC.get() && backBitmap.get()) SelectObject(backDC, backBitmap);
+            fontStale = 1;  // the font belongs to the DC just replaced
+        }
         backBufferStale = 0;
-        fontStale = 1;  // the font belongs to the DC just replaced
     }
 
     if (backDC.get() && backBitmap.get() && backBufferStale == 0) {
