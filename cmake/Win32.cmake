@@ -82,6 +82,10 @@ add_executable(bench_trivial_window WIN32 ${CMAKE_SOURCE_DIR}/bench/win32/trivia
 target_link_options(bench_trivial_window PRIVATE ${STATIC_LINK})
 target_link_libraries(bench_trivial_window PRIVATE user32 gdi32)
 set_target_properties(bench_trivial_window PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench)
+# The floor of the hexdump export as a whole run: writing the finished text.
+add_executable(bench_write_text ${CMAKE_SOURCE_DIR}/bench/win32/trivial/write_text.cpp)
+target_link_options(bench_write_text PRIVATE ${STATIC_LINK})
+set_target_properties(bench_write_text PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench)
 
 # ---- tests ----
 set(GTEST_SOURCE_DIR /usr/src/googletest CACHE PATH "GoogleTest sources, built for Win32")

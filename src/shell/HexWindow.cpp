@@ -62,8 +62,8 @@ CHexWindow::~CHexWindow() {
     scrollbar.destroy();
     statusbar.destroy();
     toolbar.destroy();
+    backDC.reset();  // first: it holds the font and the bitmap
     viewFont.release();
-    backDC.reset();
     backBitmap.reset();
     document.release();
 }

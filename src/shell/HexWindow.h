@@ -26,8 +26,8 @@ public:
     // Registers the frame class and creates the frame window (sends WM_CREATE).
     int create(int iconId, WNDPROC proc, int menuId);
     void destroy();
-    void setPosition(int x, int y);
-    void setSize(int cx, int cy);
+    // Places the frame at x, y with the outer size cx, cy.
+    void setPlacement(int x, int y, int cx, int cy);
     RECT clientRect() const;
 
     HWND hwnd = nullptr;
@@ -125,8 +125,8 @@ public:
 
     // Painting (view/Paint.cpp).
     void onPaint();
-    // One row into dc; the brushes are made once per paint (null when
-    // there is no selection or no bookmark).
+    // One row into dc, which holds the view font and its colour; the brushes
+    // are made once per paint (null when there is no selection or no bookmark).
     int drawRow(HDC dc, unsigned row, HBRUSH selectionBrush, HBRUSH bookmarkBrush);
     // The whole view painted now.
     void redraw();
@@ -203,8 +203,8 @@ public:
 
     // ---- fields (the persisted options are in OptionFields) ----
     uint32_t backBufferStale;
-    CGdiObject<HBITMAP> backBitmap;  // the view painted off screen, selected into backDC while painting
-    CMemoryDC backDC;
+    CGdiObject<HBITMAP> backBitmap;  // the view painted off screen, kept selected into backDC
+    CMemoryDC backDC;                // holds backBitmap and viewFont: goes before them
     CViewFont viewFont;
     unsigned dpi;                    // the window's DPI: the view font, the bars' pictures and font
     CGdiObject<HFONT> statusbarFont;  // the status bar's font at a DPI other than the system's

@@ -10,6 +10,7 @@
 #include "shell/HexWindow.h"
 #include "shell/Placement.h"
 #include "base/MessageBoxes.h"
+#include "tools/HexdumpCommandLine.h"
 
 namespace {
 HMODULE richEdit = nullptr;
@@ -71,8 +72,7 @@ void tameStoredPlacement(CHexWindow& e) {
 
 void showFrame() {
     tameStoredPlacement(*theEditor);
-    theFrame->setPosition(theEditor->windowX, theEditor->windowY);
-    theFrame->setSize(theEditor->windowWidth, theEditor->windowHeight);
+    theFrame->setPlacement(theEditor->windowX, theEditor->windowY, theEditor->windowWidth, theEditor->windowHeight);
     SetWindowTextA(theFrame->hwnd, "Velmor - [Untitled]");
     ShowWindow(theFrame->hwnd, int(theEditor->windowState));
     UpdateWindow(theFrame->hwnd);
@@ -109,6 +109,7 @@ void stopEditor() {
 }
 
 int runVelmor(HINSTANCE instance, const char* commandLine) {
+    if (isHexdumpCommandLine(commandLine)) return runHexdumpCommandLine(commandLine);
     if (!startEditor(instance)) return -1;
     if (!createFrameWindow()) return -1;
     showFrame();

@@ -113,11 +113,18 @@ void CHexWindow::updateStatusbar() {
     const StatusFit fit = fitStatusParts(full, width, [&](int part, const std::string& text) {
         return partNeed(measure, part, text, grip);
     });
+    // Under Wine the bar repaints itself at once on every text and every set
+    // of parts it is given (some milliseconds each): they go in with its
+    // drawing off, then what changed is painted in one go.
+    const bool drawn = IsWindowVisible(statusbar.hwnd) != FALSE;
+    if (drawn) SendMessageA(statusbar.hwnd, WM_SETREDRAW, FALSE, 0);
+    RECT changed = {0, 0, 0, 0};
     int edges[3] = {0, 0, 0};
     if (SendMessageA(statusbar.hwnd, SB_GETPARTS, 3, reinterpret_cast<LPARAM>(edges)) != 3 ||
         edges[0] != fit.edges[0] || edges[1] != fit.edges[1] || (edges[2] != fit.edges[2] && edges[2] != -1)) {
         int set[3] = {fit.edges[0], fit.edges[1], -1};  // the last part to the bar's end
         SendMessageA(statusbar.hwnd, SB_SETPARTS, 3, reinterpret_cast<LPARAM>(set));
+        GetClientRect(statusbar.hwnd, &changed);
     }
     for (int part = 2; part >= 0; --part) {
         // The whole text as the part's tool tip, also where it is shortened.
@@ -131,6 +138,16 @@ void CHexWindow::updateStatusbar() {
         if (statusTexts[part] == fit.shown[part]) continue;
         statusbar.setText(part, "%s", fit.shown[part].c_str());
         statusTexts[part] = fit.shown[part];
+        RECT r;
+        if (SendMessageA(statusbar.hwnd, SB_GETRECT, WPARAM(part), reinterpret_cast<LPARAM>(&r)))
+            UnionRect(&changed, &changed, &r);
+    }
+    if (drawn) {
+        SendMessageA(statusbar.hwnd, WM_SETREDRAW, TRUE, 0);
+        if (!IsRectEmpty(&changed)) {
+            InvalidateRect(statusbar.hwnd, &changed, FALSE);
+            UpdateWindow(statusbar.hwnd);
+        }
     }
     for (int part = 0; part < 3; ++part) statusFullTexts[part] = std::move(full[part]);
     statusFitWidth = width;

@@ -42,17 +42,13 @@ void CWindow::destroy() {
     hwnd = nullptr;
 }
 
-void CWindow::setPosition(int x, int y) {
+// Coordinates travel as 16-bit words; sign-extend them back so a frame on a
+// monitor left of or above the primary one keeps its place.
+void CWindow::setPlacement(int x, int y, int cx, int cy) {
     if (!hwnd) return;
-    // Coordinates travel as 16-bit words; sign-extend them back so a frame
-    // on a monitor left of or above the primary one keeps its place.
-    SetWindowPos(hwnd, nullptr, short(x), short(y), 0, 0, SWP_NOSIZE | SWP_NOZORDER);
-}
-
-void CWindow::setSize(int cx, int cy) {
-    if (!hwnd) return;
-    SetWindowPos(hwnd, nullptr, 0, 0, (unsigned short)cx, (unsigned short)cy,
-                 SWP_NOMOVE | SWP_NOZORDER);
+    // One move for place and size (each move costs milliseconds under Wine,
+    // even of a hidden window).
+    SetWindowPos(hwnd, nullptr, short(x), short(y), (unsigned short)cx, (unsigned short)cy, SWP_NOZORDER);
 }
 
 RECT CWindow::clientRect() const {

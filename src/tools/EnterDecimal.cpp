@@ -8,33 +8,12 @@
 #include "base/Dialog.h"
 #include "base/NumberEntry.h"
 #include "tools/EditorAccess.h"
+#include "tools/ValueFills.h"
 #include "tools/ValueText.h"
 
 namespace {
 
 unsigned fieldLimit(unsigned size) { return size == 1 ? 3 : size == 2 ? 5 : 10; }
-
-// Writes times copies of the size-byte pattern from offset in one store
-// operation: a memset for bytes, else the pattern doubled by memcpy in
-// cache-sized steps.
-int writeRepeated(CDocument& store, uint32_t offset, const uint8_t* pattern, unsigned size, uint32_t times) {
-    const uint32_t total = times * size;  // checked against the document before
-    return store.overwriteFilled(offset, total, [&](uint8_t* at) {
-        if (size == 1) {
-            std::memset(at, pattern[0], total);
-            return true;
-        }
-        std::memcpy(at, pattern, size);
-        uint32_t done = size;
-        const uint32_t step = 1u << 20;  // a multiple of 4: the pattern stays aligned
-        while (done < total) {
-            uint32_t n = std::min(total - done, std::min(done, step) / size * size);
-            std::memcpy(at + done, at, n);
-            done += n;
-        }
-        return true;
-    });
-}
 
 class CEnterDecimalDialog : public CDialog {
 public:
@@ -101,7 +80,7 @@ private:
         values::encodeValue(value, width, editor.options().bigEndian, pattern);
         {
             CWaitCursor wait;
-            if (!writeRepeated(editor.document(), offset, pattern, width, uint32_t(times))) return end(-1);
+            if (!values::writeRepeated(editor.document(), offset, pattern, width, uint32_t(times))) return end(-1);
         }
         end(0);
     }

@@ -11,6 +11,7 @@
 #include "tools/MoveCopyPlan.h"
 #include "base/NumberParse.h"
 #include "base/Progress.h"
+#include "tools/ValueFills.h"
 
 namespace {
 
@@ -94,13 +95,9 @@ private:
             } else {
                 // One insert, filled from the source where the opened gap left
                 // it; a cancel closes the gap again.
-                const movecopy::CopySource s = movecopy::copySource(a, len, t);
-                CProgressDialog* shown = progress ? &*progress : nullptr;
-                done = store.insertFilled(t, len, [&](uint8_t* gap) {
-                    const uint8_t* grown = gap - t;
-                    return copyRun(gap, grown + s.headAt, s.headLength, 0, len, shown) &&
-                           copyRun(gap + s.headLength, grown + s.tailAt, len - s.headLength, s.headLength, len, shown);
-                });
+                done = slow ? values::copyBlock(store, a, len, t,
+                                                [&](uint32_t at, uint32_t total) { return progress->step(at, total); })
+                            : values::copyBlock(store, a, len, t);
             }
             outcome = done ? Outcome::Done : slow && progress->cancelled() ? Outcome::Cancelled : Outcome::Failed;
             if (slow) EnableWindow(dlg, TRUE);
@@ -119,24 +116,6 @@ private:
         editor.clearSelection();
         editor.setCaret(t, editor.caretOnLowDigit());
         end(0);
-    }
-
-    // Copies n bytes in chunks, reporting after each one (already bytes of
-    // the total were copied before) when there is a progress dialog; false
-    // once it was cancelled.
-    static bool copyRun(uint8_t* to, const uint8_t* from, uint32_t n, uint32_t already, uint32_t total,
-                        CProgressDialog* progress) {
-        if (!progress) {
-            std::memcpy(to, from, n);
-            return true;
-        }
-        for (uint32_t at = 0; at < n;) {
-            const uint32_t c = n - at < CByteStore::kRotateChunk ? n - at : CByteStore::kRotateChunk;
-            std::memcpy(to + at, from + at, c);
-            at += c;
-            if (!progress->step(already + at, total)) return false;
-        }
-        return true;
     }
 
     EditorAccess& editor;

@@ -25,10 +25,13 @@ void invert(HDC dc, int left, int top, int right, int bottom) {
 
 }  // namespace
 
+// The back buffer keeps its bitmap and the view font selected from its
+// making to its end (selecting them anew at every paint costs under Wine
+// about as much as drawing a tenth of the rows). BeginPaint and EndPaint
+// hide and show the caret themselves.
 void CHexWindow::onPaint() {
     PAINTSTRUCT ps;
     HDC paintDC = BeginPaint(hwnd, &ps);
-    HideCaret(hwnd);
 
     RECT client = {0, 0, 0, 0};
     GetClientRect(hwnd, &client);
@@ -37,14 +40,29 @@ void CHexWindow::onPaint() {
                      client.bottom - statusbar.statusBarHeight() - toolbarH};
 
     if (backBufferStale == 1 && viewRect.right > 0 && viewRect.bottom > 0) {
-        backDC.reset(CreateCompatibleDC(paintDC));
-        backBitmap.reset(CreateCompatibleBitmap(paintDC, viewRect.right, viewRect.bottom));
+        // A layout marks the buffer stale; one of the view's size stays (a
+        // load, a resize of the frame that keeps the view's size).
+        BITMAP held = {};
+        const bool fits = backDC.get() && backBitmap.get() && GetObjectA(backBitmap, sizeof(held), &held) &&
+                          held.bmWidth == viewRect.right && held.bmHeight == viewRect.bottom;
+        if (!fits) {
+            backDC.reset(CreateCompatibleDC(paintDC));
+            backBitmap.reset(CreateCompatibleBitmap(paintDC, viewRect.right, viewRect.bottom));
+            if (backDC.get() && backBitmap.get()) SelectObject(backDC, backBitmap);
+            fontStale = 1;  // the font belongs to the DC just replaced
+        }
         backBufferStale = 0;
-        fontStale = 1;  // the font belongs to the DC just replaced
     }
 
     if (backDC.get() && backBitmap.get() && backBufferStale == 0) {
-        HGDIOBJ keptBitmap = SelectObject(backDC, backBitmap);
+        if (fontStale == 1) {
+            SelectObject(backDC, GetStockObject(SYSTEM_FIXED_FONT));  // the old font out before it goes
+            viewFont.create(backDC, fontPointSize, characterSet, dpi);
+            if (viewFont.font) SelectObject(backDC, viewFont.font);
+            SetBkMode(backDC, TRANSPARENT);
+            fontStale = 0;
+        }
+        SetTextColor(backDC, fontColor);
         {
             CGdiObject<HBRUSH> background(CreateSolidBrush(backgroundColor));
             FillRect(backDC, &viewRect, background);
@@ -76,12 +94,9 @@ void CHexWindow::onPaint() {
 
         updateStatusbar();
         placeCaret(0);
-        ShowCaret(hwnd);
-        SelectObject(backDC, keptBitmap);
     } else {
         updateStatusbar();
         placeCaret(0);
-        ShowCaret(hwnd);
     }
     EndPaint(hwnd, &ps);
 }
@@ -101,14 +116,6 @@ int CHexWindow::drawRow(HDC dc, unsigned row, HBRUSH selectionBrush, HBRUSH book
     const uint32_t lineStart = uint32_t(start);
     auto hx = [&](unsigned i) { return int(g.hexColumnX + i * g.hexCellWidth); };
     auto cx = [&](unsigned i) { return int(g.charColumnX + i * g.charWidth); };
-
-    if (fontStale == 1) {
-        viewFont.create(dc, fontPointSize, characterSet, dpi);
-        SetBkMode(dc, TRANSPARENT);
-        fontStale = 0;
-    }
-    SetTextColor(dc, fontColor);
-    HGDIOBJ keptFont = viewFont.font ? SelectObject(dc, viewFont.font) : nullptr;
 
     char text[view::kRowTextSize];
     size_t n = view::formatOffset(text, showFileOffsets == 1 ? lineStart + document.partialOffset : lineStart);
@@ -134,9 +141,9 @@ int CHexWindow::drawRow(HDC dc, unsigned row, HBRUSH selectionBrush, HBRUSH book
             SetTextColor(dc, selectionFontColor);
             TextOutA(dc, hx(band.first), y, hex + 3 * band.first, int(3 * (band.last - band.first + 1)));
             TextOutA(dc, cx(band.first), y, chars + band.first, int(band.last - band.first + 1));
+            SetTextColor(dc, fontColor);
         }
     }
-    SetTextColor(dc, fontColor);
 
     const unsigned marks = std::min<unsigned>(bookmarkCount, kBookmarkMax);
     if (marks && bookmarkBrush) {
@@ -169,7 +176,6 @@ int CHexWindow::drawRow(HDC dc, unsigned row, HBRUSH selectionBrush, HBRUSH book
         }
     }
 
-    if (keptFont) SelectObject(dc, keptFont);
     return result;
 }
 
