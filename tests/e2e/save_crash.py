@@ -23,7 +23,8 @@ from velmor_e2e import IDNO, IDOK, IDYES, OPTIONS_KEY, Velmor, run, windows, win
 
 MOMENTS = int(os.environ.get("VELMOR_CRASH_MOMENTS", "12"))
 MIB = int(os.environ.get("VELMOR_CRASH_MIB", "64"))
-SLICE = 0.0002  # seconds the program runs between two stops in its last step
+SLICE = 0.0002      # seconds the program runs between two stops in a save's last step
+LONG_SLICE = 0.004  # and before it
 IDC_OK = 1001
 IDC_OP_OFFSET = 1090
 IDC_OP_COUNT = 1074
@@ -84,7 +85,7 @@ class Kind:
         self.backups = backups
         self.link = link            # symbolic link name -> target path below the folder
         self.hard_link = hard_link  # a second name for the target
-        self.start_save = start_save or (lambda campaign, app: campaign.keys(app, "ctrl+s"))
+        self.start_save = start_save or (lambda campaign, app: campaign.keys(app, "ctrl+s", stopped=True))
         self.folders = folders
 
 
@@ -110,6 +111,7 @@ class Campaign:
         self.document_old = read(self.path(k.document))
         self.new = None
         self.shown = None
+        self.before = set()
 
     def path(self, name):
         return os.path.join(self.dir, name)
@@ -138,9 +140,14 @@ class Campaign:
         self.test.apps.append(app)
         return app
 
-    def keys(self, app, *keys):
+    def keys(self, app, *keys, stopped=False):
+        """Keys to the frame; with stopped, the program is stopped (SIGSTOP)
+        before they are sent, so that the save they start begins only when
+        the campaign lets it run."""
         xid = self.wait_x(title_regex(self.shown, self.kind.block), app)
         run(["xdotool", "windowfocus", "--sync", xid], check=False, timeout=10)
+        if stopped:
+            os.kill(app.proc.pid, signal.SIGSTOP)
         run(["xdotool", "key", "--delay", "40"] + list(keys))
 
     def type(self, app, text):
@@ -169,18 +176,19 @@ class Campaign:
         app.proc.kill()
         app.proc.wait(timeout=20)
 
-    def run_in_slices(self, app, until, timeout=60, slices=None):
-        """Lets the program run for short slices, stopped (SIGSTOP) in
-        between, until until() holds while it is stopped, or for a number of
-        slices; it is left stopped."""
+    def run_in_slices(self, app, until, timeout=60, slices=None, slice_seconds=None):
+        """Lets the stopped program run for slices of time, stopped (SIGSTOP)
+        in between, until until() holds while it is stopped, or for a number
+        of slices; it is left stopped. Returns the number of slices."""
         pid = app.proc.pid
         end = time.time() + timeout
         done = 0
         while (slices is None and not until() and time.time() < end) or (slices is not None and done < slices):
             os.kill(pid, signal.SIGCONT)
-            time.sleep(SLICE)
+            time.sleep(slice_seconds or SLICE)
             os.kill(pid, signal.SIGSTOP)
             done += 1
+        return done
 
     def answer_question(self, app):
         """The recovery question: Yes and No in turn."""
@@ -271,8 +279,9 @@ class Campaign:
             self.seen["recovery"] += 1
         if os.environ.get("VELMOR_CRASH_DEBUG"):
             heads = [read(os.path.join(*r))[:8] for r in recovery]
-            print("moment %d: %s, recovery %r" % (moment, "old" if now == self.old else "new" if now == self.new
-                                                  else "torn", heads))
+            print("moment %d: %s, recovery %r, beside %r" % (
+                moment, "old" if now == self.old else "new" if now == self.new else "torn", heads,
+                sorted((n, os.path.getsize(os.path.join(f, n))) for f, n in extra)))
         if self.kind.backups:
             self.test.assertIn(read(self.path(self.kind.target + ".bak")),
                                (self.kind.files[self.kind.target + ".bak"], self.old),
@@ -313,7 +322,7 @@ class Campaign:
         """Whether the save has reached its last step: the recovery file is
         complete (its header, written last, is there), or a temporary holds
         temp_size bytes (it is about to take the target's place)."""
-        for folder, name in self.listing():
+        for folder, name in self.listing() - self.before:
             path = os.path.join(folder, name)
             try:
                 if name.endswith(".velmor-save"):
@@ -326,17 +335,25 @@ class Campaign:
                 pass
         return False
 
-    def _run(self):
-        target = self.path(self.kind.target)
-        # An uninterrupted save first: how long it takes, when it reaches its
-        # last step, and what it writes.
+    def begin_save(self):
+        """Starts the program on the document, edits it and starts the save,
+        which waits for the program to be let run; returns the program and
+        the target's state before."""
         app, _ = self.open_document()
         self.edit(app)
-        before = os.stat(target)
-        stat_before = (before.st_ino, before.st_mtime_ns, before.st_size)
-        t0 = time.time()
+        st = os.stat(self.path(self.kind.target))
+        self.before = self.listing()  # a temporary left by the kill before is no sign of this save
         self.kind.start_save(self, app)
-        temp_size, t_marker = 0, None
+        return app, (st.st_ino, st.st_mtime_ns, st.st_size)
+
+    def _run(self):
+        target = self.path(self.kind.target)
+        # An uninterrupted save first: what it writes, and whether it writes
+        # in place behind a recovery file or into a temporary.
+        app, stat_before = self.begin_save()
+        t0 = time.time()
+        os.kill(app.proc.pid, signal.SIGCONT)
+        temp_size, recovery_kind = 0, False
         while not self.written(stat_before) and time.time() < t0 + 120:
             for folder, name in self.listing():
                 if name.endswith(".velmor-tmp") and ours(name, os.path.basename(self.kind.target)):
@@ -344,68 +361,51 @@ class Campaign:
                         temp_size = max(temp_size, os.path.getsize(os.path.join(folder, name)))
                     except OSError:
                         pass
-            if t_marker is None and self.marker(0):
-                t_marker = time.time() - t0
+                recovery_kind = recovery_kind or name.endswith(".velmor-save")
             time.sleep(0.002)
         length = time.time() - t0
         self.new = read(target)
         self.test.assertNotEqual(self.new, self.old)
         self.kill(app)
         self.reset()
-        recovery_kind = t_marker is not None
-        if not recovery_kind:
-            t_marker = length * 0.8  # about when the temporary is complete
-        last_step = lambda: self.marker(temp_size if not recovery_kind else 0)  # noqa: E731
+        last_step = lambda: self.marker(0 if recovery_kind else temp_size)  # noqa: E731
 
-        # The same save again, run in slices from its start: how many slices
-        # its last step takes (the target written in place, or the temporary
-        # put in its place), a few milliseconds that no timer could hit.
-        app, _ = self.open_document()
-        self.edit(app)
-        before = os.stat(target)
-        stat_before = (before.st_ino, before.st_mtime_ns, before.st_size)
-        self.kind.start_save(self, app)
-        self.run_in_slices(app, last_step, 3 * length + 5)
+        # The same save run in slices: how many long slices until its last
+        # step (the target written in place, or the temporary put in its
+        # place), and how many short ones that step takes, a few
+        # milliseconds that no timer could hit.
+        app, stat_before = self.begin_save()
+        first_slices = self.run_in_slices(app, last_step, 3 * length + 10, slice_seconds=LONG_SLICE)
         last_slices = 0
         while not self.written(stat_before) and last_slices < 20000:
             self.run_in_slices(app, None, slices=1)
             last_slices += 1
         self.kill(app)
         self.reset()
+        if os.environ.get("VELMOR_CRASH_DEBUG"):
+            print("calibrated: %d long slices to the last step (temporary of %d bytes), then %d"
+                  % (first_slices, temp_size, last_slices))
 
         had_recovery = False
         early = (MOMENTS + 1) // 2
+        late = MOMENTS - early
         for moment in range(MOMENTS + 1):
-            app, answer = self.open_document()
             if moment > 0:
+                app, answer = self.open_document()
                 self.check_after_start(answer, had_recovery, moment - 1)
+                self.kill(app)
             if moment == MOMENTS:
-                self.kill(app)
                 break
-            if read(self.path(self.kind.document)) != self.document_old:
-                # The document was read as the save left it: read it as it
-                # was before, so that the save writes the same new contents.
-                self.kill(app)
-                self.reset()
-                app, _ = self.open_document()
             self.reset()
-            self.edit(app)
-            t0 = time.time()
-            self.kind.start_save(self, app)
+            app, _ = self.begin_save()
             if moment < early:
                 # Spread over the save until its last step.
-                kill_at = t0 + t_marker * (moment + 0.5) / early
+                self.run_in_slices(app, None, slices=round(first_slices * (moment + 0.5) / early),
+                                   slice_seconds=LONG_SLICE)
             else:
-                # Spread over the last step: the program runs in slices,
-                # stopped in between, and is killed while stopped a spread
-                # number of slices after the step began.
-                self.run_in_slices(app, last_step, 3 * length + 5)
-                late = MOMENTS - early
-                slices = round(last_slices * 1.2 * (moment - early) / max(1, late - 1))
-                self.run_in_slices(app, None, slices=slices)
-                kill_at = 0
-            while time.time() < kill_at:
-                time.sleep(0.001)
+                # Spread over the last step, from when it begins.
+                self.run_in_slices(app, last_step, 3 * length + 10, slice_seconds=LONG_SLICE)
+                self.run_in_slices(app, None, slices=round(last_slices * 1.2 * (moment - early) / max(1, late - 1)))
             self.kill(app)
             had_recovery, temps = self.check_after_kill(moment)
             # Each save first clears what the killed ones before it left.
@@ -429,8 +429,23 @@ def save_selection_onto(other):
         save = app.wait(cls="#32770", title_prefix="Save")
         app.set_text(save, FILE_NAME_FIELD, winpath(campaign.path(other)))
         app.press(save, IDOK)
-        app.confirm_overwrite(save)
+        confirm_stopped(app, save)
     return start
+
+
+def confirm_stopped(app, save_dialog):
+    """Yes to the question whether to replace the file, given while the
+    program is stopped: the save begins when the campaign lets it run."""
+    end = time.time() + 10
+    while time.time() < end:
+        boxes = [w for w in windows() if w["class"] == "#32770" and w["hwnd"] != save_dialog["hwnd"]
+                 and any(c["id"] == IDYES for c in w["controls"])]
+        if boxes:
+            os.kill(app.proc.pid, signal.SIGSTOP)
+            app.press(boxes[0], IDYES)
+            return
+        time.sleep(0.1)
+    raise AssertionError("no question whether to replace the file")
 
 
 def export_hexdump_onto(other, last):
@@ -446,7 +461,7 @@ def export_hexdump_onto(other, last):
         save = app.wait_dialog("Save As")
         app.set_text(save, FILE_NAME_FIELD, winpath(campaign.path(other)))
         app.press(save, IDOK)
-        app.confirm_overwrite(save)
+        confirm_stopped(app, save)
     return start
 
 
