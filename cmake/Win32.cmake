@@ -166,10 +166,28 @@ target_link_libraries(velmor_probe PRIVATE ole32 uuid shell32)
 set_target_properties(velmor_probe PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
 find_program(PYTHON3 python3 REQUIRED)
 file(GLOB E2E_TESTS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/e2e/test_*.py)
+# The crash campaigns start the program a few hundred times and mostly wait
+# for it: they get a Wine environment and display of their own, so that they
+# run beside the other end-to-end tests instead of after them.
+set(VELMOR_CAMPAIGN_TESTENV ${CMAKE_BINARY_DIR}/testenv-campaigns)
+add_test(NAME wine.campaigns.start COMMAND ${VELMOR_WINEENV} --state ${VELMOR_CAMPAIGN_TESTENV} start)
+set_tests_properties(wine.campaigns.start PROPERTIES FIXTURES_SETUP wine_campaigns)
+add_test(NAME wine.campaigns.stop COMMAND ${VELMOR_WINEENV} --state ${VELMOR_CAMPAIGN_TESTENV} stop)
+set_tests_properties(wine.campaigns.stop PROPERTIES FIXTURES_CLEANUP wine_campaigns)
 foreach(src ${E2E_TESTS})
   get_filename_component(name ${src} NAME_WE)
   string(REGEX REPLACE "^test_" "" short ${name})
-  add_test(NAME e2e.${short} COMMAND ${VELMOR_WINEENV} --state ${VELMOR_TESTENV} run ${PYTHON3} ${src})
-  set_tests_properties(e2e.${short} PROPERTIES FIXTURES_REQUIRED wine RUN_SERIAL TRUE TIMEOUT 300
+  if(short MATCHES "crash")
+    set(state ${VELMOR_CAMPAIGN_TESTENV})
+    set(fixture wine_campaigns)
+    set(lock campaign_display)
+  else()
+    set(state ${VELMOR_TESTENV})
+    set(fixture wine)
+    set(lock display)
+  endif()
+  add_test(NAME e2e.${short} COMMAND ${VELMOR_WINEENV} --state ${state} run ${PYTHON3} ${src})
+  # One at a time on each display: the tests use its keyboard focus and pointer.
+  set_tests_properties(e2e.${short} PROPERTIES FIXTURES_REQUIRED ${fixture} RESOURCE_LOCK ${lock} TIMEOUT 300
     ENVIRONMENT "VELMOR_BUILD=${CMAKE_BINARY_DIR};VELMOR_SOURCE=${CMAKE_SOURCE_DIR};PYTHONDONTWRITEBYTECODE=1")
 endforeach()
