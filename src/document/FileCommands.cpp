@@ -47,9 +47,9 @@ void executeFileCommand(CHexWindow& e, unsigned) {
 }
 
 int saveSelectionTo(CHexWindow& e, const char* target) {
-    uint32_t anchor = e.selectionAnchor, end = uint32_t(e.selectionEnd);
-    uint32_t lo = anchor < end ? anchor : end, hi = anchor < end ? end : anchor;
-    uint32_t size = e.document.getSize();
+    const uint64_t anchor = e.selectionAnchor, end = uint64_t(e.selectionEnd);
+    const uint64_t lo = anchor < end ? anchor : end, hi = anchor < end ? end : anchor;
+    const uint64_t size = e.document.getSize();
     if (!e.selectionActive || e.document.empty() || e.selectionEnd < 0 || hi >= size - 1) return 0;
     CWaitCursor wait;
     // Written the way Save writes: through a symbolic link into the file it
@@ -57,7 +57,7 @@ int saveSelectionTo(CHexWindow& e, const char* target) {
     // had), never leaving a half-written target.
     char path[kPathSize];
     if (!finalFilePath(target, path, sizeof(path))) copyPath(path, target);
-    return writeFileSafely(e.hwnd, path, e.document, lo, uint64_t(hi) - lo + 1);
+    return writeFileSafely(e.hwnd, path, e.document, lo, hi - lo + 1);
 }
 
 void saveSelectionCommand(CHexWindow& e, unsigned) {

@@ -49,7 +49,7 @@ int insertFileAtCaret(CHexWindow& e, const char* name) {
         return 0;
     }
     const uint32_t count = uint32_t(size.QuadPart);
-    const uint32_t at = uint32_t(e.caretOffset);
+    const uint64_t at = uint64_t(e.caretOffset);
 
     ReadOutcome outcome = ReadOutcome::Done;
     int inserted = 0;

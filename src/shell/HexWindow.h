@@ -17,6 +17,7 @@
 #include "shell/ToolAccess.h"
 #include "tools/BookmarkList.h"
 #include "tools/SearchChoices.h"
+#include "view/ViewMath.h"
 
 class CWindow {
 public:
@@ -119,6 +120,12 @@ public:
     // paint on the focus's return already shows the new settings.
     void applyViewOptions();
     unsigned short visibleLines();
+    // The rows on the scroll bar, and the top row set through them (clamped
+    // to the last top row; the bar shows it).
+    view::ScrollMap scrollMap();
+    void setTopRow(int64_t row);
+    // Hex digits of the offset column for the last offset shown.
+    unsigned offsetColumnDigits() const;
     void scrollView(unsigned code);
     void onMouseWheel(WPARAM wParam);
     void onAutoScrollTimer();
@@ -144,7 +151,7 @@ public:
     // Only the caret part of restoreCaret.
     void makeCaret();
     void placeCaret(int scrollIntoView);
-    void setSelection(uint32_t anchor, uint32_t end);
+    void setSelection(uint64_t anchor, uint64_t end);
     void clearSelection();
     void onLButtonDown(unsigned x, unsigned y);
     void onMouseMove(WPARAM keys, unsigned x, unsigned y);
@@ -190,7 +197,7 @@ public:
 
     // Convenience predicates used by guards and menus.
     bool documentEmpty() const { return document.getSize() <= 1; }
-    bool caretOnByte() const { return uint32_t(caretOffset) < document.getSize() - 1; }
+    bool caretOnByte() const { return uint64_t(caretOffset) < document.getSize() - 1; }
     bool untitled() const;
     // A selection with both ends set (not just the button held down in the view).
     bool hasSelectionEnds() const {
@@ -212,7 +219,7 @@ public:
     uint16_t hexColumnX;
     uint16_t hexCellWidth;
     uint16_t charColumnX;
-    uint32_t topOffset;
+    uint64_t topOffset;  // the first byte of the top row
     uint16_t autoScrollY;
     uint32_t autoScrollTimerOn;
     uint32_t readOnly;
@@ -224,10 +231,10 @@ public:
     uint8_t* lastSearch;
     uint32_t lastSearchLength;
     uint32_t lastSearchMatchCase;
-    int32_t caretOffset;
+    int64_t caretOffset;
     CDocument document;
-    uint32_t selectionAnchor;
-    int32_t selectionEnd;
+    uint64_t selectionAnchor;
+    int64_t selectionEnd;
     uint32_t overwriteMode;
     Bookmark bookmarks[kBookmarkMax];
     uint16_t bookmarkCount;

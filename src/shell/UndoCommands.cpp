@@ -19,7 +19,7 @@ void CHexWindow::undoLastChange(bool redo) {
     }
     // The caret goes to the change, and the bytes it brought are selected.
     clearSelection();
-    caretOffset = int32_t(change.pos);
+    caretOffset = int64_t(change.pos);
     caretLowNibble = 0;
     if (document.atSavedState()) clearModified();
     else markModified();

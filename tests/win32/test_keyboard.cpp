@@ -358,7 +358,7 @@ TEST_F(Keyboard, SelectionKeysDoNothingInAnEmptyDocument) {
         key(k.first, k.second);
         EXPECT_EQ(ed().selectionActive, 0u) << k.first;
         EXPECT_EQ(ed().selectionEnd, -1);
-        EXPECT_EQ(ed().selectionAnchor, 0xFFFFFFFFu);
+        EXPECT_EQ(ed().selectionAnchor, kNoAnchor);
     }
 }
 
