@@ -71,10 +71,10 @@ int insertFileAtCaret(CHexWindow& e, const char* name) {
         else if (outcome == ReadOutcome::Done) showErrorBox(e.hwnd, "Not enough free memory avaible!");
         return 0;
     }
+    // The document's change has marked the title, the layout and the view;
+    // an empty file changes no byte and marks the document all the same.
     e.markModified();
-    e.updateLayout();
     e.placeCaret(1);
-    e.redraw();
     return 1;
 }
 

@@ -168,10 +168,15 @@ public:
     EditorAccess& tools() { return toolAccess; }
 
     // Following the document (shell/DocumentChanges.cpp): every change marks
-    // the title modified, gives the scroll bar a new range when the size
-    // changed and marks the view for one repaint, which the command's end
-    // or the message loop gives.
+    // the title modified, lays the offset column and the scroll bar out
+    // again when the size changed, and marks the view (with its status bar)
+    // and the toolbar stale. No handler does any of this by hand.
     void onDocumentChange(const DocumentChange& change);
+    // What the changes left stale, given once at the end of the input that
+    // made them (a command, a typed character, a status bar click): the
+    // toolbar's states and one repaint of the view and the status bar.
+    // reuseClipboardLook as for updateToolbarButtons.
+    void showDocumentChanges(bool reuseClipboardLook = true);
     // While one exists the document's changes are not followed: a load or a
     // new document replaces the bytes whole and refreshes the view once.
     class QuietDocument {
@@ -258,6 +263,8 @@ public:
     int clipboardSeenEmpty = 1;
     // QuietDocument scopes open now.
     uint32_t documentQuiet = 0;
+    // A change since the toolbar's states were last given.
+    bool toolbarStale = false;
     CToolAccess toolAccess{*this};
 };
 

@@ -183,8 +183,6 @@ void CHexWindow::onStatusbarClick(int left) {
                 CDocumentStep step(document);  // each click one undo step
                 document.writeByte(at, status::toggleBitDigit(document.byteAt(at), target.arg));
             }
-            markModified();
-            updateToolbarButtons();  // Undo has a step now
             reportUnrecordedChange();
         }
         break;
@@ -197,7 +195,6 @@ void CHexWindow::onStatusbarClick(int left) {
             CDocumentStep step(document);
             showEnterDecimal(tools(), unsigned(target.arg));
         }
-        updateToolbarButtons();
         reportUnrecordedChange();
         break;
     case Action::ToggleCharset:
@@ -209,10 +206,13 @@ void CHexWindow::onStatusbarClick(int left) {
     case Action::TypingModeBackward: status::stepTypingMode(readOnly, overwriteMode, false); break;
     case Action::None: break;
     }
-    redraw();
+    // A mode the click changed, or the byte it changed.
+    invalidate();
+    showDocumentChanges(false);
 }
 
 void CHexWindow::updateToolbarButtons(bool reuseClipboardLook) {
+    toolbarStale = false;
     HWND bar = toolbar.hwnd;
     if (!bar) return;
     EditorState state = snapshotOf(*this, !reuseClipboardLook);

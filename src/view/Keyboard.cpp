@@ -53,13 +53,12 @@ void CHexWindow::onChar(unsigned ch) {
     if (!typed) return;
     reportUnrecordedChange();
 
+    // The document's change has marked the title, the scroll range and the
+    // view; the caret scrolls into view and all of it is shown in one paint.
     // Typing leaves the clipboard alone: Paste only needs a new look when
     // the clipboard's sequence number says something else changed it.
-    updateToolbarButtons(true);
-    markModified();
-    updateScrollRange();
     placeCaret(1);
-    redraw();
+    showDocumentChanges(true);
 }
 
 // Changes the document at the caret for one typed character; false (after
@@ -218,8 +217,6 @@ void CHexWindow::backspace() {
         return;
     }
     --caretOffset;
-    markModified();
-    updateScrollRange();
     placeCaret(1);
-    redraw();
+    // The command's end paints what the removal left stale.
 }
