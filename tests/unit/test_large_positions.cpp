@@ -11,6 +11,7 @@
 #include "tools/BookmarkList.h"
 #include "tools/CopyRange.h"
 #include "tools/GotoMath.h"
+#include "tools/Hexdump.h"
 #include "tools/MoveCopyPlan.h"
 #include "tools/ValueText.h"
 #include "view/RowText.h"
@@ -230,4 +231,28 @@ TEST(LargePositions, ScrollMapOf2To40RowsReachesTheLastRowExactly) {
     EXPECT_EQ(view::scrollRowTarget(7, 12345, page, 0, maxTop), int64_t(maxTop));          // SB_BOTTOM
     EXPECT_EQ(view::scrollRowTarget(5, 12345, page, 777, maxTop), 777);                   // SB_THUMBTRACK
     EXPECT_EQ(view::totalLines(16 * kTiB + 1, 16), kTiB + 1);
+}
+
+TEST(LargePositions, HexdumpOffsetsAndSizesBeyond4GiB) {
+    // Bytes far into a large document, a line split across the reader's
+    // 4096-byte spans, with the offsets they have there.
+    CFarSpans doc(6 * kTiB);
+    const uint64_t first = 3 * kTiB + 4096 - 8;
+    hexdump::Range range{&doc, first, first + 19, 16, 0, hexdump::Layout::Default};
+    hexdump::CFormatter formatter(range);
+    std::string text(hexdump::kMinRoom * 4, '\0');
+    text.resize(formatter.next(&text[0], text.size()));
+    EXPECT_EQ(text,
+              "30000000ff8   f8 f9 fa fb  fc fd fe ff  00 01 02 03  04 05 06 07   \xf8\xf9\xfa\xfb\xfc\xfd\xfe\xff........\r\n"
+              "30000001008   08 09 0a 0b" + std::string(3 * 12 + 3, ' ') + "   ....");
+    EXPECT_EQ(hexdump::textSize(range), text.size());
+    // A partial block's file offsets are added before the digits are counted.
+    range.first = 0;
+    range.last = 15;
+    range.base = 0xFFFFFFFFFFFFFFF0ull;
+    EXPECT_EQ(hexdump::textSize(range), 16u + 3 + 50 + 3 + 16);  // sixteen digits
+    // A gigabyte at 16 bytes a line, every offset with eleven digits.
+    hexdump::Range far{nullptr, 5 * kTiB, 5 * kTiB + (1ull << 30) - 1, 16, 0, hexdump::Layout::Default};
+    const uint64_t lines = (1ull << 30) / 16;
+    EXPECT_EQ(hexdump::textSize(far), lines * (11 + 72) + 2 * (lines - 1));
 }
