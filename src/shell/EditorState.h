@@ -19,7 +19,7 @@ struct EditorState {
     bool toolbarVisible = false;
     bool statusbarVisible = false;
     unsigned bookmarkCount = 0;
-    int32_t caretOffset = 0;
+    int64_t caretOffset = 0;
     bool canUndo = false;         // the history has a step to undo
     bool canRedo = false;         // ... or to redo
 };

@@ -17,6 +17,7 @@
 #include "shell/ToolAccess.h"
 #include "tools/BookmarkList.h"
 #include "tools/SearchChoices.h"
+#include "view/ViewMath.h"
 
 class CWindow {
 public:
@@ -119,6 +120,12 @@ public:
     // paint on the focus's return already shows the new settings.
     void applyViewOptions();
     unsigned short visibleLines();
+    // The rows on the scroll bar, and the top row set through them (clamped
+    // to the last top row; the bar shows it).
+    view::ScrollMap scrollMap();
+    void setTopRow(int64_t row);
+    // Hex digits of the offset column for the last offset shown.
+    unsigned offsetColumnDigits() const;
     void scrollView(unsigned code);
     void onMouseWheel(WPARAM wParam);
     void onAutoScrollTimer();
@@ -144,7 +151,7 @@ public:
     // Only the caret part of restoreCaret.
     void makeCaret();
     void placeCaret(int scrollIntoView);
-    void setSelection(uint32_t anchor, uint32_t end);
+    void setSelection(uint64_t anchor, uint64_t end);
     void clearSelection();
     void onLButtonDown(unsigned x, unsigned y);
     void onMouseMove(WPARAM keys, unsigned x, unsigned y);
@@ -161,10 +168,15 @@ public:
     EditorAccess& tools() { return toolAccess; }
 
     // Following the document (shell/DocumentChanges.cpp): every change marks
-    // the title modified, gives the scroll bar a new range when the size
-    // changed and marks the view for one repaint, which the command's end
-    // or the message loop gives.
+    // the title modified, lays the offset column and the scroll bar out
+    // again when the size changed, and marks the view (with its status bar)
+    // and the toolbar stale. No handler does any of this by hand.
     void onDocumentChange(const DocumentChange& change);
+    // What the changes left stale, given once at the end of the input that
+    // made them (a command, a typed character, a status bar click): the
+    // toolbar's states and one repaint of the view and the status bar.
+    // reuseClipboardLook as for updateToolbarButtons.
+    void showDocumentChanges(bool reuseClipboardLook = true);
     // While one exists the document's changes are not followed: a load or a
     // new document replaces the bytes whole and refreshes the view once.
     class QuietDocument {
@@ -194,7 +206,7 @@ public:
 
     // Convenience predicates used by guards and menus.
     bool documentEmpty() const { return document.getSize() <= 1; }
-    bool caretOnByte() const { return uint32_t(caretOffset) < document.getSize() - 1; }
+    bool caretOnByte() const { return uint64_t(caretOffset) < document.getSize() - 1; }
     bool untitled() const;
     // A selection with both ends set (not just the button held down in the view).
     bool hasSelectionEnds() const {
@@ -218,7 +230,7 @@ public:
     uint16_t hexColumnX;
     uint16_t hexCellWidth;
     uint16_t charColumnX;
-    uint32_t topOffset;
+    uint64_t topOffset;  // the first byte of the top row
     uint16_t autoScrollY;
     uint32_t autoScrollTimerOn;
     uint32_t readOnly;
@@ -227,10 +239,10 @@ public:
     uint32_t caretLowNibble;
     uint32_t selectionActive;
     uint32_t showFileOffsets;
-    int32_t caretOffset;
+    int64_t caretOffset;
     CDocument document;
-    uint32_t selectionAnchor;
-    int32_t selectionEnd;
+    uint64_t selectionAnchor;
+    int64_t selectionEnd;
     uint32_t overwriteMode;
     Bookmark bookmarks[kBookmarkMax];
     uint16_t bookmarkCount;
@@ -258,6 +270,8 @@ public:
     int clipboardSeenEmpty = 1;
     // QuietDocument scopes open now.
     uint32_t documentQuiet = 0;
+    // A change since the toolbar's states were last given.
+    bool toolbarStale = false;
     CToolAccess toolAccess{*this};
 };
 

@@ -136,14 +136,14 @@ unsigned toolbarRules(const EditorState& state, ItemRule* out) {
     return pickRules(kEditMenu, kToolbarItems, sizeof(kToolbarItems) / sizeof(kToolbarItems[0]), state, out);
 }
 
-void bookmarkText(unsigned index, uint32_t offset, const char* name, unsigned nameSize,
+void bookmarkText(unsigned index, uint64_t offset, const char* name, unsigned nameSize,
                   char* buffer, unsigned size) {
     if (!buffer || size == 0) return;
     size_t length = name ? strnlen(name, nameSize) : 0;
     if (length > 0)
-        std::snprintf(buffer, size, "&%u 0x%x : %.*s", index + 1, unsigned(offset), int(length), name);
+        std::snprintf(buffer, size, "&%u 0x%llx : %.*s", index + 1, (unsigned long long)offset, int(length), name);
     else
-        std::snprintf(buffer, size, "&%u 0x%x", index + 1, unsigned(offset));
+        std::snprintf(buffer, size, "&%u 0x%llx", index + 1, (unsigned long long)offset);
 }
 
 void recentFileText(unsigned index, const char* path, char* buffer, unsigned size) {

@@ -21,10 +21,10 @@ status::State statusStateOf(const CHexWindow& e) {
     status::State s;
     s.bytes = e.document.getKind() < 0 ? nullptr : &e.document;
     s.size = e.document.slotCount();
-    s.caretOffset = uint32_t(e.caretOffset);
+    s.caretOffset = uint64_t(e.caretOffset);
     s.selectionActive = e.selectionActive == 1;
     s.selectionAnchor = e.selectionAnchor;
-    s.selectionEnd = uint32_t(e.selectionEnd);
+    s.selectionEnd = uint64_t(e.selectionEnd);
     s.unsignedMode = e.dataMode == 1;
     s.littleEndian = e.binaryMode == 1;
     s.oemCharset = e.characterSet != 0;
@@ -214,13 +214,11 @@ void CHexWindow::onStatusbarClick(int left) {
     case Action::CharacterSetDialog: executeCommand(cmd::kCharacterSet); break;
     case Action::ToggleBit:
         if (caretOnByte()) {
-            const uint32_t at = uint32_t(caretOffset);
+            const uint64_t at = uint64_t(caretOffset);
             {
                 CDocumentStep step(document);  // each click one undo step
                 document.writeByte(at, status::toggleBitDigit(document.byteAt(at), target.arg));
             }
-            markModified();
-            updateToolbarButtons();  // Undo has a step now
             reportUnrecordedChange();
         }
         break;
@@ -233,7 +231,6 @@ void CHexWindow::onStatusbarClick(int left) {
             CDocumentStep step(document);
             showEnterDecimal(tools(), unsigned(target.arg));
         }
-        updateToolbarButtons();
         reportUnrecordedChange();
         break;
     case Action::ToggleCharset:
@@ -245,10 +242,13 @@ void CHexWindow::onStatusbarClick(int left) {
     case Action::TypingModeBackward: status::stepTypingMode(readOnly, overwriteMode, false); break;
     case Action::None: break;
     }
-    redraw();
+    // A mode the click changed, or the byte it changed.
+    invalidate();
+    showDocumentChanges(false);
 }
 
 void CHexWindow::updateToolbarButtons(bool reuseClipboardLook) {
+    toolbarStale = false;
     HWND bar = toolbar.hwnd;
     if (!bar) return;
     EditorState state = snapshotOf(*this, !reuseClipboardLook);

@@ -58,7 +58,7 @@ unsigned CToolAccess::bookmarkCount() const { return editor.bookmarkCount; }
 const Bookmark& CToolAccess::bookmark(unsigned index) const { return editor.bookmarks[index]; }
 
 BookmarkError CToolAccess::addBookmark(uint64_t offset, const char* name) {
-    const BookmarkError error = ::addBookmark(editor.bookmarks, &editor.bookmarkCount, kBookmarkMax, uint32_t(offset), name);
+    const BookmarkError error = ::addBookmark(editor.bookmarks, &editor.bookmarkCount, kBookmarkMax, offset, name);
     if (error == BookmarkError::None) editor.redraw();
     return error;
 }

@@ -21,11 +21,10 @@ public:
 
 private:
     BOOL onInit() override {
-        const uint32_t at = uint32_t(editor.caret());
+        const uint64_t at = editor.caret();
         char text[32];
-        std::snprintf(text, sizeof(text), "x%x", unsigned(at));
-        limitText(IDC_ED_OFFSET, 10);
-        setText(IDC_ED_OFFSET, text);
+        limitText(IDC_ED_OFFSET, positionFieldLimit(editor.document().size()));
+        setText(IDC_ED_OFFSET, values::offsetFieldText(at).c_str());
         // The unsigned value of the preselected size, in the binary mode's
         // order, so that OK without an edit writes the same bytes back.
         uint8_t bytes[8] = {};
@@ -67,10 +66,10 @@ private:
         const int times = int(GetDlgItemInt(dlg, IDC_ED_TIMES, &read, TRUE));
         if (!read || times <= 0) return refuse(IDC_ED_TIMES, "Number of times must be greater then 0!");
         if (text(IDC_ED_OFFSET).empty()) return refuse(IDC_ED_OFFSET, "You have to enter an offset first!");
-        const uint32_t offset = number(IDC_ED_OFFSET);
-        if (offset == kInvalidNumber) return;
+        const uint64_t length = editor.document().size();
+        uint64_t offset;
+        if (!position(IDC_ED_OFFSET, length, &offset)) return;
 
-        const uint32_t length = uint32_t(editor.document().size());
         if (!values::decimalRangeFits(offset, width, times, length)) {
             refuse(IDC_ED_OFFSET, times == 1 ? "There is not enough place to write decimal!"
                                              : "There is not enough place to write decimals!");

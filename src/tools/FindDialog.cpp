@@ -115,7 +115,7 @@ private:
             pattern = wide.get();
             length = wideLength;
         }
-        const uint64_t hit = searchDocument(e.document(), uint32_t(e.caret()), matchCase, length, pattern, downwards);
+        const uint64_t hit = searchDocument(e.document(), e.caret(), matchCase, length, pattern, downwards);
         SearchChoices& c = e.searchChoices();
         if (!c.lastSearch.remember(pattern, length, matchCase)) return fail(kNoMemory);
         c.lastSearchWidened = unicode;
@@ -141,11 +141,11 @@ void findNext(EditorAccess& e, bool forward) {
         e.runCommand(ID_CMD_FIND);
         return;
     }
-    uint32_t start = uint32_t(e.caret());
+    uint64_t start = e.caret();
     SelectionEnds ends;
     if (e.selectionEnds(&ends)) {
         const uint64_t low = ends.low(), high = ends.high();
-        start = uint32_t(forward ? high + (low == high ? 1 : 0) : low);
+        start = forward ? high + (low == high ? 1 : 0) : low;
     }
     CWaitCursor wait;
     const uint64_t hit = searchDocument(e.document(), start, last.matchCase(), last.length(), last.bytes(), forward);

@@ -15,6 +15,7 @@
 #include "base/MessageBoxes.h"
 #include "base/NumberParse.h"
 #include "base/Progress.h"
+#include "tools/ValueText.h"
 
 namespace {
 
@@ -29,35 +30,31 @@ public:
 
 private:
     BOOL onInit() override {
-        limitText(IDC_EH_START, 10);
-        limitText(IDC_EH_END, 10);
-        uint32_t from, to;
+        const unsigned limit = positionFieldLimit(editor.document().size());
+        limitText(IDC_EH_START, limit);
+        limitText(IDC_EH_END, limit);
+        uint64_t from, to;
         SelectionEnds ends;
         if (editor.selectionEnds(&ends)) {
-            from = uint32_t(ends.anchor);
-            to = uint32_t(ends.end);
+            from = ends.anchor;
+            to = ends.end;
         } else {
             // On the end slot: the last byte.
             const uint64_t caret = editor.caret();
-            from = to = uint32_t(caret < editor.document().size() || caret == 0 ? caret : caret - 1);
+            from = to = caret < editor.document().size() || caret == 0 ? caret : caret - 1;
         }
-        char text[32];
-        std::snprintf(text, sizeof(text), "x%x", unsigned(from));
-        setText(IDC_EH_START, text);
-        std::snprintf(text, sizeof(text), "x%x", unsigned(to));
-        setText(IDC_EH_END, text);
+        setText(IDC_EH_START, values::offsetFieldText(from).c_str());
+        setText(IDC_EH_END, values::offsetFieldText(to).c_str());
         CheckRadioButton(dlg, IDC_EH_CLIPBOARD, IDC_EH_FILE, IDC_EH_CLIPBOARD);
         CheckRadioButton(dlg, IDC_EH_HEXLINE, IDC_EH_DEFAULT, IDC_EH_DEFAULT);
         return TRUE;
     }
 
     void onOk() override {
-        const uint32_t start = number(IDC_EH_START);
-        if (start == kInvalidNumber) return;
-        const uint32_t stop = number(IDC_EH_END);
-        if (stop == kInvalidNumber) return;
-        // Both ends must name document bytes.
         const uint64_t length = editor.document().size();
+        uint64_t start, stop;
+        if (!position(IDC_EH_START, length, &start) || !position(IDC_EH_END, length, &stop)) return;
+        // Both ends must name document bytes.
         if (start >= length) return refuse(IDC_EH_START, "The start offset is out of range!");
         if (stop >= length) return refuse(IDC_EH_END, "The end offset is out of range!");
         hexdump::Range range;

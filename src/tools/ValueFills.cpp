@@ -7,7 +7,7 @@
 
 namespace values {
 
-int writeRepeated(CDocument& store, uint32_t offset, const uint8_t* pattern, unsigned size, uint32_t times) {
+int writeRepeated(CDocument& store, uint64_t offset, const uint8_t* pattern, unsigned size, uint32_t times) {
     const uint32_t total = times * size;
     return store.overwriteFilled(offset, total, [&](uint8_t* at) {
         if (size == 1) {
@@ -53,12 +53,12 @@ bool copyRun(uint8_t* to, const uint8_t* from, uint32_t n, uint32_t already, uin
 
 }  // namespace
 
-int copyBlock(CDocument& store, uint32_t a, uint32_t len, uint32_t t, const CopyStep& step) {
+int copyBlock(CDocument& store, uint64_t a, uint32_t len, uint64_t t, const CopyStep& step) {
     const movecopy::CopySource s = movecopy::copySource(a, len, t);
     return store.insertFilled(t, len, [&](uint8_t* gap) {
         const uint8_t* grown = gap - t;
-        return copyRun(gap, grown + s.headAt, s.headLength, 0, len, step) &&
-               copyRun(gap + s.headLength, grown + s.tailAt, len - s.headLength, s.headLength, len, step);
+        return copyRun(gap, grown + s.headAt, uint32_t(s.headLength), 0, len, step) &&
+               copyRun(gap + s.headLength, grown + s.tailAt, uint32_t(len - s.headLength), uint32_t(s.headLength), len, step);
     });
 }
 

@@ -12,7 +12,7 @@ namespace values {
 // Writes times copies of the size-byte pattern from offset in one store
 // operation: a memset for bytes, else the pattern doubled by memcpy in
 // cache-sized steps. The range is checked against the document before.
-int writeRepeated(CDocument& store, uint32_t offset, const uint8_t* pattern, unsigned size, uint32_t times);
+int writeRepeated(CDocument& store, uint64_t offset, const uint8_t* pattern, unsigned size, uint32_t times);
 
 // n bytes of fill after the document's end, in one insert.
 int appendFilled(CDocument& store, uint32_t n, uint8_t fill);
@@ -24,6 +24,6 @@ using CopyStep = std::function<bool(uint32_t done, uint32_t total)>;
 // one insert filled from the source where the opened gap left it, in chunks
 // of CDocument::Store::kRotateChunk with step after each when step is given; a
 // cancel closes the gap again. 0 when it fails or is cancelled.
-int copyBlock(CDocument& store, uint32_t a, uint32_t len, uint32_t t, const CopyStep& step = nullptr);
+int copyBlock(CDocument& store, uint64_t a, uint32_t len, uint64_t t, const CopyStep& step = nullptr);
 
 }  // namespace values

@@ -67,8 +67,8 @@ void CHexWindow::onPaint() {
             CGdiObject<HBRUSH> background(CreateSolidBrush(backgroundColor));
             FillRect(backDC, &viewRect, background);
         }
-        const uint32_t size = document.slotCount();
-        const uint32_t count = std::min<uint32_t>(visibleLines(), view::totalLines(size, bytesPerLine));
+        const uint64_t size = document.slotCount();
+        const uint32_t count = uint32_t(std::min<uint64_t>(visibleLines(), view::totalLines(size, bytesPerLine)));
         CGdiObject<HBRUSH> selectionBrush(selectionActive == 1 ? CreateSolidBrush(selectionColor) : nullptr);
         CGdiObject<HBRUSH> bookmarkBrush(bookmarkCount ? CreateSolidBrush(bookmarkColor) : nullptr);
         for (uint32_t row = 0; row < count; ++row)
@@ -107,13 +107,13 @@ void CHexWindow::onPaint() {
 // the last row there can be), so that onPaint stops there; 1 otherwise,
 // also for a row past the end, which draws nothing.
 int CHexWindow::drawRow(HDC dc, unsigned row, HBRUSH selectionBrush, HBRUSH bookmarkBrush) {
-    const uint32_t size = document.slotCount();
+    const uint64_t size = document.slotCount();
     const view::Geometry g = geometryOf(*this);
     const unsigned bpl = g.bytesPerLine;
     const int y = view::kTopMargin + int(row) * g.lineHeight;
     const uint64_t start = uint64_t(topOffset) + uint64_t(row) * bpl;
     if (start >= size) return 1;
-    const uint32_t lineStart = uint32_t(start);
+    const uint64_t lineStart = start;
     auto hx = [&](unsigned i) { return int(g.hexColumnX + i * g.hexCellWidth); };
     auto cx = [&](unsigned i) { return int(g.charColumnX + i * g.charWidth); };
 
@@ -124,7 +124,7 @@ int CHexWindow::drawRow(HDC dc, unsigned row, HBRUSH selectionBrush, HBRUSH book
     const int result = lineStart >= size - 1 ? 0 : 1;
 
     // The document's bytes of this row; the end slot gets no digits.
-    const uint32_t bytesInRow = lineStart < size - 1 ? std::min<uint32_t>(bpl, size - 1 - lineStart) : 0;
+    const uint32_t bytesInRow = lineStart < size - 1 ? uint32_t(std::min<uint64_t>(bpl, size - 1 - lineStart)) : 0;
     uint8_t rowBytes[kMaxBytesPerLine];
     const size_t got = document.read(lineStart, bytesInRow, rowBytes);
     char hex[view::kRowTextSize], chars[view::kRowTextSize];
@@ -134,7 +134,7 @@ int CHexWindow::drawRow(HDC dc, unsigned row, HBRUSH selectionBrush, HBRUSH book
     if (charLength) TextOutA(dc, g.charColumnX, y, chars, int(charLength));
 
     if (selectionActive == 1) {
-        view::Band band = view::selectionBand(g, lineStart, size, selectionAnchor, uint32_t(selectionEnd));
+        view::Band band = view::selectionBand(g, lineStart, size, selectionAnchor, uint64_t(selectionEnd));
         if (band.any && selectionBrush) {
             fill(dc, band.hexLeft, y, band.hexRight, y + g.lineHeight, selectionBrush);
             fill(dc, band.charLeft, y, band.charRight, y + g.lineHeight, selectionBrush);
@@ -148,9 +148,9 @@ int CHexWindow::drawRow(HDC dc, unsigned row, HBRUSH selectionBrush, HBRUSH book
     const unsigned marks = std::min<unsigned>(bookmarkCount, kBookmarkMax);
     if (marks && bookmarkBrush) {
         for (unsigned m = 0; m < marks; ++m) {
-            const uint32_t at = bookmarks[m].offset;
+            const uint64_t at = bookmarks[m].offset;
             if (at < lineStart || at - lineStart >= bytesInRow) continue;
-            const unsigned i = at - lineStart;
+            const unsigned i = unsigned(at - lineStart);
             frame(dc, hx(i), y, hx(i) + 2 * g.charWidth, y + g.lineHeight, bookmarkBrush);
             frame(dc, cx(i), y, cx(i) + g.charWidth, y + g.lineHeight, bookmarkBrush);
         }
@@ -161,8 +161,8 @@ int CHexWindow::drawRow(HDC dc, unsigned row, HBRUSH selectionBrush, HBRUSH book
     // both. With a selection the band marks the place instead. The end slot
     // shows "__" in the hex column and ends the row.
     for (unsigned i = 0; i < bpl; ++i) {
-        const uint64_t position = uint64_t(lineStart) + i;
-        if (selectionActive == 0 && position == uint32_t(caretOffset)) {
+        const uint64_t position = lineStart + i;
+        if (selectionActive == 0 && position == uint64_t(caretOffset)) {
             if (caretInCharColumn == 1) {
                 invert(dc, hx(i), y, hx(i) + g.charWidth, y + g.lineHeight);
                 invert(dc, hx(i) + g.charWidth, y, hx(i) + 2 * g.charWidth, y + g.lineHeight);
