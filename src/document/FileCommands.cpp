@@ -76,7 +76,9 @@ int saveSelectionTo(CHexWindow& e, const char* target) {
     if (!writeFileSafely(e.hwnd, path, e.document, lo, uint64_t(hi) - lo + 1)) return 0;
     if (ownFile) {
         // The document's own file now holds only the selection: the rest of
-        // the document exists only here, so closing must ask.
+        // the document exists only here, so closing must ask. Velmor wrote
+        // it: no change from outside.
+        retakeIdentity(e);
         e.document.forgetSaved();
         e.markModified();
     }

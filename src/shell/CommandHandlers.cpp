@@ -102,6 +102,7 @@ HandlerEntry kHandlers[] = {
     {kUndo, undoCommand},
     {kRedo, redoCommand},
     {kRedoShiftZ, redoCommand},
+    {kReload, reloadCommand},
 };
 
 }  // namespace

@@ -32,6 +32,7 @@ unsigned itemRules(unsigned position, const EditorState& s, ItemRule* out) {
     case kFileMenu:
         r.set(IDM_INSERT_FILE, !s.selection && !s.readOnly);
         r.set(IDM_EXECUTE, !s.untitled);
+        r.set(IDM_RELOAD, !s.untitled);
         r.set(IDM_SAVE_SELECTION, s.selection);
         r.set(IDM_DELETE_FILE, !s.untitled && !s.readOnly);
         r.set(IDM_EXPORT_HEXDUMP, !s.empty);

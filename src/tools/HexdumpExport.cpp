@@ -84,6 +84,9 @@ private:
         if (!askFileName(dlg, name, OFN_OVERWRITEPROMPT | OFN_HIDEREADONLY | OFN_PATHMUSTEXIST | OFN_NOREADONLYRETURN,
                          true))
             return end(0);
+        // Written onto the document's own file, the file is Velmor's: no
+        // change from outside.
+        const bool ownFile = isDocumentFile(editor, name);
         ExportResult result;
         if (uint64_t(range.last) - range.first < kQuickExport) {
             CWaitCursor wait;
@@ -100,6 +103,7 @@ private:
             });
             EnableWindow(dlg, TRUE);
         }
+        if (ownFile && result == ExportResult::Written) retakeIdentity(editor);
         if (result == ExportResult::NoMemory) {
             showErrorBox(dlg, "Could not export hexdump!");
             return end(-1);

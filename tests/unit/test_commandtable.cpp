@@ -121,7 +121,7 @@ std::set<std::string> expectedStates(unsigned id) {
 TEST(CommandTable, EveryGuardRunsInExactlyTheExpectedStates) {
     unsigned count = 0;
     const cmd::CommandEntry* table = cmd::table(&count);
-    ASSERT_EQ(count, 72u);
+    ASSERT_EQ(count, 73u);
     for (unsigned i = 0; i < count; ++i) {
         std::set<std::string> expected = expectedStates(table[i].id);
         for (const NamedState& s : kStates) {
@@ -146,8 +146,9 @@ TEST(CommandTable, IdsAreOrderedUniqueAndInRange) {
         EXPECT_TRUE(keys.insert({table[i].vk, table[i].mods}).second) << "key twice: " << table[i].id;
         if (table[i].menuItem) {
             EXPECT_TRUE(menuItems.insert(table[i].menuItem).second) << table[i].menuItem;
-            EXPECT_GE(table[i].menuItem, IDM_OPEN);
-            EXPECT_LE(table[i].menuItem, IDM_STATUSBAR);
+            // The classic items, or one of the later blocks of their own.
+            const unsigned item = table[i].menuItem;
+            EXPECT_TRUE((item >= IDM_OPEN && item <= IDM_STATUSBAR) || (item >= 3500 && item < 3550)) << item;
         }
         EXPECT_EQ(cmd::find(table[i].id), &table[i]);
     }
@@ -177,6 +178,7 @@ TEST(CommandTable, MenuItemsTranslateAndMenuOnlyItemsDoNot) {
         {IDM_SELECT_ALL, cmd::kSelectAll},
         {IDM_UNDO, cmd::kUndo},
         {IDM_REDO, cmd::kRedo},
+        {IDM_RELOAD, cmd::kReload},
         {IDM_EXIT, 0},
         {IDM_ABOUT, 0},
         {IDM_BOOKMARK_1, 0},
@@ -207,6 +209,7 @@ TEST(CommandTable, KeyTextsAreTheMenuSpellings) {
         {cmd::kUndo, "Ctrl+Z"},
         {cmd::kRedo, "Ctrl+Y"},
         {cmd::kRedoShiftZ, "Ctrl+Shift+Z"},
+        {cmd::kReload, "F5"},
     };
     for (auto& c : cases) {
         char buffer[40];
@@ -277,6 +280,7 @@ TEST(MenuRules, FileMenu) {
                  {
                      {IDM_INSERT_FILE, kEnable, kEnable, kGrey},
                      {IDM_EXECUTE, kGrey, kEnable, kEnable},
+                     {IDM_RELOAD, kGrey, kEnable, kEnable},
                      {IDM_SAVE_SELECTION, kGrey, kGrey, kEnable},
                      {IDM_DELETE_FILE, kGrey, kEnable, kGrey},
                      {IDM_EXPORT_HEXDUMP, kGrey, kEnable, kEnable},
