@@ -55,11 +55,27 @@ class OutsideChanges(E2ETest):
         frame = app.wait_frame()
         return next(c["text"] for c in frame["controls"] if c["class"] == "msctls_statusbar32")
 
+    def wait_status(self, app, prefix, what):
+        try:
+            wait_for(lambda: self.status(app).startswith(prefix), what=what)
+        except AssertionError:
+            raise AssertionError("%s: the status bar shows %r" % (what, self.status(app)))
+
+    def move_to(self, app, offset):
+        """Right until the caret is on offset (a key may come before the
+        frame has the focus and be lost: the status bar tells)."""
+        for _ in range(3 * offset + 20):
+            now = int(self.status(app).split("=")[0].split()[1])
+            if now == offset:
+                return
+            app.keys("Right" if now < offset else "Left")
+        self.fail("the caret does not reach %d: %r" % (offset, self.status(app)))
+
     def test_a_clean_document_asks_to_reload_and_no_waits_for_the_next_change(self):
         path = self.tmp.file("data.bin", b"ABCDEFGH" * 4)
         app, shown = self.open(path)
-        app.keys("Right", "Right", "Right")  # the caret on offset 3 ("D")
-        wait_for(lambda: self.status(app).startswith("Offset: 3=0x3    Bits: 01000100"), what="the caret on D")
+        self.move_to(app, 3)  # the caret on "D"
+        self.wait_status(app, "Offset: 3=0x3    Bits: 01000100", "the caret on D")
 
         outside_write(path, 3, b"Z")
         box = self.box(app, "Question", shown + CHANGED)
@@ -76,7 +92,7 @@ class OutsideChanges(E2ETest):
         outside_write(path, 3, b"Y")
         box = self.box(app, "Question", shown + CHANGED)
         self.answer(app, box, IDYES)
-        wait_for(lambda: self.status(app).startswith("Offset: 3=0x3    Bits: 01011001"), what="the Y read again")
+        self.wait_status(app, "Offset: 3=0x3    Bits: 01011001", "the Y read again")
         self.assertEqual(app.frame_title(), "Velmor - [" + shown + "]")
         # Velmor's own save is no change from outside: nothing is asked.
         app.type("41")
@@ -150,8 +166,8 @@ class OutsideChanges(E2ETest):
     def test_reload_asks_to_save_then_reads_the_file_again_keeping_the_caret(self):
         path = self.tmp.file("data.bin", bytes(range(64)))
         app, shown = self.open(path)
-        app.keys("Down", "Right", "Right")  # offset 16 + 2 = 18
-        wait_for(lambda: self.status(app).startswith("Offset: 18=0x12"), what="the caret on 18")
+        self.move_to(app, 18)
+        self.wait_status(app, "Offset: 18=0x12", "the caret on 18")
         app.type("ff")
         app.wait_title("Velmor - [" + shown + "]*")
         app.keys("F5")
@@ -159,7 +175,7 @@ class OutsideChanges(E2ETest):
         self.answer(app, box, IDNO)
         # The file's bytes again (offset 19 holds 0x13), the caret on the
         # offset it had after typing, the mark gone, the file untouched.
-        wait_for(lambda: self.status(app).startswith("Offset: 19=0x13    Bits: 00010011"), what="the file read again")
+        self.wait_status(app, "Offset: 19=0x13    Bits: 00010011", "the file read again")
         self.assertEqual(app.frame_title(), "Velmor - [" + shown + "]")
         self.assertEqual(read(path), bytes(range(64)))
         # Unchanged, F5 reads what another program wrote, without a question
@@ -167,7 +183,7 @@ class OutsideChanges(E2ETest):
         outside_write(path, 19, b"\x80")
         box = self.box(app, "Question", shown + CHANGED)
         self.answer(app, box, IDYES)
-        wait_for(lambda: self.status(app).startswith("Offset: 19=0x13    Bits: 10000000"), what="the 0x80 read")
+        self.wait_status(app, "Offset: 19=0x13    Bits: 10000000", "the 0x80 read")
         app.keys("F5")
         self.assertTrue(self.status(app).startswith("Offset: 19=0x13    Bits: 10000000"))
         self.assertTrue(self.no_box(app))
