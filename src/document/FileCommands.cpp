@@ -6,12 +6,13 @@
 #include <string>
 
 #include "base/WideFiles.h"
+#include "document/DocumentFile.h"
 #include "document/FileCommands.h"
 #include "document/FileCommandsText.h"
 #include "document/FileDialogs.h"
 #include "document/FileWriting.h"
 #include "shell/HexWindow.h"
-#include "tools/ClipboardText.h"
+#include "base/Clipboard.h"
 #include "base/LateLibraries.h"
 #include "base/MessageBoxes.h"
 
@@ -78,7 +79,7 @@ int saveSelectionTo(CHexWindow& e, const char* target) {
         // The document's own file now holds only the selection: the rest of
         // the document exists only here, so closing must ask. Velmor wrote
         // it: no change from outside.
-        retakeIdentity(e);
+        retakeIdentity(e.document);
         e.document.forgetSaved();
         e.markModified();
     }

@@ -279,6 +279,7 @@ void CHexWindow::resetDocument() {
 }
 
 void CHexWindow::clearDocument() {
+    QuietDocument quiet(*this);
     topOffset = 0;
     caretOffset = 0;
     caretLowNibble = 0;
@@ -296,10 +297,7 @@ void CHexWindow::clearDocument() {
     document.identity = FileIdentity();
     outsideWatch.follow(*this);  // no file: nothing watched
     fitHistoryLimit();
-    std::free(lastSearch);
-    lastSearch = nullptr;
-    lastSearchLength = 0;
-    lastSearchMatchCase = 0;
+    searchChoices.lastSearch.forget();
     setTitle("Untitled");
     clearModified();
 }

@@ -89,19 +89,6 @@ FileNow lookAtFile(const char* name) {
     return id.known ? FileNow::present(id) : FileNow();
 }
 
-bool isDocumentFile(CHexWindow& e, const char* target) {
-    if (e.untitled()) return false;
-    if (CompareStringOrdinal(wide::text(target).c_str(), -1, wide::text(e.document.fileName).c_str(), -1, TRUE) ==
-        CSTR_EQUAL)
-        return true;
-    // Another name of it: a hard link, a symbolic link, another spelling.
-    return fileIdentityOf(target).sameFile(fileIdentityOf(e.document.fileName));
-}
-
-void retakeIdentity(CHexWindow& e) {
-    if (!e.untitled()) e.document.identity = fileIdentityOf(e.document.fileName);
-}
-
 // ---- the editor's side ----
 
 bool COutsideWatch::knowsFile(const CHexWindow& e) const {
@@ -162,7 +149,7 @@ void COutsideWatch::check(CHexWindow& e) {
 }
 
 bool COutsideWatch::mayOverwrite(CHexWindow& e, const char* target) {
-    if (asking || !knowsFile(e) || !isDocumentFile(e, target)) return true;
+    if (asking || !knowsFile(e) || !isDocumentFile(e.document, target)) return true;
     const FileIdentity kept = e.document.identity;
     const FileNow now = lookAtFile(target);
     if (!saveMustAsk(kept, now)) return true;

@@ -103,12 +103,6 @@ private:
 
 // The file at name now: present with its identity, gone, or unknown.
 FileNow lookAtFile(const char* name);
-// Whether target is the document's file (the same name or the same file).
-bool isDocumentFile(CHexWindow& e, const char* target);
-// After Velmor wrote the document's own file by another way than Save
-// (Save Selection, the hexdump export onto it): the file as written is the
-// one the document now knows.
-void retakeIdentity(CHexWindow& e);
 // Reads the document's file again (a block: the same block), keeping the
 // caret's offset and the scroll position where they still exist. No save
 // question: the caller has asked.

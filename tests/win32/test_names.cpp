@@ -14,7 +14,7 @@
 #include "document/Loading.h"
 #include "harness/FileTest.h"
 #include "integration/ContextEntries.h"
-#include "integration/ShellLink.h"
+#include "base/ShellLink.h"
 #include "integration/ShellLocations.h"
 #include "settings/OptionsKey.h"
 #include "shell/MenuRules.h"
