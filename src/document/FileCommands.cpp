@@ -6,6 +6,7 @@
 #include <string>
 
 #include "base/WideFiles.h"
+#include "document/DocumentFile.h"
 #include "document/FileCommands.h"
 #include "document/FileCommandsText.h"
 #include "document/FileDialogs.h"
@@ -76,7 +77,9 @@ int saveSelectionTo(CHexWindow& e, const char* target) {
     if (!writeFileSafely(e.hwnd, path, e.document, lo, hi - lo + 1)) return 0;
     if (ownFile) {
         // The document's own file now holds only the selection: the rest of
-        // the document exists only here, so closing must ask.
+        // the document exists only here, so closing must ask. Velmor wrote
+        // it: no change from outside.
+        retakeIdentity(e.document);
         e.document.forgetSaved();
         e.markModified();
     }

@@ -1,49 +1,67 @@
-// Which box, if any, tells the user that the document's file was changed by
-// another program: the decision over plain identities of the file (volume
-// serial, file index, size, last-write time), free of windows, so that the
-// frame only has to read the identity and show the box.
+// Whether the document's file was changed by someone else, and what to ask
+// about it. Window-free: the shell looks at the file (shell/FileWatch.cpp)
+// and shows the question this decides.
+//
+// The document keeps the file's identity as Velmor last read or wrote it;
+// every save retakes it, so a file changed by Velmor itself is never
+// "changed outside". What was asked is remembered against the file as it
+// looked then: after any answer the same state of the file is not asked
+// about again, only its next change.
 #pragma once
 
-#include <cstdint>
 #include <string>
 
-namespace outside {
+#include "document/FileIdentity.h"
 
-struct FileIdentity {
-    bool exists = false;
-    uint32_t volumeSerial = 0;
-    uint64_t fileIndex = 0;
-    uint64_t size = 0;
-    uint64_t lastWrite = 0;
-    bool operator==(const FileIdentity& o) const {
-        return exists == o.exists && (!exists || (volumeSerial == o.volumeSerial && fileIndex == o.fileIndex &&
-                                                  size == o.size && lastWrite == o.lastWrite));
+// The file as it is now.
+struct FileNow {
+    enum Kind { Present, Gone, Unknown };  // Unknown: it could not be looked at
+    Kind kind = Unknown;
+    FileIdentity identity;  // when Present
+
+    static FileNow present(const FileIdentity& id) { return {Present, id}; }
+    static FileNow gone() { return {Gone, FileIdentity()}; }
+    bool operator==(const FileNow& o) const {
+        return kind == o.kind && (kind != Present || identity == o.identity);
     }
-    bool operator!=(const FileIdentity& o) const { return !(*this == o); }
+    bool operator!=(const FileNow& o) const { return !(*this == o); }
 };
 
-enum class Box { None, ReloadClean, ReloadModified, OverwriteOnSave, DeletedOrMoved };
+enum class OutsideQuestion {
+    None,
+    Reload,             // clean document: "... Reload it?"
+    ReloadLosingEdits,  // unsaved edits: "... Reload it and lose your changes?"
+    Deleted,            // the file is gone: information only
+};
 
-class CWatch {
+// Whether the file now differs from the one the document knows. A kept
+// identity that is not known (a new document, a name without a file yet)
+// has nothing to compare with.
+bool changedOutside(const FileIdentity& kept, const FileNow& now);
+
+// Whether Save onto the document's own file must ask before overwriting:
+// the file is there and is not the one Velmor read or last wrote. A file
+// that is gone is written again without a question.
+bool saveMustAsk(const FileIdentity& kept, const FileNow& now);
+
+class COutsideChanges {
 public:
-    // The file as the document matches it: after opening, and after each of
-    // Velmor's own saves (which is no change from outside).
-    void known(const FileIdentity& file) { known_ = asked_ = file; }
-    // The box for the file as it is now: modified when the document has
-    // unsaved edits, saving when Save is about to write, busy while a modal
-    // dialog or a long operation runs (nothing is shown then; the next check
-    // after it asks).
-    Box check(const FileIdentity& now, bool modified, bool saving, bool busy) const;
-    // The user said No (or saw the information): the same state of the file
-    // is not asked about again, only its next change.
-    void declined(const FileIdentity& now) { asked_ = now; }
+    // What to ask after a look at the file. busy: a modal dialog or a long
+    // operation runs; nothing is asked then, and pending() says that the
+    // look must be made again once they end.
+    OutsideQuestion consider(const FileIdentity& kept, const FileNow& now, bool modified, bool busy);
+    // The question for now was answered (whatever the answer): the same
+    // state of the file is not asked about again.
+    void answered(const FileIdentity& kept, const FileNow& now);
+    bool pending() const { return waiting; }
 
 private:
-    FileIdentity known_;
-    FileIdentity asked_;
+    bool waiting = false;
+    bool hasAnswer = false;
+    FileIdentity answerKept;
+    FileNow answerSeen;
 };
 
-// The box's text for the file at path.
-std::string text(Box box, const std::string& path);
-
-}  // namespace outside
+// The texts of the questions, for the document's path.
+std::string outsideChangeText(OutsideQuestion question, const std::string& path);
+std::string overwriteChangedText(const std::string& path);

@@ -166,6 +166,10 @@
 #define IDM_UNDO              183
 #define IDM_REDO              184
 
+// Reload: menu item 3500-3549, command 40500-40549
+#define IDM_RELOAD            3500
+#define ID_CMD_RELOAD              40500
+
 // ---- end of the tool sections
 
 // Menu item ids (MenuItemId)
@@ -321,4 +325,4 @@
 #define ID_CMD_VIEW_SETTINGS       40144
 #define ID_CMD_APPEND_BYTES        40146
 #define ID_CMD_FIRST               ID_CMD_SCROLL_UP
-#define ID_CMD_LAST                ID_CMD_REDO_SHIFT_Z
+#define ID_CMD_LAST                ID_CMD_RELOAD

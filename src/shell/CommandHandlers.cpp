@@ -107,6 +107,7 @@ HandlerEntry kHandlers[] = {
     {kUndo, undoCommand},
     {kRedo, redoCommand},
     {kRedoShiftZ, redoCommand},
+    {kReload, reloadCommand},
 };
 
 }  // namespace

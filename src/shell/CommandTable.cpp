@@ -81,6 +81,8 @@ const CommandEntry kTable[] = {
     {kUndo, 'Z', kCtrl, IDM_UNDO, kNotReadOnly | kCanUndo},
     {kRedo, 'Y', kCtrl, IDM_REDO, kNotReadOnly | kCanRedo},
     {kRedoShiftZ, 'Z', kCtrl | kShift, 0, kNotReadOnly | kCanRedo},
+    // Does nothing for a document without a file (the menu item is grey).
+    {kReload, kF5, kNone, IDM_RELOAD, kAlways},
 };
 
 const char* vkName(uint8_t vk) {
@@ -101,6 +103,7 @@ const char* vkName(uint8_t vk) {
     case kF1: return "F1";
     case kF3: return "F3";
     case kF4: return "F4";
+    case kF5: return "F5";
     case kF9: return "F9";
     default: return nullptr;
     }

@@ -14,6 +14,7 @@
 #include "base/Module.h"
 #include "base/Owners.h"
 #include "base/Progress.h"
+#include "shell/FileWatch.h"
 #include "shell/ToolAccess.h"
 #include "tools/BookmarkList.h"
 #include "tools/SearchChoices.h"
@@ -260,6 +261,8 @@ public:
     // The long operation running (loading, a move, an export, ...): the
     // frame takes no input while it is busy; Cancel is requested here.
     OperationState operation;
+    // The watch over the document's file for changes made outside Velmor.
+    COutsideWatch outsideWatch;
     // Where the last typed character left the history and the caret: typing
     // on from there joins that undo step (view/Keyboard.cpp).
     uint32_t typingRunSerial = 0;

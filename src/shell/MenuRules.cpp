@@ -26,6 +26,8 @@ const ItemGuard kFileItems[] = {
     // Both handlers do nothing on an untitled document; the keys stay open
     // for it, and Delete's key also for a read-only one.
     {IDM_EXECUTE, kTitled},
+    // Reload too: F5 on an untitled document does nothing.
+    {IDM_RELOAD, kTitled},
     {IDM_SAVE_SELECTION, kCommandGuard},
     {IDM_DELETE_FILE, kTitled | kNotReadOnly},
     {IDM_EXPORT_HEXDUMP, kCommandGuard},

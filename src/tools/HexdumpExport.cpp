@@ -5,6 +5,7 @@
 
 #include <cstdio>
 
+#include "document/DocumentFile.h"
 #include "document/FileDialogs.h"
 #include "resources/resource.h"
 #include "base/Dialog.h"
@@ -85,6 +86,9 @@ private:
         if (!askFileName(dlg, name, OFN_OVERWRITEPROMPT | OFN_HIDEREADONLY | OFN_PATHMUSTEXIST | OFN_NOREADONLYRETURN,
                          true))
             return end(0);
+        // Written onto the document's own file, the file is Velmor's: no
+        // change from outside.
+        const bool ownFile = isDocumentFile(editor.document(), name);
         ExportResult result;
         if (uint64_t(range.last) - range.first < kQuickExport) {
             CWaitCursor wait;
@@ -101,6 +105,7 @@ private:
             });
             EnableWindow(dlg, TRUE);
         }
+        if (ownFile && result == ExportResult::Written) retakeIdentity(editor.document());
         if (result == ExportResult::NoMemory) {
             showErrorBox(dlg, "Could not export hexdump!");
             return end(-1);

@@ -123,7 +123,7 @@ std::set<std::string> expectedStates(unsigned id) {
 TEST(CommandTable, EveryGuardRunsInExactlyTheExpectedStates) {
     unsigned count = 0;
     const cmd::CommandEntry* table = cmd::table(&count);
-    ASSERT_EQ(count, 72u);
+    ASSERT_EQ(count, 73u);
     for (unsigned i = 0; i < count; ++i) {
         std::set<std::string> expected = expectedStates(table[i].id);
         for (const NamedState& s : kStates) {
@@ -148,8 +148,9 @@ TEST(CommandTable, IdsAreOrderedUniqueAndInRange) {
         EXPECT_TRUE(keys.insert({table[i].vk, table[i].mods}).second) << "key twice: " << table[i].id;
         if (table[i].menuItem) {
             EXPECT_TRUE(menuItems.insert(table[i].menuItem).second) << table[i].menuItem;
-            EXPECT_GE(table[i].menuItem, IDM_OPEN);
-            EXPECT_LE(table[i].menuItem, IDM_STATUSBAR);
+            // The classic items, or one of the later blocks of their own.
+            const unsigned item = table[i].menuItem;
+            EXPECT_TRUE((item >= IDM_OPEN && item <= IDM_STATUSBAR) || (item >= 3500 && item < 3550)) << item;
         }
         EXPECT_EQ(cmd::find(table[i].id), &table[i]);
     }
@@ -179,6 +180,7 @@ TEST(CommandTable, MenuItemsTranslateAndMenuOnlyItemsDoNot) {
         {IDM_SELECT_ALL, cmd::kSelectAll},
         {IDM_UNDO, cmd::kUndo},
         {IDM_REDO, cmd::kRedo},
+        {IDM_RELOAD, cmd::kReload},
         {IDM_EXIT, 0},
         {IDM_ABOUT, 0},
         {IDM_BOOKMARK_1, 0},
@@ -209,6 +211,7 @@ TEST(CommandTable, KeyTextsAreTheMenuSpellings) {
         {cmd::kUndo, "Ctrl+Z"},
         {cmd::kRedo, "Ctrl+Y"},
         {cmd::kRedoShiftZ, "Ctrl+Shift+Z"},
+        {cmd::kReload, "F5"},
     };
     for (auto& c : cases) {
         char buffer[40];
@@ -279,6 +282,7 @@ TEST(MenuRules, FileMenu) {
                  {
                      {IDM_INSERT_FILE, kEnable, kEnable, kGrey},
                      {IDM_EXECUTE, kGrey, kEnable, kEnable},
+                     {IDM_RELOAD, kGrey, kEnable, kEnable},
                      {IDM_SAVE_SELECTION, kGrey, kGrey, kEnable},
                      {IDM_DELETE_FILE, kGrey, kEnable, kGrey},
                      {IDM_EXPORT_HEXDUMP, kGrey, kEnable, kEnable},
@@ -426,7 +430,8 @@ bool commandRuns(unsigned item, const EditorState& s) {
 TEST(MenuRules, AvailabilityIsDecidedOnce) {
     using menus::kEnable;
     const std::set<unsigned> ownRule = {IDM_CUT,     IDM_DELETE,      IDM_COPY,         IDM_FIND_NEXT,
-                                        IDM_FIND_PREVIOUS, IDM_EXECUTE, IDM_DELETE_FILE, IDM_BOOKMARK_ADD};
+                                        IDM_FIND_PREVIOUS, IDM_EXECUTE, IDM_DELETE_FILE, IDM_BOOKMARK_ADD,
+                                        IDM_RELOAD};
     std::set<unsigned> differing, seen;
     unsigned toolbarButtons = 0;
     for (const EditorState& s : everyState()) {
@@ -453,6 +458,7 @@ TEST(MenuRules, AvailabilityIsDecidedOnce) {
         EXPECT_EQ(edit[IDM_FIND_PREVIOUS], edit[IDM_FIND_NEXT]);
         StateMap file = rulesFor(menus::kFileMenu, s);
         EXPECT_EQ(file[IDM_EXECUTE] == kEnable, !s.untitled);
+        EXPECT_EQ(file[IDM_RELOAD], file[IDM_EXECUTE]);
         EXPECT_EQ(file[IDM_DELETE_FILE] == kEnable, !s.untitled && !s.readOnly);
         EXPECT_EQ(rulesFor(menus::kBookmarksMenu, s)[IDM_BOOKMARK_ADD] == kEnable,
                   !s.selection && !s.empty && s.onByte);

@@ -181,7 +181,7 @@ TEST_F(ProgramResources, MainMenuTextsAndOrder) {
         {item(IDM_NEW, "&New\tCtrl+N"), item(IDM_OPEN, "&Open\tCtrl+O"), item(IDM_OPEN_PARTIALLY, "&Open Partially\tCtrl+Shift+P"), item(IDM_CLOSE, "&Close\tCtrl+I"), "-",
          item(IDM_SAVE, "&Save\tCtrl+S"), item(IDM_SAVE_AS, "S&ave as\tCtrl+Shift+S"), "-", item(IDM_SAVE_SELECTION, "Sa&ve Selection as\tCtrl+J"),
          item(IDM_EXPORT_HEXDUMP, "Export as &Hexdump\tCtrl+Shift+H"), "-", item(IDM_INSERT_FILE, "&Insert\tCtrl+Shift+I"), item(IDM_DELETE_FILE, "&Delete\tCtrl+Shift+L"),
-         item(IDM_EXECUTE, "&Execute\tF9"), "-", "> &Recent Files", item(IDM_PROPERTIES, "&Properties\tAlt+Enter"), item(IDM_EXIT, "E&xit\tAlt+F4")},
+         item(IDM_EXECUTE, "&Execute\tF9"), "-", "> &Recent Files", item(IDM_RELOAD, "Re&load\tF5"), item(IDM_PROPERTIES, "&Properties\tAlt+Enter"), item(IDM_EXIT, "E&xit\tAlt+F4")},
         {item(IDM_UNDO, "&Undo\tCtrl+Z"), item(IDM_REDO, "&Redo\tCtrl+Y"), "-",
          item(IDM_CUT, "&Cut\tCtrl+X"), item(IDM_COPY, "C&opy\tCtrl+C"), item(IDM_PASTE, "&Paste\tCtrl+V"), item(IDM_DELETE, "&Delete\tDel"), item(IDM_MOVE_COPY, "&Move/Copy\tCtrl+M"),
          "-", item(IDM_FIND, "&Find\tCtrl+F"), item(IDM_REPLACE, "Repl&ace\tCtrl+H"), item(IDM_FIND_NEXT, "Find &Next\tF3"), item(IDM_FIND_PREVIOUS, "Find &Previous\tF4"), "-",

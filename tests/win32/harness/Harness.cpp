@@ -232,6 +232,9 @@ void EditorTest::SetUp() {
 }
 
 void EditorTest::TearDown() {
+    // The document's file went with the test's folder: the document lets
+    // go of it first, so that its removal is no change to ask about.
+    if (theEditor) theEditor->clearDocument();
     pump();
     stopEditor();
     if (accelerators) DestroyAcceleratorTable(accelerators);
