@@ -42,6 +42,11 @@ INT_PTR CALLBACK CDialog::procedure(HWND dlg, UINT msg, WPARAM wParam, LPARAM lP
     }
 }
 
+void CDialog::fail(const char* text) {
+    showErrorBox(dlg, text);
+    end(-1);
+}
+
 void CDialog::refuse(int field, const char* text) {
     showErrorBox(dlg, text);
     focus(field);

@@ -69,6 +69,5 @@ bool contextEntryInstalled(const char* root) {
 }
 
 void contextMenuDlgCommand(CHexWindow& editor, unsigned) {
-    CContextMenuDialog dialog;
-    dialog.run(editor.hwnd, IDD_CONTEXT_ENTRIES);
+    runDialog<CContextMenuDialog>(editor.hwnd, IDD_CONTEXT_ENTRIES);
 }

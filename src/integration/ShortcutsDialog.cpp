@@ -272,6 +272,5 @@ void shortcutsCommand(CHexWindow& editor, unsigned) {
     // Start-up registers the bar classes only.
     INITCOMMONCONTROLSEX classes = {sizeof(classes), ICC_LISTVIEW_CLASSES};
     InitCommonControlsEx(&classes);
-    CShortcutsDialog dialog;
-    dialog.run(editor.hwnd, IDD_SHORTCUTS);
+    runDialog<CShortcutsDialog>(editor.hwnd, IDD_SHORTCUTS);
 }

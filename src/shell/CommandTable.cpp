@@ -139,6 +139,7 @@ bool guardHolds(uint16_t guard, const EditorState& s) {
     if ((guard & kOnByteOrSelection) && !(s.onByte || s.selection)) return false;
     if ((guard & kCanUndo) && !s.canUndo) return false;
     if ((guard & kCanRedo) && !s.canRedo) return false;
+    if ((guard & kTitled) && s.untitled) return false;
     return true;
 }
 

@@ -35,6 +35,7 @@ enum Guard : uint16_t {
     kNever = 1 << 9,
     kCanUndo = 1 << 10,
     kCanRedo = 1 << 11,
+    kTitled = 1 << 12,  // the document has a file name (menu rules only)
 };
 
 struct CommandEntry {

@@ -105,6 +105,5 @@ void CHexWindow::onClose() {
 }
 
 void CHexWindow::showAbout() {
-    CAboutDialog about;
-    about.run(hwnd, IDD_ABOUT);
+    runDialog<CAboutDialog>(hwnd, IDD_ABOUT);
 }

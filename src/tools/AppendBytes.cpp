@@ -57,6 +57,5 @@ private:
 }  // namespace
 
 void appendBytesCommand(CHexWindow& editor, unsigned) {
-    CAppendBytesDialog dialog(editor);
-    dialog.run(editor.hwnd, IDD_APPEND_BYTES);
+    runDialog<CAppendBytesDialog>(editor.hwnd, IDD_APPEND_BYTES, editor);
 }

@@ -84,11 +84,9 @@ private:
 }  // namespace
 
 void bookmarkAddCommand(CHexWindow& e, unsigned) {
-    CAddBookmarkDialog dialog(e);
-    dialog.run(e.hwnd, IDD_BOOKMARK_ADD);
+    runDialog<CAddBookmarkDialog>(e.hwnd, IDD_BOOKMARK_ADD, e);
 }
 
 void bookmarkRemoveCommand(CHexWindow& e, unsigned) {
-    CRemoveBookmarkDialog dialog(e);
-    dialog.run(e.hwnd, IDD_BOOKMARK_REMOVE);
+    runDialog<CRemoveBookmarkDialog>(e.hwnd, IDD_BOOKMARK_REMOVE, e);
 }

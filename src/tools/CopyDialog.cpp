@@ -29,6 +29,5 @@ private:
 }  // namespace
 
 void copyCommand(CHexWindow& e, unsigned) {
-    CCopyDialog dialog(e);
-    dialog.run(e.hwnd, IDD_COPY);
+    runDialog<CCopyDialog>(e.hwnd, IDD_COPY, e);
 }

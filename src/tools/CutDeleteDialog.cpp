@@ -47,6 +47,5 @@ private:
 }  // namespace
 
 void cutDeleteCommand(CHexWindow& e, unsigned id) {
-    CCutDeleteDialog dialog(e, id == cmd::kCut);
-    dialog.run(e.hwnd, IDD_CUT_DELETE);
+    runDialog<CCutDeleteDialog>(e.hwnd, IDD_CUT_DELETE, e, id == cmd::kCut);
 }

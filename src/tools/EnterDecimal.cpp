@@ -118,8 +118,7 @@ private:
 
 void showEnterDecimal(CHexWindow& editor, unsigned valueSize) {
     if (valueSize != 2 && valueSize != 4) valueSize = 1;
-    CEnterDecimalDialog dialog(editor, valueSize);
-    dialog.run(editor.hwnd, IDD_ENTER_DECIMAL);
+    runDialog<CEnterDecimalDialog>(editor.hwnd, IDD_ENTER_DECIMAL, editor, valueSize);
 }
 
 void decimalValueCommand(CHexWindow& editor, unsigned) { showEnterDecimal(editor, 1); }

@@ -101,11 +101,6 @@ private:
         return false;
     }
 
-    void fail(const char* text) {
-        showErrorBox(dlg, text);
-        end(-1);
-    }
-
     void onOk() override {
         const bool matchCase = checked(IDC_FIND_MATCHCASE), downwards = checked(IDC_FIND_DOWN);
         const bool unicode = checked(IDC_FIND_UNICODE);
@@ -151,8 +146,7 @@ private:
 }  // namespace
 
 void findCommand(CHexWindow& e, unsigned) {
-    CFindDialog dialog(e);
-    dialog.run(e.hwnd, IDD_FIND);
+    runDialog<CFindDialog>(e.hwnd, IDD_FIND, e);
 }
 
 void findNext(CHexWindow& e, bool forward) {

@@ -109,11 +109,9 @@ private:
 }  // namespace
 
 void gotoOffsetCommand(CHexWindow& e, unsigned) {
-    CGotoOffsetDialog dialog(e);
-    dialog.run(e.hwnd, IDD_GOTO_OFFSET);
+    runDialog<CGotoOffsetDialog>(e.hwnd, IDD_GOTO_OFFSET, e);
 }
 
 void selectBlockCommand(CHexWindow& e, unsigned) {
-    CSelectBlockDialog dialog(e);
-    dialog.run(e.hwnd, IDD_SELECT_BLOCK);
+    runDialog<CSelectBlockDialog>(e.hwnd, IDD_SELECT_BLOCK, e);
 }

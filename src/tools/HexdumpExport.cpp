@@ -115,6 +115,5 @@ private:
 }  // namespace
 
 void exportHexdumpCommand(CHexWindow& editor, unsigned) {
-    CExportDialog dialog(editor);
-    dialog.run(editor.hwnd, IDD_EXPORT_HEXDUMP);
+    runDialog<CExportDialog>(editor.hwnd, IDD_EXPORT_HEXDUMP, editor);
 }

@@ -57,6 +57,5 @@ private:
 }  // namespace
 
 void modifyBitsCommand(CHexWindow& editor, unsigned) {
-    CModifyBitsDialog dialog(editor);
-    dialog.run(editor.hwnd, IDD_MODIFY_BITS);
+    runDialog<CModifyBitsDialog>(editor.hwnd, IDD_MODIFY_BITS, editor);
 }

@@ -147,6 +147,5 @@ private:
 }  // namespace
 
 void moveCopyCommand(CHexWindow& editor, unsigned) {
-    CMoveCopyDialog dialog(editor);
-    dialog.run(editor.hwnd, IDD_MOVE_COPY);
+    runDialog<CMoveCopyDialog>(editor.hwnd, IDD_MOVE_COPY, editor);
 }

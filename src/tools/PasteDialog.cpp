@@ -215,11 +215,6 @@ private:
         end(0);
     }
 
-    void fail(const char* text) {
-        showErrorBox(dlg, text);
-        end(-1);
-    }
-
     CHexWindow& editor;
     HWND nextViewer = nullptr;
     bool joining = false;
@@ -229,6 +224,5 @@ private:
 }  // namespace
 
 void pasteCommand(CHexWindow& e, unsigned) {
-    CPasteDialog dialog(e);
-    dialog.run(e.hwnd, IDD_PASTE);
+    runDialog<CPasteDialog>(e.hwnd, IDD_PASTE, e);
 }

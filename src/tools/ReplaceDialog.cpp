@@ -60,11 +60,6 @@ private:
         return false;
     }
 
-    void fail(const char* text) {
-        showErrorBox(dlg, text);
-        end(-1);
-    }
-
     void onOk() override {
         const bool matchCase = checked(IDC_REPL_MATCHCASE), downwards = checked(IDC_REPL_DOWN);
         const bool syntax = checked(IDC_REPL_SYNTAX);
@@ -124,6 +119,5 @@ private:
 }  // namespace
 
 void replaceCommand(CHexWindow& e, unsigned) {
-    CReplaceDialog dialog(e);
-    dialog.run(e.hwnd, IDD_REPLACE);
+    runDialog<CReplaceDialog>(e.hwnd, IDD_REPLACE, e);
 }

@@ -7,9 +7,11 @@
 #include <map>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "shell/CommandTable.h"
 #include "resources/resource.h"
+#include "shell/ContextMenuRules.h"
 #include "shell/EditorState.h"
 #include "shell/MenuRules.h"
 
@@ -392,6 +394,73 @@ TEST(MenuRules, ToolbarButtons) {
     s.selection = true;
     EXPECT_EQ(toolbarStates(s)[IDM_PASTE], kGrey);
     EXPECT_EQ(toolbarStates(s)[IDM_CUT], kEnable);
+}
+
+// Every combination of what the rules look at.
+std::vector<EditorState> everyState() {
+    std::vector<EditorState> states;
+    for (unsigned bits = 0; bits < (1u << 10); ++bits) {
+        EditorState s;
+        s.empty = bits & 1;
+        s.onByte = bits & 2;
+        s.selection = bits & 4;
+        s.readOnly = bits & 8;
+        s.untitled = bits & 16;
+        s.clipboardEmpty = bits & 32;
+        s.canUndo = bits & 64;
+        s.canRedo = bits & 128;
+        s.bookmarkCount = (bits & 256) ? 2 : 0;
+        s.caretOffset = (bits & 512) ? 3 : 0;
+        states.push_back(s);
+    }
+    return states;
+}
+
+bool commandRuns(unsigned item, const EditorState& s) {
+    return cmd::guardHolds(cmd::find(cmd::commandForMenuItem(item))->guard, s);
+}
+
+// The Edit menu decides the toolbar and the context menu; an item follows
+// the guard of its command unless it is one of the few with a rule of their
+// own, and those differ from the key exactly where the menu says.
+TEST(MenuRules, AvailabilityIsDecidedOnce) {
+    using menus::kEnable;
+    const std::set<unsigned> ownRule = {IDM_CUT,     IDM_DELETE,      IDM_COPY,         IDM_FIND_NEXT,
+                                        IDM_FIND_PREVIOUS, IDM_EXECUTE, IDM_DELETE_FILE, IDM_BOOKMARK_ADD};
+    std::set<unsigned> differing, seen;
+    unsigned toolbarButtons = 0;
+    for (const EditorState& s : everyState()) {
+        StateMap edit = rulesFor(menus::kEditMenu, s);
+        StateMap bar = toolbarStates(s);
+        toolbarButtons = unsigned(bar.size());
+        for (const auto& button : bar) EXPECT_EQ(button.second, edit.at(button.first)) << button.first;
+        menus::ItemRule context[menus::kContextItemCount];
+        ASSERT_EQ(menus::contextMenuRules(s, context), menus::kContextItemCount);
+        for (const menus::ItemRule& rule : context) EXPECT_EQ(rule.state, edit.at(rule.item)) << rule.item;
+        for (unsigned position : {menus::kFileMenu, menus::kEditMenu, menus::kBookmarksMenu})
+            for (const auto& item : rulesFor(position, s)) {
+                if (item.first == IDM_READONLY) continue;  // a check mark, not a guard
+                seen.insert(item.first);
+                if ((item.second == kEnable) != commandRuns(item.first, s)) differing.insert(item.first);
+            }
+        // Where the own rules part from the keys.
+        const bool cutByKey = !s.readOnly && (s.onByte || s.selection);
+        EXPECT_TRUE(commandRuns(IDM_CUT, s) == cutByKey && commandRuns(IDM_DELETE, s) == cutByKey);
+        EXPECT_EQ(edit[IDM_CUT] == kEnable, cutByKey && s.onByte);
+        EXPECT_EQ(edit[IDM_DELETE], edit[IDM_CUT]);
+        EXPECT_EQ(edit[IDM_COPY] == kEnable, s.onByte);
+        EXPECT_EQ(edit[IDM_FIND_NEXT] == kEnable, !s.empty);
+        EXPECT_EQ(edit[IDM_FIND_PREVIOUS], edit[IDM_FIND_NEXT]);
+        StateMap file = rulesFor(menus::kFileMenu, s);
+        EXPECT_EQ(file[IDM_EXECUTE] == kEnable, !s.untitled);
+        EXPECT_EQ(file[IDM_DELETE_FILE] == kEnable, !s.untitled && !s.readOnly);
+        EXPECT_EQ(rulesFor(menus::kBookmarksMenu, s)[IDM_BOOKMARK_ADD] == kEnable,
+                  !s.selection && !s.empty && s.onByte);
+    }
+    EXPECT_EQ(toolbarButtons, 8u);
+    EXPECT_EQ(differing, ownRule);
+    for (unsigned item : {IDM_UNDO, IDM_REDO, IDM_PASTE, IDM_FIND, IDM_GOTO_OFFSET, IDM_REPLACE})
+        EXPECT_EQ(seen.count(item), 1u) << item;
 }
 
 TEST(MenuRules, BookmarkAndRecentTexts) {
