@@ -24,6 +24,8 @@
 #include "tools/FindDialog.h"
 #include "tools/GotoDialogs.h"
 #include "tools/ReplaceDialog.h"
+#include "tools/FindAll.h"
+#include "tools/CompareView.h"
 
 namespace {
 
@@ -102,6 +104,11 @@ HandlerEntry kHandlers[] = {
     {kUndo, undoCommand},
     {kRedo, redoCommand},
     {kRedoShiftZ, redoCommand},
+    {kFindAll, findAllCommand},
+    {kCompare, compareCommand},
+    {kCloseCompare, closeCompareCommand},
+    {kNextDifference, differenceCommand},
+    {kPreviousDifference, differenceCommand},
 };
 
 }  // namespace

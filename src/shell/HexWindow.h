@@ -238,6 +238,16 @@ public:
     // (0: none yet) and whether it was empty then.
     DWORD clipboardSeenSequence = 0;
     int clipboardSeenEmpty = 1;
+
+    // Find All's pane docked below the view and Compare's second view beside
+    // it: child windows of the frame, placed by view/Layout.cpp (null when
+    // not shown).
+    HWND paneBelow = nullptr;
+    int paneBelowHeight = 0;
+    HWND paneBeside = nullptr;
+    // The other file's bytes while a Compare is open: the view colours the
+    // bytes that differ from them.
+    const CSpanReader* compareWith = nullptr;
 };
 
 extern CHexWindow* theEditor;

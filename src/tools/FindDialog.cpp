@@ -7,6 +7,7 @@
 #include "shell/CommandTable.h"
 #include "shell/HexWindow.h"
 #include "tools/ByteText.h"
+#include "tools/FindAll.h"
 #include "base/Dialog.h"
 #include "base/MessageBoxes.h"
 #include "tools/PatternText.h"
@@ -169,4 +170,7 @@ void findNext(CHexWindow& e, bool forward) {
     selectHit(e, hit, e.lastSearchLength);
 }
 
-void findNextCommand(CHexWindow& e, unsigned id) { findNext(e, id == cmd::kFindNext); }
+void findNextCommand(CHexWindow& e, unsigned id) {
+    if (walkFoundHits(e, id == cmd::kFindNext)) return;  // Find All's list, while it is shown
+    findNext(e, id == cmd::kFindNext);
+}
