@@ -22,6 +22,7 @@ namespace findallpane {
 void show(CHexWindow& e, CHitList&& hits, const char* patternText);
 void close(CHexWindow& e);
 bool shown();
+void focusList();
 // What the pane lists now (tests and the walk read it).
 const CHitList* hits();
 // The list view and the caption (for tests).

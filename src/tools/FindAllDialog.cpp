@@ -109,4 +109,7 @@ private:
 
 }  // namespace
 
-void findAllCommand(CHexWindow& e, unsigned) { runDialog<CFindAllDialog>(ownerOf(e), IDD_FIND_ALL, e); }
+void findAllCommand(CHexWindow& e, unsigned) {
+    // The list takes the focus once the dialog has given it back to the frame.
+    if (runDialog<CFindAllDialog>(ownerOf(e), IDD_FIND_ALL, e) == 0) findallpane::focusList();
+}

@@ -248,7 +248,10 @@ void show(CHexWindow& e, CHitList&& hits, const char* patternText) {
         dockBelow(e, p.window, scaled(170));
     }
     showRow(0);
-    SetFocus(p.list);
+}
+
+void focusList() {
+    if (pane().list) SetFocus(pane().list);
 }
 
 void close(CHexWindow& e) {
