@@ -1,5 +1,6 @@
 #include "base/WideFiles.h"
 
+#include <cstdio>
 #include <cstring>
 
 #include "base/WideNames.h"

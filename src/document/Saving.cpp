@@ -275,6 +275,7 @@ void CHexWindow::resetDocument() {
 }
 
 void CHexWindow::clearDocument() {
+    QuietDocument quiet(*this);
     topOffset = 0;
     caretOffset = 0;
     caretLowNibble = 0;
@@ -291,10 +292,7 @@ void CHexWindow::clearDocument() {
     document.create(1);
     document.identity = FileIdentity();
     fitHistoryLimit();
-    std::free(lastSearch);
-    lastSearch = nullptr;
-    lastSearchLength = 0;
-    lastSearchMatchCase = 0;
+    searchChoices.lastSearch.forget();
     setTitle("Untitled");
     clearModified();
 }

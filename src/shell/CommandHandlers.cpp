@@ -1,6 +1,5 @@
-// The handler table. Commands whose tool is not built yet carry a null
-// handler: executeCommand runs their guard and nothing else, and the Win32
-// command tests list them, so a missing tool is never silent.
+// The handler table: one entry per command of the command table, in the
+// same order.
 #include "shell/CommandHandlers.h"
 
 #include "integration/ContextEntries.h"
@@ -31,6 +30,12 @@ namespace {
 
 using namespace cmd;
 
+// A tool's handler takes the editor as its tools see it.
+template <void (*Run)(EditorAccess&, unsigned)>
+void viaTools(CHexWindow& e, unsigned id) {
+    Run(e.tools(), id);
+}
+
 HandlerEntry kHandlers[] = {
     {kScrollUp, scrollUpCommand},
     {kScrollDown, scrollDownCommand},
@@ -46,7 +51,7 @@ HandlerEntry kHandlers[] = {
     {kScrollPageUp, scrollPageUpCommand},
     {kPageDown, moveCaretCommand},
     {kPageUp, moveCaretCommand},
-    {kModifyBits, modifyBitsCommand},
+    {kModifyBits, viaTools<modifyBitsCommand>},
     {kColors, colorsCommand},
     {kSaveAs, saveAsCommand},
     {kDataMode, dataModeCommand},
@@ -56,9 +61,9 @@ HandlerEntry kHandlers[] = {
     {kEnd_, moveCaretCommand},
     {kHome_, moveCaretCommand},
     {kTabSwitch, tabSwitchCommand},
-    {kGotoOffset, gotoOffsetCommand},
+    {kGotoOffset, viaTools<gotoOffsetCommand>},
     {kNew, newCommand},
-    {kDecimalValue, decimalValueCommand},
+    {kDecimalValue, viaTools<decimalValueCommand>},
     {kInsertMode, insertModeCommand},
     {kSave, saveCommand},
     {kShortcuts, shortcutsCommand},
@@ -67,11 +72,11 @@ HandlerEntry kHandlers[] = {
     {kDeleteFile, deleteFileCommand},
     {kExecute, executeFileCommand},
     {kNothing, nothingCommand},
-    {kBookmarkAdd, bookmarkAddCommand},
-    {kBookmarkRemove, bookmarkRemoveCommand},
+    {kBookmarkAdd, viaTools<bookmarkAddCommand>},
+    {kBookmarkRemove, viaTools<bookmarkRemoveCommand>},
     {kBookmarkRemoveAll, removeAllBookmarksCommand},
-    {kFloatValue, floatValueCommand},
-    {kSelectBlock, selectBlockCommand},
+    {kFloatValue, viaTools<floatValueCommand>},
+    {kSelectBlock, viaTools<selectBlockCommand>},
     {kSelectAll, selectAllCommand},
     {kSelLeft, moveSelectionCommand},
     {kSelRight, moveSelectionCommand},
@@ -85,22 +90,22 @@ HandlerEntry kHandlers[] = {
     {kSelTop, moveSelectionCommand},
     {kSelBottom, moveSelectionCommand},
     {kInsertFile, insertFileCommand},
-    {kReplace, replaceCommand},
-    {kFind, findCommand},
-    {kFindPrevious, findNextCommand},
-    {kFindNext, findNextCommand},
-    {kDelete_, cutDeleteCommand},
-    {kCut, cutDeleteCommand},
-    {kCopy, copyCommand},
-    {kPaste, pasteCommand},
+    {kReplace, viaTools<replaceCommand>},
+    {kFind, viaTools<findCommand>},
+    {kFindPrevious, viaTools<findNextCommand>},
+    {kFindNext, viaTools<findNextCommand>},
+    {kDelete_, viaTools<cutDeleteCommand>},
+    {kCut, viaTools<cutDeleteCommand>},
+    {kCopy, viaTools<copyCommand>},
+    {kPaste, viaTools<pasteCommand>},
     {kMakeBackups, makeBackupsCommand},
     {kHelp, helpCommand},
     {kBackspace, backspaceCommand},
-    {kMoveCopy, moveCopyCommand},
-    {kExportHexdump, exportHexdumpCommand},
+    {kMoveCopy, viaTools<moveCopyCommand>},
+    {kExportHexdump, viaTools<exportHexdumpCommand>},
     {kOpenPartially, openPartiallyCommand},
     {kViewSettings, viewSettingsCommand},
-    {kAppendBytes, appendBytesCommand},
+    {kAppendBytes, viaTools<appendBytesCommand>},
     {kUndo, undoCommand},
     {kRedo, redoCommand},
     {kRedoShiftZ, redoCommand},

@@ -38,9 +38,6 @@ CHexWindow::CHexWindow() {
     document.modified = 0;
     document.partialOffset = 0;
     showFileOffsets = 0;
-    lastSearch = nullptr;
-    lastSearchLength = 0;
-    lastSearchMatchCase = 0;
     std::memset(document.fileName, 0, sizeof(document.fileName));
     std::strcpy(document.fileName, "Untitled");
     caretOffset = 0;
@@ -56,17 +53,18 @@ CHexWindow::CHexWindow() {
     bookmarkCount = 0;
     // 6. The persisted options.
     loadOptions();
+    // 7. From here on the view follows the document.
+    document.addListener([this](const DocumentChange& change) { onDocumentChange(change); });
 }
 
 CHexWindow::~CHexWindow() {
+    ++documentQuiet;  // the windows go first; the bytes are only released
     scrollbar.destroy();
     statusbar.destroy();
     toolbar.destroy();
     viewFont.release();
     backDC.reset();
     backBitmap.reset();
-    std::free(lastSearch);
-    lastSearch = nullptr;
     document.release();
 }
 

@@ -41,12 +41,13 @@ const ItemGuard kEditItems[] = {
     {IDM_MOVE_COPY, kCommandGuard},
     {IDM_FIND, kCommandGuard},
     {IDM_FIND_ALL, kCommandGuard},
-    {IDM_FIND_NEXT, kNotEmpty},  // F3 and F4 open Find when nothing was searched yet
+    {IDM_FIND_NEXT, kNotEmpty},  // F3 and F4 always run (without a pattern they open Find)
     {IDM_FIND_PREVIOUS, kNotEmpty},
     {IDM_SELECT_ALL, kCommandGuard},
     {IDM_SELECT_BLOCK, kCommandGuard},
     {IDM_GOTO_OFFSET, kCommandGuard},
-    // The keys also work on a selection that ends on the end slot.
+    // Cut, Delete and Copy: their keys also work on a selection with the
+    // caret on the end slot.
     {IDM_CUT, kNotReadOnly | kOnByte},
     {IDM_DELETE, kNotReadOnly | kOnByte},
     {IDM_FLOAT_VALUE, kCommandGuard},
@@ -54,11 +55,11 @@ const ItemGuard kEditItems[] = {
     {IDM_DECIMAL_VALUE, kCommandGuard},
     {IDM_APPEND, kCommandGuard},
     {IDM_PASTE, kCommandGuard},
-    {IDM_COPY, kOnByte},
+    {IDM_COPY, kOnByte},  // (see Cut)
 };
 
 const ItemGuard kBookmarkItems[] = {
-    {IDM_BOOKMARK_ADD, kNoSelection | kNotEmpty | kOnByte},  // Ctrl+K only needs a byte
+    {IDM_BOOKMARK_ADD, kNoSelection | kNotEmpty | kOnByte},  // Ctrl+K needs only a byte in the document
     {IDM_BOOKMARK_REMOVE, kCommandGuard},
     {IDM_BOOKMARK_REMOVE_ALL, kCommandGuard},
 };

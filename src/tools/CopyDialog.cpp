@@ -1,15 +1,15 @@
 #include "tools/CopyDialog.h"
 
 #include "resources/resource.h"
-#include "shell/HexWindow.h"
 #include "tools/ClipboardText.h"
+#include "tools/EditorAccess.h"
 #include "tools/RangeDialog.h"
 
 namespace {
 
 class CCopyDialog : public CRangeDialog {
 public:
-    explicit CCopyDialog(CHexWindow& e) : CRangeDialog(e) {}
+    explicit CCopyDialog(EditorAccess& e) : CRangeDialog(e) {}
 
 private:
     BOOL onInit() override {
@@ -21,13 +21,13 @@ private:
         CopyRange range;
         if (!readRange("Too much data to copy!", &range)) return;
         CWaitCursor wait;
-        copyBytesToClipboard(dlg, editor.document, range.start, range.count);
+        copyBytesToClipboard(dlg, editor.document(), range.start, range.count);
         end(0);
     }
 };
 
 }  // namespace
 
-void copyCommand(CHexWindow& e, unsigned) {
-    runDialog<CCopyDialog>(e.hwnd, IDD_COPY, e);
+void copyCommand(EditorAccess& e, unsigned) {
+    runDialog<CCopyDialog>(e.owner(), IDD_COPY, e);
 }

@@ -87,6 +87,11 @@ void CHexWindow::onPaint() {
     EndPaint(hwnd, &ps);
 }
 
+// Draws visible row `row` into the back buffer: offset, hex digits,
+// characters, the selection band, bookmark frames and the caret's mark.
+// Returns 0 when the row starts on the end slot (a row holding only "__",
+// the last row there can be), so that onPaint stops there; 1 otherwise,
+// also for a row past the end, which draws nothing.
 int CHexWindow::drawRow(HDC dc, unsigned row, HBRUSH selectionBrush, HBRUSH bookmarkBrush) {
     const uint32_t size = document.slotCount();
     const view::Geometry g = geometryOf(*this);
@@ -151,6 +156,10 @@ int CHexWindow::drawRow(HDC dc, unsigned row, HBRUSH selectionBrush, HBRUSH book
         }
     }
 
+    // The system caret blinks in the column being typed in; the same byte's
+    // cell in the other column is inverted, so the caret can be found in
+    // both. With a selection the band marks the place instead. The end slot
+    // shows "__" in the hex column and ends the row.
     for (unsigned i = 0; i < bpl; ++i) {
         const uint64_t position = uint64_t(lineStart) + i;
         if (selectionActive == 0 && position == uint32_t(caretOffset)) {

@@ -10,12 +10,12 @@ import tempfile
 import unittest
 
 sys.path.insert(0, os.path.dirname(__file__))
-from velmor_e2e import (IDNO, IDOK, OPTIONS_KEY, E2ETest, main, message_text, run, wait_for,  # noqa: E402
+from velmor_e2e import (ID, IDNO, IDOK, OPTIONS_KEY, E2ETest, main, message_text, run, wait_for,  # noqa: E402
                         winpath)
 
-IDC_OK = 1001
-IDC_OP_OFFSET = 1090
-IDC_OP_COUNT = 1074
+IDC_OK = ID.IDC_OK
+IDC_OP_OFFSET = ID.IDC_OP_OFFSET
+IDC_OP_COUNT = ID.IDC_OP_COUNT
 
 
 def read(path):

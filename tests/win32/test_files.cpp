@@ -7,6 +7,7 @@
 #include <cstring>
 #include <string>
 
+#include "base/ShellLink.h"
 #include "document/Loading.h"
 #include "harness/FileTest.h"
 #include "harness/Harness.h"

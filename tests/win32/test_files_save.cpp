@@ -371,8 +371,8 @@ TEST_F(Saving, ResetDocumentClearsTheDocumentButKeepsTheRest) {
     theEditor->showFileOffsets = 1;
     theEditor->caretOffset = 5;
     theEditor->readOnly = 1;
-    theEditor->lastSearch = static_cast<uint8_t*>(std::malloc(2));
-    theEditor->lastSearchLength = 2;
+    const uint8_t searched[] = {'a', 'b'};
+    ASSERT_TRUE(theEditor->searchChoices.lastSearch.remember(searched, 2, true));
     theEditor->bookmarkCount = 1;
     theEditor->resetDocument();
     EXPECT_EQ(theEditor->document.getSize(), 1u);
@@ -380,8 +380,8 @@ TEST_F(Saving, ResetDocumentClearsTheDocumentButKeepsTheRest) {
                   theEditor->document.partialFileSize + theEditor->showFileOffsets,
               0u);
     EXPECT_EQ(theEditor->caretOffset, 0);
-    EXPECT_EQ(theEditor->lastSearch, nullptr);
-    EXPECT_EQ(theEditor->lastSearchLength, 0u);
+    EXPECT_TRUE(theEditor->searchChoices.lastSearch.empty());
+    EXPECT_EQ(theEditor->searchChoices.lastSearch.bytes(), nullptr);
     EXPECT_EQ(theEditor->readOnly, 1u);
     EXPECT_EQ(theEditor->bookmarkCount, 1);
     EXPECT_EQ(theEditor->recentCount, 1);

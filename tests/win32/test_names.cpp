@@ -14,10 +14,11 @@
 #include "document/Loading.h"
 #include "harness/FileTest.h"
 #include "integration/ContextEntries.h"
-#include "integration/ShellLink.h"
+#include "base/ShellLink.h"
 #include "integration/ShellLocations.h"
 #include "settings/OptionsKey.h"
 #include "shell/MenuRules.h"
+#include "resources/resource.h"
 #include "shell/CommandTable.h"
 
 using namespace harness;
@@ -282,6 +283,22 @@ TEST_F(Names, FileDialogsAndFileCommandsTakeNamesOfAnyScript) {
     theEditor->executeCommand(cmd::kSaveSelection);
     pump();
     EXPECT_EQ(readBytes(selection), (std::vector<uint8_t>{0xBB, 1}));
+
+    // The hexdump export into a file of such a name.
+    const std::string dump = folder + "\\\xd0\x94\xd0\xb0\xd0\xbc\xd0\xbf \xe8\xa1\xa8.txt";  // Дамп 表.txt
+    answer.next([](Dialog& d) {
+        d.set(1090, "x0");
+        d.set(1091, "x1");
+        SendDlgItemMessageA(d.hwnd, 1095, BM_CLICK, 0, 0);  // "&File"
+        d.press(IDC_OK);
+    });
+    answerFileDialog(dump);
+    Dialog& exported = answer.next(IDOK);
+    theEditor->executeCommand(cmd::kExportHexdump);
+    pump();
+    EXPECT_EQ(exported.text, "Hexdump saved to file!");
+    const std::vector<uint8_t> text = readBytes(dump);
+    EXPECT_EQ(std::string(text.begin(), text.end()).substr(0, 15), "0000000   aa bb") << text.size();
 
     // Save As to a new name, then Properties and Delete File on it.
     const std::string saved = folder + "\\\xd0\x9a\xd0\xbe\xd0\xbf\xd0\xb8\xd1\x8f.bin";  // Копия.bin

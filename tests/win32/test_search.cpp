@@ -357,7 +357,7 @@ TEST_F(SearchTools, FindDialogCases) {
             EXPECT_EQ(e().caretOffset, c.hit);
         }
         // The pattern is kept for F3, found or not.
-        ASSERT_NE(e().lastSearch, nullptr);
+        ASSERT_FALSE(e().searchChoices.lastSearch.empty());
     }
 }
 
@@ -403,7 +403,7 @@ TEST_F(SearchTools, F3WithNothingSearchedOpensFind) {
         d.press(IDC_OK);
     });
     key('F', Ctrl);
-    ASSERT_NE(e().lastSearch, nullptr);
+    ASSERT_FALSE(e().searchChoices.lastSearch.empty());
     e().executeCommand(cmd::kNew);
     setBytes(bytesOf("abc"));
     Dialog& again = answer.next(IDCANCEL);
@@ -477,8 +477,8 @@ TEST_F(SearchTools, FindRefusesTextsWithoutBytesAndKeepsLongPastes) {
     answer.next(IDCANCEL);
     key('F', Ctrl);
     expectAllAnswered();
-    ASSERT_EQ(e().lastSearchLength, 40001u);
-    EXPECT_EQ(e().lastSearch[40000], 'A');
+    ASSERT_EQ(e().searchChoices.lastSearch.length(), 40001u);
+    EXPECT_EQ(e().searchChoices.lastSearch.bytes()[40000], 'A');
     EXPECT_FALSE(e().selectionActive);
 }
 
