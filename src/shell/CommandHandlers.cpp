@@ -109,11 +109,11 @@ HandlerEntry kHandlers[] = {
     {kUndo, undoCommand},
     {kRedo, redoCommand},
     {kRedoShiftZ, redoCommand},
-    {kFindAll, findAllCommand},
-    {kCompare, compareCommand},
-    {kCloseCompare, closeCompareCommand},
-    {kNextDifference, differenceCommand},
-    {kPreviousDifference, differenceCommand},
+    {kFindAll, viaTools<findAllCommand>},
+    {kCompare, viaTools<compareCommand>},
+    {kCloseCompare, viaTools<closeCompareCommand>},
+    {kNextDifference, viaTools<differenceCommand>},
+    {kPreviousDifference, viaTools<differenceCommand>},
 };
 
 }  // namespace

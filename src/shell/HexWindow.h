@@ -269,6 +269,9 @@ public:
     // The other file's bytes while a Compare is open: the view colours the
     // bytes that differ from them.
     const CSpanReader* compareWith = nullptr;
+    // Makes Compare's second view (view/CompareWindow.cpp); nullptr when it
+    // could not be made. Destroyed, it clears paneBeside and compareWith.
+    HWND makeCompareView();
 };
 
 extern CHexWindow* theEditor;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "base/Spans.h"
 #include "document/FileSource.h"
@@ -10,6 +11,12 @@
 class CFileSpans : public CSpanReader {
 public:
     explicit CFileSpans(std::shared_ptr<CMappedFileSource> source) : file(std::move(source)) {}
+    // The file of that name (UTF-8, opened by its wide name at any length,
+    // shared with readers and writers); nullptr when it cannot be opened.
+    static std::unique_ptr<CFileSpans> open(const std::string& name) {
+        auto source = CMappedFileSource::open(name.c_str(), FILE_SHARE_READ | FILE_SHARE_WRITE);
+        return source ? std::make_unique<CFileSpans>(std::move(source)) : nullptr;
+    }
     uint64_t size() const override { return file ? file->size() : 0; }
 
 protected:

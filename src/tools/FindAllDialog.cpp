@@ -9,8 +9,8 @@
 #include "base/MessageBoxes.h"
 #include "base/Progress.h"
 #include "resources/resource.h"
-#include "shell/HexWindow.h"
 #include "tools/ByteText.h"
+#include "tools/EditorAccess.h"
 #include "tools/FindAllScan.h"
 #include "tools/PatternText.h"
 #include "tools/Search.h"
@@ -21,29 +21,22 @@ const char kNoMemory[] = "Could not allocate enough memory!";
 const char kNotFoundText[] = "The search string could not be found!";
 const char kNoPattern[] = "You have to enter a search string first!";
 
-// ---- the editor as Find All reaches it (one place to switch over to the
-// editor's narrow interface) ----
-const CSpanReader& documentOf(CHexWindow& e) { return e.document; }
-HWND ownerOf(CHexWindow& e) { return e.hwnd; }
-OperationState& operationOf(CHexWindow& e) { return e.operation; }
-SearchChoices& choicesOf(CHexWindow& e) { return e.searchChoices; }
-
 class CFindAllDialog : public CDialog {
 public:
-    explicit CFindAllDialog(CHexWindow& editor) : e(editor) {}
+    explicit CFindAllDialog(EditorAccess& editor) : e(editor) {}
 
 private:
     BOOL onInit() override {
         raiseTextLimit(dlg, IDC_FA_TEXT);
         // The last Find All's text, else the last Find's typed text.
-        const SearchChoices& c = choicesOf(e);
+        const SearchChoices& c = e.searchChoices();
         if (!lastText().empty()) {
             setText(IDC_FA_TEXT, lastText().c_str());
-        } else if (e.lastSearch) {
+        } else if (!c.lastSearch.empty()) {
             CByteText text;
             const bool typed = c.lastSearchWidened;
-            const uint8_t* bytes = typed ? reinterpret_cast<const uint8_t*>(c.lastSearchTyped.data()) : e.lastSearch;
-            const uint32_t count = typed ? uint32_t(c.lastSearchTyped.size()) : e.lastSearchLength;
+            const uint8_t* bytes = typed ? reinterpret_cast<const uint8_t*>(c.lastSearchTyped.data()) : c.lastSearch.bytes();
+            const uint32_t count = typed ? uint32_t(c.lastSearchTyped.size()) : c.lastSearch.length();
             if (count <= (64u << 10) && text.toText(bytes, count)) setText(IDC_FA_TEXT, text.getText());
         }
         check(IDC_FA_MATCHCASE, c.findMatchCase != 0);
@@ -55,8 +48,8 @@ private:
 
     bool onMessage(UINT msg, WPARAM, LPARAM, INT_PTR*) override {
         if (msg == WM_DESTROY) {
-            choicesOf(e).findMatchCase = checked(IDC_FA_MATCHCASE) ? 1 : 0;
-            choicesOf(e).findUnicode = checked(IDC_FA_UNICODE) ? 1 : 0;
+            e.searchChoices().findMatchCase = checked(IDC_FA_MATCHCASE) ? 1 : 0;
+            e.searchChoices().findUnicode = checked(IDC_FA_UNICODE) ? 1 : 0;
         }
         return false;
     }
@@ -86,10 +79,10 @@ private:
         CHitList hits;
         bool done;
         {
-            CBusyScope busy(operationOf(e));
-            CProgressDialog progress(dlg, operationOf(e));
+            CBusyScope busy(e.operation());
+            CProgressDialog progress(dlg, e.operation());
             progress.status("Finding all...");
-            done = findall::findAll(documentOf(e), searcher, hits,
+            done = findall::findAll(e.document(), searcher, hits,
                                     [&](uint64_t at, uint64_t total) { return progress.step(at, total); });
         }
         if (!done) return;  // cancelled: the dialog stays, the pane as it was
@@ -104,12 +97,12 @@ private:
         return text;
     }
 
-    CHexWindow& e;
+    EditorAccess& e;
 };
 
 }  // namespace
 
-void findAllCommand(CHexWindow& e, unsigned) {
+void findAllCommand(EditorAccess& e, unsigned) {
     // The list takes the focus once the dialog has given it back to the frame.
-    if (runDialog<CFindAllDialog>(ownerOf(e), IDD_FIND_ALL, e) == 0) findallpane::focusList();
+    if (runDialog<CFindAllDialog>(e.owner(), IDD_FIND_ALL, e) == 0) findallpane::focusList();
 }

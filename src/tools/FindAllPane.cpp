@@ -12,13 +12,13 @@
 #include <cstring>
 #include <string>
 
+#include "base/Clipboard.h"
 #include "base/ComOwners.h"
+#include "base/Grouped.h"
 #include "base/MessageBoxes.h"
 #include "base/Module.h"
 #include "resources/resource.h"
-#include "shell/StatusText.h"
-#include "shell/HexWindow.h"
-#include "tools/ClipboardText.h"
+#include "tools/EditorAccess.h"
 #include "tools/HitList.h"
 
 namespace {
@@ -26,38 +26,24 @@ namespace {
 const char kClassName[] = "VelmorFindAllPane";
 const char kNotFoundText[] = "The search string could not be found!";
 
-// ---- the editor as Find All reaches it (one place to switch over to the
-// editor's narrow interface) ----
-CDocument& documentOf(CHexWindow& e) { return e.document; }
-HWND frameOf(CHexWindow& e) { return e.hwnd; }
-unsigned dpiOf(CHexWindow& e) { return e.dpi; }
-// The view's selection or caret: the low and high ends of what is selected
-// (both the caret without a selection).
-void selectedEnds(CHexWindow& e, uint64_t* low, uint64_t* high) {
-    if (e.hasSelectionEnds()) {
-        const uint64_t a = e.selectionAnchor, b = uint32_t(e.selectionEnd);
-        *low = a < b ? a : b;
-        *high = a < b ? b : a;
+// The low and high ends of the selection, or the caret twice.
+void selectedEnds(EditorAccess& e, uint64_t* low, uint64_t* high) {
+    SelectionEnds ends;
+    if (e.selectionEnds(&ends)) {
+        *low = ends.low();
+        *high = ends.high();
     } else {
-        *low = *high = uint32_t(e.caretOffset);
+        *low = *high = e.caret();
     }
 }
-void selectBytes(CHexWindow& e, uint64_t first, uint64_t length) {
-    e.caretLowNibble = 1;
-    e.caretOffset = int32_t(first);
-    e.placeCaret(1);
-    e.setSelection(uint32_t(first), uint32_t(first + length - 1));
-}
-// The pane took or gave up its place below the view.
-void dockBelow(CHexWindow& e, HWND pane, int height) {
-    e.paneBelow = pane;
-    e.paneBelowHeight = pane ? height : 0;
-    e.updateLayout();
-    e.redraw();
+void selectBytes(EditorAccess& e, uint64_t first, uint64_t length) {
+    e.setCaret(first, true);
+    e.select(first, first + length - 1);
 }
 
 struct Pane {
-    CHexWindow* editor = nullptr;
+    EditorAccess* editor = nullptr;
+    CDocument* document = nullptr;  // whose change notice the list follows
     HWND window = nullptr, caption = nullptr, list = nullptr;
     CHitList hits;
     std::string pattern;
@@ -70,13 +56,13 @@ Pane& pane() {
     return p;
 }
 
-int scaled(int value) { return MulDiv(value, int(dpiOf(*pane().editor)), 96); }
+int scaled(int value) { return MulDiv(value, int(pane().editor->dpi()), 96); }
 
 std::string captionText() {
     const CHitList& h = pane().hits;
     std::string text = h.caption();
     if (h.stored() > h.shownRows()) {
-        text += " (the first " + status::formatGrouped(uint32_t(h.shownRows())) + " listed)";
+        text += " (the first " + groupedDecimal(h.shownRows()) + " listed)";
     } else if (!h.complete()) {
         text += " (the first " + std::to_string(h.stored()) + " listed)";
     }
@@ -137,7 +123,7 @@ LRESULT onNotify(NMHDR* header) {
     case LVN_GETDISPINFOA: {
         auto* info = reinterpret_cast<NMLVDISPINFOA*>(header);
         if (!(info->item.mask & LVIF_TEXT) || size_t(info->item.iItem) >= p.hits.shownRows()) return 0;
-        const CHitList::Row row = p.hits.row(size_t(info->item.iItem), documentOf(*p.editor));
+        const CHitList::Row row = p.hits.row(size_t(info->item.iItem), *p.document);
         p.cell = info->item.iSubItem == 0 ? row.hex : info->item.iSubItem == 1 ? row.decimal : row.context;
         lstrcpynA(info->item.pszText, p.cell.c_str(), info->item.cchTextMax);
         return 0;
@@ -151,7 +137,7 @@ LRESULT onNotify(NMHDR* header) {
         if (focusedRow() != CHitList::kNone) findallpane::selectRow(*p.editor, focusedRow());
         return 0;
     case LVN_KEYDOWN:
-        if (reinterpret_cast<NMLVKEYDOWN*>(header)->wVKey == VK_ESCAPE) SetFocus(frameOf(*p.editor));
+        if (reinterpret_cast<NMLVKEYDOWN*>(header)->wVKey == VK_ESCAPE) SetFocus(p.editor->owner());
         return 0;
     default:
         return 0;
@@ -170,9 +156,9 @@ LRESULT CALLBACK paneProc(HWND window, UINT msg, WPARAM wParam, LPARAM lParam) {
         return 0;
     case WM_DESTROY:
         // With the frame: the document outlives its windows, its listener goes now.
-        if (p.listener && p.editor) documentOf(*p.editor).removeListener(p.listener);
-        if (p.editor && p.editor->paneBelow == window) p.editor->paneBelow = nullptr, p.editor->paneBelowHeight = 0;
+        if (p.listener && p.document) p.document->removeListener(p.listener);
         p.listener = 0;
+        p.document = nullptr;
         p.window = p.caption = p.list = nullptr;
         p.hits.reset(1);
         return 0;
@@ -181,7 +167,7 @@ LRESULT CALLBACK paneProc(HWND window, UINT msg, WPARAM wParam, LPARAM lParam) {
     }
 }
 
-bool makePane(CHexWindow& e) {
+bool makePane(EditorAccess& e) {
     Pane& p = pane();
     p.editor = &e;
     static bool registered = false;
@@ -195,7 +181,7 @@ bool makePane(CHexWindow& e) {
         registered = RegisterClassA(&wc) != 0;
         if (!registered) return false;
     }
-    p.window = CreateWindowExA(0, kClassName, "", WS_CHILD | WS_CLIPCHILDREN, 0, 0, 0, 0, frameOf(e), nullptr,
+    p.window = CreateWindowExA(0, kClassName, "", WS_CHILD | WS_CLIPCHILDREN, 0, 0, 0, 0, e.owner(), nullptr,
                                theInstance, nullptr);
     if (!p.window) return false;
     p.caption = CreateWindowExA(0, "STATIC", "", WS_CHILD | WS_VISIBLE | SS_LEFTNOWORDWRAP, 0, 0, 0, 0, p.window,
@@ -223,7 +209,8 @@ bool makePane(CHexWindow& e) {
         c.iSubItem = i;
         SendMessageA(p.list, LVM_INSERTCOLUMNA, WPARAM(i), LPARAM(&c));
     }
-    p.listener = documentOf(e).addListener([](const DocumentChange& change) {
+    p.document = &e.document();
+    p.listener = p.document->addListener([](const DocumentChange& change) {
         pane().hits.apply(change.pos, change.removed, change.inserted);
         refreshList();
     });
@@ -234,10 +221,10 @@ bool makePane(CHexWindow& e) {
 
 namespace findallpane {
 
-void show(CHexWindow& e, CHitList&& hits, const char* patternText) {
+void show(EditorAccess& e, CHitList&& hits, const char* patternText) {
     Pane& p = pane();
     if (!p.window && !makePane(e)) {
-        showErrorBox(frameOf(e), "Could not create the list of hits!");
+        showErrorBox(e.owner(), "Could not create the list of hits!");
         return;
     }
     p.hits = std::move(hits);
@@ -245,7 +232,7 @@ void show(CHexWindow& e, CHitList&& hits, const char* patternText) {
     refreshList();
     if (!IsWindowVisible(p.window)) {
         ShowWindow(p.window, SW_SHOWNA);
-        dockBelow(e, p.window, scaled(170));
+        e.dockBelow(p.window, scaled(170));
     }
     showRow(0);
 }
@@ -254,13 +241,13 @@ void focusList() {
     if (pane().list) SetFocus(pane().list);
 }
 
-void close(CHexWindow& e) {
+void close(EditorAccess& e) {
     Pane& p = pane();
     if (!p.window) return;
     const bool hadFocus = GetFocus() == p.list;
     DestroyWindow(p.window);  // WM_DESTROY lets go of the list and the listener
-    dockBelow(e, nullptr, 0);
-    if (hadFocus) SetFocus(frameOf(e));
+    e.dockBelow(nullptr, 0);
+    if (hadFocus) SetFocus(e.owner());
 }
 
 bool shown() { return pane().window && IsWindowVisible(pane().window); }
@@ -268,29 +255,29 @@ const CHitList* hits() { return pane().window ? &pane().hits : nullptr; }
 HWND listWindow() { return pane().list; }
 HWND captionWindow() { return pane().caption; }
 
-void selectRow(CHexWindow& e, size_t index) {
+void selectRow(EditorAccess& e, size_t index) {
     const CHitList& h = pane().hits;
     if (index >= h.stored()) return;
     selectBytes(e, h.at(index), h.patternLength());
     showRow(index);
 }
 
-void copyList(CHexWindow& e) {
+void copyList(EditorAccess& e) {
     const CHitList& h = pane().hits;
     const std::string text = h.copyListText();
-    putClipboardText(frameOf(e), text.size(), [&](char* block) { std::memcpy(block, text.data(), text.size()); });
+    putClipboardText(e.owner(), text.size(), [&](char* block) { std::memcpy(block, text.data(), text.size()); });
 }
 
 }  // namespace findallpane
 
-bool walkFoundHits(CHexWindow& e, bool forward) {
+bool walkFoundHits(EditorAccess& e, bool forward) {
     if (!findallpane::shown()) return false;
     const CHitList& h = pane().hits;
     uint64_t low, high;
     selectedEnds(e, &low, &high);
     const size_t index = forward ? h.next(low) : h.previous(low);
     if (index == CHitList::kNone) {
-        showErrorBox(frameOf(e), kNotFoundText);
+        showErrorBox(e.owner(), kNotFoundText);
         return true;
     }
     findallpane::selectRow(e, index);

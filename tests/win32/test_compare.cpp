@@ -43,7 +43,7 @@ class Compare : public FileTest {
 protected:
     CHexWindow& e() { return *theEditor; }
     void TearDown() override {
-        comparison::close(e());
+        comparison::close(e().tools());
         FileTest::TearDown();
     }
     // The selection as a run, or the caret alone as an empty one.
@@ -83,7 +83,7 @@ TEST_F(Compare, TableOfFilePairsCountedAndWalkedByF7AndShiftF7) {
         SCOPED_TRACE(c.name);
         const std::string mine = dir.write("mine.bin", c.mine), theirs = dir.write("theirs.bin", c.theirs);
         load(mine);
-        ASSERT_TRUE(comparison::open(e(), theirs.c_str()));
+        ASSERT_TRUE(comparison::open(e().tools(), theirs.c_str()));
         pump();
         const std::vector<Span> runs = reference(c.mine, c.theirs);
         uint64_t bytes = 0;
@@ -92,7 +92,9 @@ TEST_F(Compare, TableOfFilePairsCountedAndWalkedByF7AndShiftF7) {
         EXPECT_EQ(comparison::counts().runs, runs.size());
         const std::string status = comparison::statusText();
         EXPECT_NE(statusText(1).find(status.substr(0, 20)), std::string::npos) << statusText(1);
-        if (runs.empty()) EXPECT_EQ(status, "Compared with theirs.bin: no differences");
+        if (runs.empty()) {
+            EXPECT_EQ(status, "Compared with theirs.bin: no differences");
+        }
         // F7 from the start visits every run in order, clipped to the
         // document (a run past its end leaves the caret on the end slot).
         e().clearSelection();
@@ -125,7 +127,7 @@ TEST_F(Compare, TableOfFilePairsCountedAndWalkedByF7AndShiftF7) {
                 key(VK_F7, Shift);
                 EXPECT_EQ(selectedRun().start, runs[i - 1].start) << "back to run " << i - 1;
             }
-        comparison::close(e());
+        comparison::close(e().tools());
     }
 }
 
@@ -144,7 +146,7 @@ TEST_F(Compare, ThroughTheKeysBothViewsColouredScrolledTogetherAndClosed) {
     pump();
     EXPECT_TRUE(open.seen);
     ASSERT_TRUE(comparison::active());
-    HWND view = comparison::viewWindow();
+    HWND view = e().paneBeside;
     ASSERT_NE(view, nullptr);
     EXPECT_EQ(comparison::statusText(), "Compared with b.bin: 2 bytes differ in 2 runs");
     // Beside the view, half of the width each; the view's columns shrink.

@@ -60,7 +60,7 @@ protected:
         return e().hasSelectionEnds() && std::min(a, b) == from && std::max(a, b) == to;
     }
     void TearDown() override {
-        findallpane::close(e());
+        findallpane::close(e().tools());
         EditorTest::TearDown();
     }
 };
