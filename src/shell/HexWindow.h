@@ -272,6 +272,9 @@ public:
     // Makes Compare's second view (view/CompareWindow.cpp); nullptr when it
     // could not be made. Destroyed, it clears paneBeside and compareWith.
     HWND makeCompareView();
+    // The view's part of the client area: below the toolbar, above the
+    // status bar and the pane below, left of the second view (Layout.cpp).
+    RECT viewArea() const;
 };
 
 extern CHexWindow* theEditor;

@@ -110,6 +110,8 @@ void CHexWindow::measureFont() {
     fontStale = 1;  // the painting font is made again with the new figures
 }
 
+RECT CHexWindow::viewArea() const { return areasOf(*this).view; }
+
 void CHexWindow::layoutColumns() {
     const Areas areas = areasOf(*this);
     const int width = areas.view.right;

@@ -31,11 +31,10 @@ void CHexWindow::onPaint() {
     HDC paintDC = BeginPaint(hwnd, &ps);
     HideCaret(hwnd);
 
-    RECT client = {0, 0, 0, 0};
-    GetClientRect(hwnd, &client);
+    // Only the view's area: the docked panes paint themselves.
+    const RECT area = viewArea();
     const int toolbarH = toolbar.toolbarHeight();
-    RECT viewRect = {0, 0, client.right - scrollbar.scrollBarWidth(),
-                     client.bottom - statusbar.statusBarHeight() - toolbarH};
+    RECT viewRect = {0, 0, area.right - scrollbar.scrollBarWidth(), area.bottom - area.top};
 
     if (backBufferStale == 1 && viewRect.right > 0 && viewRect.bottom > 0) {
         backDC.reset(CreateCompatibleDC(paintDC));

@@ -11,6 +11,7 @@
 
 #include "harness/Clipboard.h"
 #include "harness/Harness.h"
+#include "harness/ViewInput.h"
 #include "resources/resource.h"
 #include "shell/HexWindow.h"
 #include "tools/FindAll.h"
@@ -212,4 +213,35 @@ TEST_F(FindAllPane, PatternRulesAndRefusals) {
     key('F', Ctrl | Shift);
     EXPECT_TRUE(answer.seen().size() >= 4u);
     EXPECT_EQ(answer.pending(), 0u);
+}
+
+// The view ends where the pane begins: it paints its sunken edge just above
+// the pane (nothing of it under the pane), and a drag from the view down onto
+// the pane scrolls on as a drag below the view does.
+TEST_F(FindAllPane, TheViewEndsAboveThePane) {
+    setClientSize(900, 600);
+    Bytes doc(64 * 1024, '.');
+    doc[100] = 'Q';
+    setBytes(doc);
+    findAll("Q");
+    ASSERT_TRUE(findallpane::shown());
+    RECT pane;
+    GetWindowRect(GetParent(findallpane::listWindow()), &pane);
+    MapWindowPoints(nullptr, frame(), reinterpret_cast<POINT*>(&pane), 2);
+    EXPECT_EQ(e().viewArea().bottom, pane.top);
+    SetFocus(frame());
+    e().redraw();
+    // The inner line of the edge's bottom, on the hex column's separator
+    // (which the rows' text never covers).
+    const int x = e().hexColumnX - e().charWidth / 2 - e().charWidth + 1;
+    ASSERT_NE(GetSysColor(COLOR_3DLIGHT), e().separatorColor);
+    HDC dc = GetDC(frame());
+    EXPECT_EQ(GetPixel(dc, x, pane.top - 2), GetSysColor(COLOR_3DLIGHT));
+    ReleaseDC(frame(), dc);
+
+    mouseDown(hexCellPoint(0, 1));
+    mouseMove({LONG(e().hexColumnX + 5), LONG(pane.top + 20)});  // over the pane
+    EXPECT_EQ(e().autoScrollTimerOn, 1u);
+    mouseUp(hexCellPoint(0, 1));
+    EXPECT_EQ(e().autoScrollTimerOn, 0u);
 }
