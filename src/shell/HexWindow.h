@@ -276,6 +276,22 @@ public:
     // A change since the toolbar's states were last given.
     bool toolbarStale = false;
     CToolAccess toolAccess{*this};
+
+    // Find All's pane docked below the view and Compare's second view beside
+    // it: child windows of the frame, placed by view/Layout.cpp (null when
+    // not shown).
+    HWND paneBelow = nullptr;
+    int paneBelowHeight = 0;
+    HWND paneBeside = nullptr;
+    // The other file's bytes while a Compare is open: the view colours the
+    // bytes that differ from them.
+    const CSpanReader* compareWith = nullptr;
+    // Makes Compare's second view (view/CompareWindow.cpp); nullptr when it
+    // could not be made. Destroyed, it clears paneBeside and compareWith.
+    HWND makeCompareView();
+    // The view's part of the client area: below the toolbar, above the
+    // status bar and the pane below, left of the second view (Layout.cpp).
+    RECT viewArea() const;
 };
 
 extern CHexWindow* theEditor;

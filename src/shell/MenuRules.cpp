@@ -31,6 +31,9 @@ const ItemGuard kFileItems[] = {
     {IDM_SAVE_SELECTION, kCommandGuard},
     {IDM_DELETE_FILE, kTitled | kNotReadOnly},
     {IDM_EXPORT_HEXDUMP, kCommandGuard},
+    {IDM_NEXT_DIFFERENCE, kCommandGuard},
+    {IDM_PREVIOUS_DIFFERENCE, kCommandGuard},
+    {IDM_CLOSE_COMPARE, kCommandGuard},
 };
 
 const ItemGuard kEditItems[] = {
@@ -39,6 +42,7 @@ const ItemGuard kEditItems[] = {
     {IDM_REPLACE, kCommandGuard},
     {IDM_MOVE_COPY, kCommandGuard},
     {IDM_FIND, kCommandGuard},
+    {IDM_FIND_ALL, kCommandGuard},
     {IDM_FIND_NEXT, kNotEmpty},  // F3 and F4 always run (without a pattern they open Find)
     {IDM_FIND_PREVIOUS, kNotEmpty},
     {IDM_SELECT_ALL, kCommandGuard},

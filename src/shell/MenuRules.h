@@ -30,7 +30,7 @@ struct ItemRule {
 };
 
 // The most rules one position has.
-constexpr unsigned kMaxRules = 20;
+constexpr unsigned kMaxRules = 28;
 
 // Fills out with the item states for a drop-down at this position; returns
 // their number (0 for positions without item rules).

@@ -13,6 +13,7 @@
 #include "shell/MenuRules.h"
 #include "shell/StatusParts.h"
 #include "shell/StatusText.h"
+#include "tools/CompareView.h"
 #include "tools/EnterDecimal.h"
 
 namespace {
@@ -99,6 +100,7 @@ void CHexWindow::updateStatusbar() {
     if (!statusbar.hwnd) return;
     const status::State s = statusStateOf(*this);
     std::string full[3] = {status::caretText(s), status::sizeText(s), status::modeText(s)};
+    if (paneBeside) full[1] += "  |  " + comparison::statusText();  // Compare's counts
     RECT client = {0, 0, 0, 0};
     GetClientRect(statusbar.hwnd, &client);
     const int width = client.right - client.left;

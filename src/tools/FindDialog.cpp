@@ -8,6 +8,7 @@
 #include "base/MessageBoxes.h"
 #include "tools/ByteText.h"
 #include "tools/EditorAccess.h"
+#include "tools/FindAll.h"
 #include "tools/PatternText.h"
 #include "tools/Search.h"
 
@@ -156,4 +157,7 @@ void findNext(EditorAccess& e, bool forward) {
     selectHit(e, hit, last.length());
 }
 
-void findNextCommand(EditorAccess& e, unsigned id) { findNext(e, id == ID_CMD_FIND_NEXT); }
+void findNextCommand(EditorAccess& e, unsigned id) {
+    if (walkFoundHits(e, id == ID_CMD_FIND_NEXT)) return;  // Find All's list, while it is shown
+    findNext(e, id == ID_CMD_FIND_NEXT);
+}

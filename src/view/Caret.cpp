@@ -110,9 +110,10 @@ void CHexWindow::onMouseMove(WPARAM keys, unsigned x, unsigned y) {
     if (uint64_t(caretOffset) > size - 2) caretOffset = int64_t(size - 2);
     if (!GetCapture()) SetCapture(hwnd);
 
-    RECT client = {0, 0, 0, 0};
-    GetClientRect(hwnd, &client);
-    const int limit = client.bottom - statusbar.statusBarHeight() - toolbarH + 4;
+    // Below the view's area (above the status bar or Find All's pane) the
+    // selection scrolls on by itself.
+    const RECT area = viewArea();
+    const int limit = area.bottom - toolbarH + 4;
     if (int(vy) < limit) {
         stopAutoScroll(*this);
         setSelection(uint64_t(caretOffset), hit.position);

@@ -10,10 +10,43 @@
 
 namespace {
 
-int clientHeight(HWND wnd) {
+// The frame's client area shared out: the toolbar on top, the status bar at
+// the bottom, Find All's pane above the status bar across the whole width,
+// and in the rest the view with Compare's second view beside it (each half
+// of the width). The one place that gives the docked panes their room.
+struct Areas {
+    RECT view, below, beside;
+};
+
+Areas areasOf(const CHexWindow& e) {
+    RECT client = {0, 0, 0, 0};
+    if (e.hwnd) GetClientRect(e.hwnd, &client);
+    const int top = e.toolbar.toolbarHeight();
+    const int bottom = std::max(int(top), int(client.bottom) - e.statusbar.statusBarHeight());
+    const int belowH = e.paneBelow ? std::min(e.paneBelowHeight, (bottom - top) / 2) : 0;
+    Areas a;
+    a.below = {0, bottom - belowH, client.right, bottom};
+    const int viewRight = e.paneBeside ? client.right / 2 : client.right;
+    a.view = {0, top, viewRight, bottom - belowH};
+    a.beside = {viewRight, top, e.paneBeside ? client.right : viewRight, bottom - belowH};
+    return a;
+}
+
+// The client height as the view's rows see it: without the panes below.
+int clientHeight(const CHexWindow& e) {
     RECT r = {0, 0, 0, 0};
-    if (wnd) GetClientRect(wnd, &r);
-    return r.bottom - r.top;
+    if (e.hwnd) GetClientRect(e.hwnd, &r);
+    return r.bottom - r.top - (e.paneBelow ? int(areasOf(e).below.bottom - areasOf(e).below.top) : 0);
+}
+
+// Moves a pane to its area when it is not there already.
+void placePane(HWND frame, HWND pane, const RECT& want) {
+    if (!pane) return;
+    RECT have;
+    GetWindowRect(pane, &have);
+    MapWindowPoints(nullptr, frame, reinterpret_cast<POINT*>(&have), 2);
+    if (!EqualRect(&want, &have))
+        MoveWindow(pane, want.left, want.top, want.right - want.left, want.bottom - want.top, TRUE);
 }
 
 // What a scroll bar control shows: its arrows' and thumb's places and states.
@@ -72,10 +105,14 @@ void CHexWindow::measureFont() {
     fontStale = 1;  // the painting font is made again with the new figures
 }
 
+RECT CHexWindow::viewArea() const { return areasOf(*this).view; }
+
 void CHexWindow::layoutColumns() {
-    RECT client = {0, 0, 0, 0};
-    if (hwnd) GetClientRect(hwnd, &client);
-    const int width = client.right - client.left, height = client.bottom - client.top;
+    const Areas areas = areasOf(*this);
+    const int width = areas.view.right;
+    const int height = areas.view.bottom + statusbar.statusBarHeight();  // the bars' arithmetic below
+    placePane(hwnd, paneBelow, areas.below);
+    placePane(hwnd, paneBeside, areas.beside);
     view::Columns columns = view::layoutColumns(unsigned(width), charWidth, scrollbar.scrollBarWidth(),
                                                 autoAdjustBpl == 1, bytesPerLine, offsetColumnDigits());
     bytesPerLine = columns.bytesPerLine;
@@ -169,7 +206,7 @@ void CHexWindow::updateScrollRange() {
 }
 
 view::ScrollMap CHexWindow::scrollMap() {
-    const int page = view::scrollPageFor(clientHeight(hwnd), toolbar.toolbarHeight(), statusbar.statusBarHeight(),
+    const int page = view::scrollPageFor(clientHeight(*this), toolbar.toolbarHeight(), statusbar.statusBarHeight(),
                                          lineHeight);
     return view::ScrollMap(view::totalLines(document.slotCount(), bytesPerLine), unsigned(page));
 }
@@ -213,7 +250,7 @@ void CHexWindow::applyViewOptions() {
 }
 
 unsigned short CHexWindow::visibleLines() {
-    return view::visibleLinesFor(clientHeight(hwnd), statusbar.statusBarHeight(), toolbar.toolbarHeight(),
+    return view::visibleLinesFor(clientHeight(*this), statusbar.statusBarHeight(), toolbar.toolbarHeight(),
                                  lineHeight);
 }
 

@@ -1,6 +1,7 @@
 // Painting the view into the off-screen bitmap.
 #include "shell/HexWindow.h"
 
+#include "view/DiffCells.h"
 #include "view/EditorGeometry.h"
 #include "view/RowText.h"
 
@@ -33,11 +34,10 @@ void CHexWindow::onPaint() {
     PAINTSTRUCT ps;
     HDC paintDC = BeginPaint(hwnd, &ps);
 
-    RECT client = {0, 0, 0, 0};
-    GetClientRect(hwnd, &client);
+    // Only the view's area: the docked panes paint themselves.
+    const RECT area = viewArea();
     const int toolbarH = toolbar.toolbarHeight();
-    RECT viewRect = {0, 0, client.right - scrollbar.scrollBarWidth(),
-                     client.bottom - statusbar.statusBarHeight() - toolbarH};
+    RECT viewRect = {0, 0, area.right - scrollbar.scrollBarWidth(), area.bottom - area.top};
 
     if (backBufferStale == 1 && viewRect.right > 0 && viewRect.bottom > 0) {
         // A layout marks the buffer stale; one of the view's size stays (a
@@ -130,6 +130,12 @@ int CHexWindow::drawRow(HDC dc, unsigned row, HBRUSH selectionBrush, HBRUSH book
     char hex[view::kRowTextSize], chars[view::kRowTextSize];
     const size_t hexLength = view::formatRowHex(hex, got ? rowBytes : nullptr, got);
     const size_t charLength = view::formatRowChars(chars, got ? rowBytes : nullptr, got);
+    if (compareWith) {  // Compare: the bytes that differ from the other file's
+        uint8_t otherBytes[kMaxBytesPerLine];
+        const size_t other = compareWith->read(lineStart, bpl, otherBytes);
+        CGdiObject<HBRUSH> brush(CreateSolidBrush(view::kDifferenceColor));
+        view::fillDifferences(dc, g, y, rowBytes, got, otherBytes, other, brush);
+    }
     if (hexLength) TextOutA(dc, g.hexColumnX, y, hex, int(hexLength));
     if (charLength) TextOutA(dc, g.charColumnX, y, chars, int(charLength));
 
@@ -186,8 +192,10 @@ void CHexWindow::redraw() {
 
 void CHexWindow::invalidate() {
     if (hwnd) InvalidateRect(hwnd, nullptr, FALSE);
+    if (paneBeside) InvalidateRect(paneBeside, nullptr, FALSE);  // Compare's second view follows the view
 }
 
 void CHexWindow::paintPending() {
     if (hwnd) UpdateWindow(hwnd);
+    if (paneBeside) UpdateWindow(paneBeside);
 }

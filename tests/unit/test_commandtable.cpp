@@ -92,6 +92,10 @@ const std::map<unsigned, std::set<std::string>> kRunsIn = {
     {cmd::kUndo, {"history"}},
     {cmd::kRedo, {"history"}},
     {cmd::kRedoShiftZ, {"history"}},
+    // Only while comparing (CommandTable.ComparingCommandsNeedAComparison).
+    {cmd::kCloseCompare, {}},
+    {cmd::kNextDifference, {}},
+    {cmd::kPreviousDifference, {}},
 };
 
 // Commands whose guard is "not empty".
@@ -100,6 +104,7 @@ const std::set<unsigned> kNotEmpty = {
     cmd::kSelLeft,    cmd::kSelRight,    cmd::kSelUp,       cmd::kSelDown,
     cmd::kSelEnd,     cmd::kSelHome,     cmd::kSelPageUp,   cmd::kSelPageDown,
     cmd::kSelTop,     cmd::kSelBottom,   cmd::kFind,        cmd::kExportHexdump,
+    cmd::kFindAll,
 };
 
 std::set<std::string> expectedStates(unsigned id) {
@@ -123,7 +128,7 @@ std::set<std::string> expectedStates(unsigned id) {
 TEST(CommandTable, EveryGuardRunsInExactlyTheExpectedStates) {
     unsigned count = 0;
     const cmd::CommandEntry* table = cmd::table(&count);
-    ASSERT_EQ(count, 73u);
+    ASSERT_EQ(count, 78u);
     for (unsigned i = 0; i < count; ++i) {
         std::set<std::string> expected = expectedStates(table[i].id);
         for (const NamedState& s : kStates) {
@@ -131,6 +136,20 @@ TEST(CommandTable, EveryGuardRunsInExactlyTheExpectedStates) {
             EXPECT_EQ(runs, expected.count(s.name) == 1)
                 << "command " << table[i].id << " in state " << s.name;
         }
+    }
+}
+
+TEST(CommandTable, ComparingCommandsNeedAComparison) {
+    EditorState s;
+    s.onByte = true;
+    for (unsigned id : {cmd::kCloseCompare, cmd::kNextDifference, cmd::kPreviousDifference}) {
+        s.comparing = false;
+        EXPECT_FALSE(cmd::guardHolds(cmd::find(id)->guard, s)) << id;
+        s.comparing = true;
+        EXPECT_TRUE(cmd::guardHolds(cmd::find(id)->guard, s)) << id;
+        s.readOnly = s.selection = s.empty = true;  // F7 also walks a read-only or empty document
+        EXPECT_TRUE(cmd::guardHolds(cmd::find(id)->guard, s)) << id;
+        s.readOnly = s.selection = s.empty = false;
     }
 }
 
@@ -149,8 +168,9 @@ TEST(CommandTable, IdsAreOrderedUniqueAndInRange) {
         if (table[i].menuItem) {
             EXPECT_TRUE(menuItems.insert(table[i].menuItem).second) << table[i].menuItem;
             // The classic items, or one of the later blocks of their own.
-            const unsigned item = table[i].menuItem;
-            EXPECT_TRUE((item >= IDM_OPEN && item <= IDM_STATUSBAR) || (item >= 3500 && item < 3550)) << item;
+            const unsigned m = table[i].menuItem;
+            EXPECT_TRUE((m >= IDM_OPEN && m <= IDM_STATUSBAR) || (m >= IDM_UIB_FIRST && m <= IDM_UIB_LAST) ||
+                        (m >= 3500 && m < 3550)) << m;
         }
         EXPECT_EQ(cmd::find(table[i].id), &table[i]);
     }
@@ -286,7 +306,14 @@ TEST(MenuRules, FileMenu) {
                      {IDM_SAVE_SELECTION, kGrey, kGrey, kEnable},
                      {IDM_DELETE_FILE, kGrey, kEnable, kGrey},
                      {IDM_EXPORT_HEXDUMP, kGrey, kEnable, kEnable},
+                     {IDM_NEXT_DIFFERENCE, kGrey, kGrey, kGrey},  // only while comparing
+                     {IDM_PREVIOUS_DIFFERENCE, kGrey, kGrey, kGrey},
+                     {IDM_CLOSE_COMPARE, kGrey, kGrey, kGrey},
                  });
+    EditorState comparing = kReadOnlySelection;
+    comparing.comparing = true;
+    for (unsigned item : {IDM_NEXT_DIFFERENCE, IDM_PREVIOUS_DIFFERENCE, IDM_CLOSE_COMPARE})
+        EXPECT_EQ(rulesFor(menus::kFileMenu, comparing)[item], menus::kEnable) << item;
 }
 
 TEST(MenuRules, EditMenu) {
@@ -299,6 +326,7 @@ TEST(MenuRules, EditMenu) {
                      {IDM_REDO, kGrey, kGrey, kGrey},
                      {IDM_REPLACE, kGrey, kEnable, kGrey},
                      {IDM_MOVE_COPY, kGrey, kEnable, kGrey},
+                     {IDM_FIND_ALL, kGrey, kEnable, kEnable},
                      {IDM_FIND, kGrey, kEnable, kEnable},
                      {IDM_FIND_NEXT, kGrey, kEnable, kEnable},
                      {IDM_FIND_PREVIOUS, kGrey, kEnable, kEnable},
