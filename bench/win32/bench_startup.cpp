@@ -19,8 +19,8 @@
 // as a failed start.
 //
 //   bench_startup.exe [rounds, default 9] [file to open in both]
-//   bench_startup.exe --program EXE CLASS [rounds]   (another program in Velmor's
-//                     place, to see what a part of Velmor's start costs)
+//   bench_startup.exe --program EXE CLASS [rounds] [file]   (another program in
+//                     Velmor's place, to see what a part of Velmor's start costs)
 #include <windows.h>
 
 #include <cstdio>
@@ -121,7 +121,7 @@ int main(int argc, char** argv) {
     std::string titlePart = file.substr(file.find_last_of("\\/") == std::string::npos ? 0 : file.find_last_of("\\/") + 1);
     const char* programClass = "CWindow Class";
     if (!other.empty()) {
-        velmor = "\"" + other + "\"";
+        velmor = "\"" + other + "\"" + (file.empty() ? "" : " \"" + file + "\"");
         programClass = otherClass.c_str();
     }
     timeStart(trivial, "TrivialWindow", titlePart);  // warm the file cache for both
