@@ -82,6 +82,18 @@ add_executable(bench_trivial_window WIN32 ${CMAKE_SOURCE_DIR}/bench/win32/trivia
 target_link_options(bench_trivial_window PRIVATE ${STATIC_LINK})
 target_link_libraries(bench_trivial_window PRIVATE user32 gdi32)
 set_target_properties(bench_trivial_window PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench)
+# The same window with Velmor's manifest and common controls (version 6, the
+# bar classes) initialised: what any program with Velmor's toolbar and status
+# bar pays before its first window.
+add_executable(bench_trivial_window_cc6 WIN32 ${CMAKE_SOURCE_DIR}/bench/win32/trivial/trivial_window.cpp
+               ${CMAKE_SOURCE_DIR}/bench/win32/trivial/trivial_common_controls.rc)
+target_compile_definitions(bench_trivial_window_cc6 PRIVATE TRIVIAL_COMMON_CONTROLS)
+target_include_directories(bench_trivial_window_cc6 PRIVATE ${CMAKE_SOURCE_DIR}/src/resources)
+set_source_files_properties(${CMAKE_SOURCE_DIR}/bench/win32/trivial/trivial_common_controls.rc PROPERTIES
+  OBJECT_DEPENDS ${CMAKE_SOURCE_DIR}/src/resources/Velmor.manifest)
+target_link_options(bench_trivial_window_cc6 PRIVATE ${STATIC_LINK})
+target_link_libraries(bench_trivial_window_cc6 PRIVATE comctl32 user32 gdi32)
+set_target_properties(bench_trivial_window_cc6 PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench)
 # The floor of the hexdump export as a whole run: writing the finished text.
 add_executable(bench_write_text ${CMAKE_SOURCE_DIR}/bench/win32/trivial/write_text.cpp)
 target_link_options(bench_write_text PRIVATE ${STATIC_LINK})

@@ -25,10 +25,12 @@ public:
     CWindow() = default;
     ~CWindow();
     VELMOR_NO_COPY(CWindow);
-    // Registers the frame class and creates the frame window (sends WM_CREATE).
-    int create(int iconId, WNDPROC proc, int menuId);
+    // Registers the frame class and creates the frame window (sends WM_CREATE),
+    // hidden, at x, y with the outer size cx, cy (as setPlacement places it).
+    int create(int iconId, WNDPROC proc, int menuId, int x, int y, int cx, int cy);
     void destroy();
-    // Places the frame at x, y with the outer size cx, cy.
+    // Places the frame at x, y with the outer size cx, cy; nothing moves
+    // when it is there already.
     void setPlacement(int x, int y, int cx, int cy);
     RECT clientRect() const;
 

@@ -46,12 +46,6 @@ int startEditor(HINSTANCE instance) {
     return 1;
 }
 
-int createFrameWindow() {
-    if (theFrame->create(IDI_VELMOR, windowProc, IDR_MAINMENU)) return 1;
-    stopEditor();
-    return 0;
-}
-
 namespace {
 // The stored placement made safe to show: a visible state and a rectangle
 // that lies on a monitor. The editor's fields follow what is shown.
@@ -69,6 +63,17 @@ void tameStoredPlacement(CHexWindow& e) {
     e.windowHeight = p.height;
 }
 }  // namespace
+
+int createFrameWindow() {
+    // The frame is made at its stored place and size, so showFrame has
+    // nothing left to move.
+    tameStoredPlacement(*theEditor);
+    if (theFrame->create(IDI_VELMOR, windowProc, IDR_MAINMENU, theEditor->windowX, theEditor->windowY,
+                         theEditor->windowWidth, theEditor->windowHeight))
+        return 1;
+    stopEditor();
+    return 0;
+}
 
 void showFrame() {
     tameStoredPlacement(*theEditor);

@@ -5,7 +5,13 @@
 // file's full path in its title and paints the rows of the file that fit the
 // window (offsets, hex digits, characters) in a fixed-pitch font of 10 points,
 // double-buffered (TrivialRows.h).
+// Built with TRIVIAL_COMMON_CONTROLS (bench_trivial_window_cc6.exe) it carries
+// Velmor's manifest and initialises the common controls' bar classes first,
+// as Velmor must for its toolbar and status bar, and creates none of them.
 #include <windows.h>
+#ifdef TRIVIAL_COMMON_CONTROLS
+#include <commctrl.h>
+#endif
 
 #include "TrivialRows.h"
 
@@ -65,6 +71,10 @@ std::string readFile(const char* commandLine) {
 }  // namespace
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int) {
+#ifdef TRIVIAL_COMMON_CONTROLS
+    INITCOMMONCONTROLSEX icc = {sizeof(icc), ICC_BAR_CLASSES | ICC_PROGRESS_CLASS};
+    InitCommonControlsEx(&icc);
+#endif
     WNDCLASSA wc = {};
     wc.lpfnWndProc = proc;
     wc.hInstance = instance;
