@@ -133,9 +133,9 @@ class LongSession(E2ETest):
             app.keys(*keys, delay_ms=25)
             # Delete of one byte, Cut of two (to the clipboard), Paste of them.
             app.keys("Delete")
-            self.dialog_enter(app, "Cut/Delete")
+            self.dialog_enter(app, "Delete")
             app.keys("shift+Right", "ctrl+x")
-            self.dialog_enter(app, "Cut/Delete")
+            self.dialog_enter(app, "Cut")
             app.keys("Down", "ctrl+v")
             self.dialog_enter(app, "Paste", keys=("alt+i",) if k % 2 else ())
             steps += 3
@@ -183,6 +183,18 @@ class LongSession(E2ETest):
         path = self.tmp.file("copy.bin", bytes(range(256)) * 16)
         app = self.start([winpath(path)])
         app.wait_title("Velmor - [")
+        app.keys("ctrl+c")
+        d = app.wait_dialog("Copy")
+        app.keys("Return", window_title="Copy")
+        app.wait_gone(d["hwnd"])
+        # What a long session has seen before: the Paste dialog (a clipboard
+        # viewer while open), Find, Cut/Delete and Goto opened and closed.
+        for key, title in (("ctrl+v", "Paste"), ("ctrl+f", "Find"), ("ctrl+x", "Cut"), ("ctrl+g", "Goto Offset"),
+                           ("ctrl+v", "Paste")):
+            app.keys(key)
+            d = app.wait_dialog(title)
+            app.keys("Escape", window_title=title)
+            app.wait_gone(d["hwnd"])
         # One byte selected (x1), as a user selects it: Shift+Right, Shift+Left.
         app.keys("Right", "Right", "shift+Right", "shift+Left")
         app.keys("ctrl+c")
