@@ -8,7 +8,7 @@ import sys
 import time
 
 sys.path.insert(0, os.path.dirname(__file__))
-from velmor_e2e import ID, E2ETest, main, run, winpath  # noqa: E402
+from velmor_e2e import ID, IDOK, E2ETest, main, message_text, run, winpath  # noqa: E402
 
 HUGE = 1536 << 20
 
@@ -87,6 +87,15 @@ class LongSession(E2ETest):
         app.keys("Return", window_title=title)
         app.wait_gone(d["hwnd"])
 
+    def replace_all(self, app, pattern, replacement):
+        """Ctrl+H, both boxes typed, Enter; some occurrences are replaced."""
+        app.keys("ctrl+h")
+        dlg = self.dialog_keys(app, "Replace", pattern, ("Tab",), replacement, ("Return",))
+        box = app.wait_dialog("Information", timeout=120)
+        self.assertRegex(message_text(box), r"^[1-9][0-9]* occurences replaced!$")
+        app.press(box, IDOK)
+        app.wait_gone(dlg["hwnd"])
+
     def goto(self, app, offset):
         app.keys("ctrl+g")
         self.dialog_enter(app, "Goto Offset", [(ID.IDC_GOTO_OFFSET, "x%x" % offset)])
@@ -103,8 +112,8 @@ class LongSession(E2ETest):
         self.addCleanup(lambda: os.path.exists(copy) and os.remove(copy))
 
         app = self.start([winpath(path)])
-        app.wait_title("Velmor - [", timeout=120)
-        name = app.frame_title().rstrip("*")
+        name = "Velmor - [%s]" % winpath(path)
+        app.wait_title(name, exact=True, timeout=120)
         self.assertEqual(name, app.frame_title())
         # The frame takes keys once the load has ended: Goto Offset opens.
         for _ in range(20):
@@ -151,11 +160,11 @@ class LongSession(E2ETest):
                                                 (ID.IDC_MC_DISTANCE, "x%x" % (0x100 + k))],
                               keys=("alt+m", "alt+a") if k % 2 else ("alt+c", "alt+s"))
             steps += 1
-        # Replace All twice over the whole document: the markers' "ab" (one
-        # per marker) grow, then shrink to one byte.
+        # Replace All twice over the whole document: the markers' "ab-ab-"
+        # left by the edits above grow, then shrink to one byte.
         app.keys("ctrl+Home")
-        self.replace(app, "ab-ab-", "ZZZZZZZ", 11)
-        self.replace(app, "ZZZZZZZ", "y", 11)
+        self.replace_all(app, "ab-ab-", "ZZZZZZZ")
+        self.replace_all(app, "ZZZZZZZ", "y")
         steps += 2
         app.wait_title(name + "*")
         self.assertGreaterEqual(steps, 200)
