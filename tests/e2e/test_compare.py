@@ -6,19 +6,7 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(__file__))
-from velmor_e2e import E2ETest, main, screenshot, wait_for, windows, winpath  # noqa: E402
-
-
-def short(text):
-    """The status bar's first part as it is shown in a narrow part too."""
-    return text.replace("Start Offset:", "Start:").replace("End Offset:", "End:")
-
-
-def frame_controls(app):
-    for w in windows():
-        if w["hwnd"] == app.wait_frame()["hwnd"]:
-            return w["controls"]
-    return []
+from velmor_e2e import E2ETest, frame_controls, main, screenshot, short, wait_for, winpath  # noqa: E402
 
 
 def status(app):

@@ -5,21 +5,9 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(__file__))
-from velmor_e2e import E2ETest, main, screenshot, wait_file, wait_for, windows, winpath  # noqa: E402
+from velmor_e2e import E2ETest, frame_controls, main, screenshot, short, wait_file, wait_for, winpath  # noqa: E402
 
 CAPTION_ID = 3311  # IDC_FA_CAPTION
-
-
-def short(text):
-    """The status bar's first part as it is shown in a narrow part too."""
-    return text.replace("Start Offset:", "Start:").replace("End Offset:", "End:")
-
-
-def frame_controls(app):
-    for w in windows():
-        if w["hwnd"] == app.wait_frame()["hwnd"]:
-            return w["controls"]
-    return []
 
 
 def control_text(app, control_id=None, cls=None):
