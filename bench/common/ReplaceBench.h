@@ -2,8 +2,9 @@
 // "abcd" in every 64 bytes), for a replacement shorter than, as long as and
 // longer than the pattern: the plan over the document's spans and its one
 // change of the document, against a memcpy of 64 MiB and, for the longer
-// one, against its floor (a one-block resize to the new length plus a memcpy
-// of the document), interleaved. A search that finds nothing is timed too.
+// one, against its floor: a fresh block of the new length, filled once (the
+// document's bytes copied in, the growth written), the block of the run
+// before freed; interleaved. A search that finds nothing is timed too.
 // Shared by the native and Win32 programs.
 #pragma once
 
@@ -11,7 +12,6 @@
 #include <cstring>
 
 #include "Interleave.h"
-#include "document/ByteStore.h"
 #include "document/Document.h"
 #include "tools/ReplacePass.h"
 #include "tools/Search.h"
@@ -25,11 +25,6 @@ inline int runReplaceBench(int rounds) {
     // The document as a file read whole: its bytes in memory, one piece.
     CDocument doc;
     auto reset = [&] { doc.open(std::make_shared<CMemorySource>(original)); };
-    CByteStore store;  // the floor's one block
-    auto resetFloor = [&] {
-        store.create(n + 1);
-        store.write(0, n, original.data());
-    };
     uint32_t lastCount = 0;
     auto pass = [&](const char* replacement, bool matchCase) {
         return [&, replacement, matchCase] {
@@ -42,16 +37,22 @@ inline int runReplaceBench(int rounds) {
         };
     };
     const uint32_t grownSize = n + (n / 64) * 2 + 1;
+    uint8_t* fresh = nullptr;  // the floor's block, freed by its next run
     std::vector<Contender> c = {
         {"memcpy 64 MiB", [&] { std::memcpy(copy.data(), original.data(), n); }},
         {"1M hits, shorter (abcd -> xy)", pass("xy", true), reset},
         {"1M hits, same length (-> wxyz)", pass("wxyz", true), reset},
         {"1M hits, any case (-> wxyz)", pass("wxyz", false), reset},
         {"1M hits, longer (-> 123456)", pass("123456", true), reset},
-        {"floor: resize + memcpy", [&] {
-             store.resize(grownSize);
-             std::memcpy(store.data() ? const_cast<uint8_t*>(store.data()) : copy.data(), original.data(), n);
-         }, resetFloor},
+        {"floor: fresh block filled once", [&] {
+             auto* block = static_cast<uint8_t*>(std::malloc(grownSize));
+             if (block) {
+                 std::memcpy(block, original.data(), n);
+                 std::memset(block + n, 0, grownSize - n);
+             }
+             std::free(fresh);
+             fresh = block;
+         }},
         {"no hit (-> pattern absent)", [&] {
              CReplacePlan plan;
              plan.make(doc, {0, uint32_t(doc.size()), false, true}, reinterpret_cast<const uint8_t*>("zzzz"), 4, 2,
@@ -64,6 +65,7 @@ inline int runReplaceBench(int rounds) {
          }, reset},
     };
     interleave(c, rounds);
+    std::free(fresh);
     std::printf("hits replaced per pass: %u\n", lastCount);
     report("replace all in 64 MiB", c, 0);
     report("longer replacement against its floor", {c[5], c[4]}, 0);

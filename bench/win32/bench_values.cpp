@@ -2,11 +2,16 @@
 // bytes, in the same run, interleaved and repeated (min / median / max):
 //
 //   bench_values.exe store [MiB, default 256]
-//     a block move (one store rotation, at once and in chunks with a
-//     progress callback) against a memmove of the span; a
-//     copy (one insert) against a memmove of the tail plus a memcpy of the
-//     block; Enter Decimal's repeat fill against memset; Append against a
-//     memset of the bytes appended.
+//     a block move (one rotation of the document's pieces) against a
+//     memmove of the span; the program's own copy (values::copyBlock, which
+//     shares the block's pieces) against a memmove of the tail plus a memcpy
+//     of the block; Enter Decimal's repeat fill (values::writeRepeated)
+//     against memset; Append (values::appendFilled) against a memset of the
+//     bytes appended. The document is a file's bytes read whole (one piece),
+//     opened again before each sample, untimed, so that neither the add
+//     buffer nor the history grows round by round. Every pair alternates its
+//     order round by round; short operations run in batches so that no
+//     sample is below the clock.
 //   bench_values.exe hexdump FILE OUT [runs, default 1]
 //     the hexdump export of FILE's bytes at 16 bytes per line into OUT, as
 //     the export writes it; prints "export seconds" per run, for
@@ -19,14 +24,17 @@
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <memory>
+#include <new>
 #include <string>
 #include <vector>
 
-#include "document/ByteStore.h"
+#include "document/Document.h"
 #include "document/FileWriting.h"
 #include "tools/Hexdump.h"
 #include "tools/HexdumpFile.h"
 #include "tools/MoveCopyPlan.h"
+#include "tools/ValueFills.h"
 #include "support/BenchSupport.h"
 
 namespace {
@@ -48,45 +56,70 @@ double timed(const std::function<void()>& work) {
     return now() - t0;
 }
 
-// Runs the two sides alternately, rounds times each, and prints both and
-// the ratio of the medians.
-void compare(const char* name, int rounds, const std::function<void()>& ours, const std::function<void()>& bare) {
-    Stats a, b;
-    for (int i = 0; i < rounds; ++i) {
-        a.runs.push_back(timed(ours));
-        b.runs.push_back(timed(bare));
-    }
-    std::printf("%-34s velmor %8.2f / %8.2f / %8.2f ms   bare %8.2f / %8.2f / %8.2f ms   ratio %.2f\n", name,
-                a.min() * 1e3, a.median() * 1e3, a.max() * 1e3, b.min() * 1e3, b.median() * 1e3, b.max() * 1e3,
-                a.median() / b.median());
+// The shortest a timed sample may last: a thousand times the performance
+// counter's tick at the least, and never under 1 ms.
+double minimumSample() {
+    LARGE_INTEGER f;
+    QueryPerformanceFrequency(&f);
+    return std::max(1e-3, 1000.0 / double(f.QuadPart));
 }
 
-// Takes an inserted block off again as the baseline's own memmove does: with
-// no undo record, which would copy the block into fresh memory and time that
-// instead of the insert.
-void undoCopy(CByteStore& store, uint32_t at, uint32_t count) {
-    CByteStore::Unrecorded bare(store);
-    store.remove(at, count);
+// Runs the two sides in turns, the order alternating round by round, rounds
+// times each, and prints both (per run) and the ratio of the medians. Each
+// sample repeats its side batch times, batch being the least power of two
+// that makes the bare side's sample last minimumSample(), so that no figure
+// is below the clock. reset, when given, runs untimed before each sample of
+// ours.
+void compare(const char* name, int rounds, const std::function<void()>& ours, const std::function<void()>& bare,
+             const std::function<void()>& reset = nullptr) {
+    int batch = 1;
+    auto sample = [&batch](const std::function<void()>& work) {
+        const double t0 = now();
+        for (int i = 0; i < batch; ++i) work();
+        return (now() - t0) / batch;
+    };
+    while (batch < (1 << 20) && sample(bare) * batch < minimumSample()) batch *= 2;
+    auto oursSample = [&] {
+        if (reset) reset();
+        return sample(ours);
+    };
+    Stats a, b;
+    for (int i = 0; i < rounds; ++i) {
+        if (i % 2 == 0) {
+            a.runs.push_back(oursSample());
+            b.runs.push_back(sample(bare));
+        } else {
+            b.runs.push_back(sample(bare));
+            a.runs.push_back(oursSample());
+        }
+    }
+    std::printf("%-35s velmor %9.3f / %9.3f / %9.3f us   bare %9.3f / %9.3f / %9.3f us   ratio %.2f  (x%d)\n",
+                name, a.min() * 1e6, a.median() * 1e6, a.max() * 1e6, b.min() * 1e6, b.median() * 1e6,
+                b.max() * 1e6, a.median() / b.median(), batch);
 }
 
 int storeBench(uint32_t mib) {
     const uint32_t length = mib << 20;
-    CByteStore store;
-    if (!store.create(length + 1)) {
+    std::shared_ptr<CMemorySource> source;
+    try {
+        source = std::make_shared<CMemorySource>(size_t(length));
+    } catch (const std::bad_alloc&) {
         std::printf("no memory for %u MiB\n", mib);
         return 1;
     }
-    std::vector<uint8_t> fill(1 << 20);
-    for (size_t i = 0; i < fill.size(); ++i) fill[i] = uint8_t(i * 7 + (i >> 9));
-    for (uint32_t at = 0; at < length; at += uint32_t(fill.size()))
-        store.write(at, std::min<uint32_t>(uint32_t(fill.size()), length - at), fill.data());
+    uint8_t* bytes = source->data();
+    for (size_t i = 0; i < length; ++i) bytes[i] = uint8_t(i * 7 + (i >> 9));
+    CDocument store;
+    auto reopen = [&] { store.open(source); };
+    reopen();
     uint8_t* bare = static_cast<uint8_t*>(std::malloc(size_t(length) + (64u << 20)));
     if (!bare) {
         std::printf("no memory for the baseline\n");
         return 1;
     }
     std::memset(bare, 1, size_t(length) + (64u << 20));
-    const int rounds = 7;
+    const int rounds = 15;
+    std::printf("%d rounds a pair, the order alternating; per run: min / median / max; (xN): runs per sample\n", rounds);
 
     struct Move {
         const char* name;
@@ -104,70 +137,30 @@ int storeBench(uint32_t mib) {
         const movecopy::Rotation r = movecopy::moveRotation(m.a, m.len, m.target);
         const uint32_t span = r.last - r.first;
         compare(m.name, rounds, [&] { store.rotate(r.first, r.middle, r.last); },
-                [&] { std::memmove(bare + r.first + 1, bare + r.first, span); });
+                [&] { std::memmove(bare + r.first + 1, bare + r.first, span); }, reopen);
     }
-    // The same moves in chunks, asking a callback after each one as the
-    // Move/Copy dialog's progress does (it only counts here).
-    for (const Move& m : moves) {
-        const movecopy::Rotation r = movecopy::moveRotation(m.a, m.len, m.target);
-        const uint32_t span = r.last - r.first;
-        if (span < CByteStore::kRotateChunk) continue;
-        unsigned calls = 0;
-        const std::string name = std::string(m.name) + ", chunked";
-        compare(name.c_str(), rounds,
-                [&] { store.rotate(r.first, r.middle, r.last, [&](uint32_t, uint32_t) { return ++calls != 0; }); },
-                [&] { std::memmove(bare + r.first + 1, bare + r.first, span); });
-    }
-
-    // A copy: one insert filled from the store itself, against the tail's
-    // memmove and the block's memcpy (room reserved by the first round).
+    // A copy: the program's own copy (the block's pieces shared), against
+    // the tail's memmove and the block's memcpy (room reserved by the first
+    // round).
     const uint32_t block = 16u << 20;
-    compare("copy 16 MiB at 0 to 128 MiB", 3,
-            [&] {
-                const movecopy::CopySource s = movecopy::copySource(0, block, 128u << 20);
-                store.insertFilled(128u << 20, block, [&](uint8_t* gap) {
-                    const uint8_t* grown = gap - (128u << 20);
-                    std::memcpy(gap, grown + s.headAt, s.headLength);
-                    std::memcpy(gap + s.headLength, grown + s.tailAt, block - s.headLength);
-                    return true;
-                });
-                undoCopy(store, 128u << 20, block);
-            },
+    compare("copy 16 MiB at 0 to 128 MiB", 9, [&] { values::copyBlock(store, 0, block, 128u << 20); },
             [&] {
                 std::memmove(bare + (128u << 20) + block, bare + (128u << 20), length - (128u << 20));
                 std::memcpy(bare + (128u << 20), bare, block);
                 std::memmove(bare + (128u << 20), bare + (128u << 20) + block, length - (128u << 20));
-            });
+            },
+            reopen);
 
     // Enter Decimal's repeat: a double word pattern over the whole document.
     const uint8_t pattern[4] = {1, 2, 3, 4};
     compare("repeat a dword over the document", rounds,
-            [&] {
-                store.overwriteFilled(0, length, [&](uint8_t* at) {
-                    std::memcpy(at, pattern, 4);
-                    uint32_t done = 4;
-                    while (done < length) {
-                        uint32_t n = std::min(length - done, std::min(done, 1u << 20));
-                        std::memcpy(at + done, at, n);
-                        done += n;
-                    }
-                    return true;
-                });
-            },
-            [&] { std::memset(bare, 0x5A, length); });
+            [&] { values::writeRepeated(store, 0, pattern, 4, length / 4); },
+            [&] { std::memset(bare, 0x5A, length); }, reopen);
 
-    // Append: 64 MiB of one value after the end, then taken off again.
+    // Append: 64 MiB of one value after the end.
     const uint32_t appended = 64u << 20;
-    compare("append 64 MiB", 3,
-            [&] {
-                const uint32_t end = store.getSize() - 1;
-                store.insertFilled(end, appended, [&](uint8_t* gap) {
-                    std::memset(gap, 0xAB, appended);
-                    return true;
-                });
-                undoCopy(store, end, appended);
-            },
-            [&] { std::memset(bare + length, 0xAB, appended); });
+    compare("append 64 MiB", 9, [&] { values::appendFilled(store, appended, 0xAB); },
+            [&] { std::memset(bare + length, 0xAB, appended); }, reopen);
     std::free(bare);
     return 0;
 }

@@ -59,6 +59,12 @@ uint32_t CDialog::number(int field) {
     return n;
 }
 
+bool CDialog::position(int field, uint64_t documentSize, uint64_t* value) {
+    if (parsePosition(text(field).c_str(), dlg, documentSize, value)) return true;
+    focus(field);
+    return false;
+}
+
 std::string CDialog::text(int field) const {
     HWND control = item(field);
     int length = control ? GetWindowTextLengthA(control) : 0;

@@ -44,6 +44,9 @@ protected:
     // The field read by parseNumber (its own error boxes); on failure the
     // field gets the focus and kInvalidNumber comes back.
     uint32_t number(int field);
+    // The same for an offset in a document of documentSize bytes (see
+    // parsePosition); false after the box, with the field focused.
+    bool position(int field, uint64_t documentSize, uint64_t* value);
     // The field's whole text, however long.
     std::string text(int field) const;
     void setText(int field, const char* value);

@@ -269,6 +269,7 @@ void CHexWindow::loadFile(const char* path, uint32_t offset, uint32_t length, in
         break;
     }
     finishLoad(*this, name, named);
+    outsideWatch.follow(*this);
 }
 
 void CHexWindow::addRecentFile() { recentAdd(recentFiles, recentCount, document.fileName); }

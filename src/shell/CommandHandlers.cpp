@@ -23,6 +23,8 @@
 #include "tools/FindDialog.h"
 #include "tools/GotoDialogs.h"
 #include "tools/ReplaceDialog.h"
+#include "tools/FindAll.h"
+#include "tools/CompareView.h"
 
 namespace {
 
@@ -107,6 +109,12 @@ HandlerEntry kHandlers[] = {
     {kUndo, undoCommand},
     {kRedo, redoCommand},
     {kRedoShiftZ, redoCommand},
+    {kReload, reloadCommand},
+    {kFindAll, viaTools<findAllCommand>},
+    {kCompare, viaTools<compareCommand>},
+    {kCloseCompare, viaTools<closeCompareCommand>},
+    {kNextDifference, viaTools<differenceCommand>},
+    {kPreviousDifference, viaTools<differenceCommand>},
 };
 
 }  // namespace

@@ -81,6 +81,13 @@ const CommandEntry kTable[] = {
     {kUndo, 'Z', kCtrl, IDM_UNDO, kNotReadOnly | kCanUndo},
     {kRedo, 'Y', kCtrl, IDM_REDO, kNotReadOnly | kCanRedo},
     {kRedoShiftZ, 'Z', kCtrl | kShift, 0, kNotReadOnly | kCanRedo},
+    // Does nothing for a document without a file (the menu item is grey).
+    {kReload, kF5, kNone, IDM_RELOAD, kAlways},
+    {kFindAll, 'F', kCtrl | kShift, IDM_FIND_ALL, kNotEmpty},
+    {kCompare, 'Y', kCtrl | kShift, IDM_COMPARE, kAlways},
+    {kCloseCompare, 0, kNone, IDM_CLOSE_COMPARE, kComparing},
+    {kNextDifference, kF7, kNone, IDM_NEXT_DIFFERENCE, kComparing},
+    {kPreviousDifference, kF7, kShift, IDM_PREVIOUS_DIFFERENCE, kComparing},
 };
 
 const char* vkName(uint8_t vk) {
@@ -101,6 +108,8 @@ const char* vkName(uint8_t vk) {
     case kF1: return "F1";
     case kF3: return "F3";
     case kF4: return "F4";
+    case kF5: return "F5";
+    case kF7: return "F7";
     case kF9: return "F9";
     default: return nullptr;
     }
@@ -140,6 +149,7 @@ bool guardHolds(uint16_t guard, const EditorState& s) {
     if ((guard & kCanUndo) && !s.canUndo) return false;
     if ((guard & kCanRedo) && !s.canRedo) return false;
     if ((guard & kTitled) && s.untitled) return false;
+    if ((guard & kComparing) && !s.comparing) return false;
     return true;
 }
 

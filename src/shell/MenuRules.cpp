@@ -26,9 +26,14 @@ const ItemGuard kFileItems[] = {
     // Both handlers do nothing on an untitled document; the keys stay open
     // for it, and Delete's key also for a read-only one.
     {IDM_EXECUTE, kTitled},
+    // Reload too: F5 on an untitled document does nothing.
+    {IDM_RELOAD, kTitled},
     {IDM_SAVE_SELECTION, kCommandGuard},
     {IDM_DELETE_FILE, kTitled | kNotReadOnly},
     {IDM_EXPORT_HEXDUMP, kCommandGuard},
+    {IDM_NEXT_DIFFERENCE, kCommandGuard},
+    {IDM_PREVIOUS_DIFFERENCE, kCommandGuard},
+    {IDM_CLOSE_COMPARE, kCommandGuard},
 };
 
 const ItemGuard kEditItems[] = {
@@ -37,6 +42,7 @@ const ItemGuard kEditItems[] = {
     {IDM_REPLACE, kCommandGuard},
     {IDM_MOVE_COPY, kCommandGuard},
     {IDM_FIND, kCommandGuard},
+    {IDM_FIND_ALL, kCommandGuard},
     {IDM_FIND_NEXT, kNotEmpty},  // F3 and F4 always run (without a pattern they open Find)
     {IDM_FIND_PREVIOUS, kNotEmpty},
     {IDM_SELECT_ALL, kCommandGuard},
@@ -136,14 +142,14 @@ unsigned toolbarRules(const EditorState& state, ItemRule* out) {
     return pickRules(kEditMenu, kToolbarItems, sizeof(kToolbarItems) / sizeof(kToolbarItems[0]), state, out);
 }
 
-void bookmarkText(unsigned index, uint32_t offset, const char* name, unsigned nameSize,
+void bookmarkText(unsigned index, uint64_t offset, const char* name, unsigned nameSize,
                   char* buffer, unsigned size) {
     if (!buffer || size == 0) return;
     size_t length = name ? strnlen(name, nameSize) : 0;
     if (length > 0)
-        std::snprintf(buffer, size, "&%u 0x%x : %.*s", index + 1, unsigned(offset), int(length), name);
+        std::snprintf(buffer, size, "&%u 0x%llx : %.*s", index + 1, (unsigned long long)offset, int(length), name);
     else
-        std::snprintf(buffer, size, "&%u 0x%x", index + 1, unsigned(offset));
+        std::snprintf(buffer, size, "&%u 0x%llx", index + 1, (unsigned long long)offset);
 }
 
 void recentFileText(unsigned index, const char* path, char* buffer, unsigned size) {

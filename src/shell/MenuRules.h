@@ -30,7 +30,7 @@ struct ItemRule {
 };
 
 // The most rules one position has.
-constexpr unsigned kMaxRules = 20;
+constexpr unsigned kMaxRules = 28;
 
 // Fills out with the item states for a drop-down at this position; returns
 // their number (0 for positions without item rules).
@@ -45,10 +45,10 @@ unsigned toolbarRules(const EditorState& state, ItemRule* out);
 
 // "&%d 0x%x : %s" (or "&%d 0x%x" without a name) for bookmark index i.
 // The name is read up to nameSize characters (it need not be terminated).
-void bookmarkText(unsigned index, uint32_t offset, const char* name, unsigned nameSize,
+void bookmarkText(unsigned index, uint64_t offset, const char* name, unsigned nameSize,
                   char* buffer, unsigned size);
 // A bookmark entry is grey when its offset lies beyond the end slot.
-inline bool bookmarkGrey(uint32_t offset, uint32_t storeSize) { return offset > storeSize - 1; }
+inline bool bookmarkGrey(uint64_t offset, uint64_t storeSize) { return offset > storeSize - 1; }
 // "&%d %s" for recent-file index i.
 void recentFileText(unsigned index, const char* path, char* buffer, unsigned size);
 

@@ -33,6 +33,10 @@ public:
     BookmarkError addBookmark(uint64_t offset, const char* name) override;
     bool removeBookmark(long index) override;
 
+    unsigned dpi() const override;
+    void dockBelow(HWND pane, int height) override;
+    bool showBeside(const CSpanReader* other) override;
+
     SearchChoices& searchChoices() override;
     void runCommand(unsigned id) override;
 

@@ -8,6 +8,7 @@
 #include "base/MessageBoxes.h"
 #include "tools/MoveCopyPlan.h"
 #include "base/NumberParse.h"
+#include "tools/ValueFills.h"
 
 namespace {
 
@@ -30,15 +31,11 @@ private:
         if (value == kInvalidNumber) return;
         const uint8_t fill = uint8_t(value);
         CDocument& store = editor.document();
-        const uint64_t at = store.size();  // the end slot moves behind the new bytes
         int done = 0;
         {
             CWaitCursor wait;
             done = movecopy::appendFits(store.getSize(), n, CDocument::kMaxSize + 1) &&
-                   store.insertFilled(at, n, [fill, n](uint8_t* gap) {
-                       std::memset(gap, fill, size_t(n));
-                       return true;
-                   });
+                   values::appendFilled(store, n, fill);
         }
         if (!done) {
             showErrorBox(dlg, "Not enough free memory avaible!");

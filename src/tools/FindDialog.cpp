@@ -8,6 +8,7 @@
 #include "base/MessageBoxes.h"
 #include "tools/ByteText.h"
 #include "tools/EditorAccess.h"
+#include "tools/FindAll.h"
 #include "tools/PatternText.h"
 #include "tools/Search.h"
 
@@ -115,7 +116,7 @@ private:
             pattern = wide.get();
             length = wideLength;
         }
-        const uint64_t hit = searchDocument(e.document(), uint32_t(e.caret()), matchCase, length, pattern, downwards);
+        const uint64_t hit = searchDocument(e.document(), e.caret(), matchCase, length, pattern, downwards);
         SearchChoices& c = e.searchChoices();
         if (!c.lastSearch.remember(pattern, length, matchCase)) return fail(kNoMemory);
         c.lastSearchWidened = unicode;
@@ -141,11 +142,11 @@ void findNext(EditorAccess& e, bool forward) {
         e.runCommand(ID_CMD_FIND);
         return;
     }
-    uint32_t start = uint32_t(e.caret());
+    uint64_t start = e.caret();
     SelectionEnds ends;
     if (e.selectionEnds(&ends)) {
         const uint64_t low = ends.low(), high = ends.high();
-        start = uint32_t(forward ? high + (low == high ? 1 : 0) : low);
+        start = forward ? high + (low == high ? 1 : 0) : low;
     }
     CWaitCursor wait;
     const uint64_t hit = searchDocument(e.document(), start, last.matchCase(), last.length(), last.bytes(), forward);
@@ -156,4 +157,7 @@ void findNext(EditorAccess& e, bool forward) {
     selectHit(e, hit, last.length());
 }
 
-void findNextCommand(EditorAccess& e, unsigned id) { findNext(e, id == ID_CMD_FIND_NEXT); }
+void findNextCommand(EditorAccess& e, unsigned id) {
+    if (walkFoundHits(e, id == ID_CMD_FIND_NEXT)) return;  // Find All's list, while it is shown
+    findNext(e, id == ID_CMD_FIND_NEXT);
+}

@@ -10,6 +10,8 @@
 #include "tools/MoveCopyPlan.h"
 #include "base/NumberParse.h"
 #include "base/Progress.h"  // CWaitCursor
+#include "tools/ValueFills.h"
+#include "tools/ValueText.h"
 
 namespace {
 
@@ -21,20 +23,21 @@ public:
 
 private:
     BOOL onInit() override {
-        limitText(IDC_MC_OFFSET, 10);
+        const unsigned limit = positionFieldLimit(editor.document().size());
+        limitText(IDC_MC_OFFSET, limit);
         limitText(IDC_MC_COUNT, 10);
-        limitText(IDC_MC_DISTANCE, 10);
+        limitText(IDC_MC_DISTANCE, limit);
         CheckRadioButton(dlg, IDC_MC_COPY, IDC_MC_MOVE, IDC_MC_COPY);
         CheckRadioButton(dlg, IDC_MC_ADD, IDC_MC_ABSOLUTE, IDC_MC_ADD);
-        uint32_t start = uint32_t(editor.caret()), length = 1;
+        uint64_t start = editor.caret(), length = 1;
         SelectionEnds ends;
         if (editor.selectionEnds(&ends)) {
-            start = uint32_t(ends.low());
-            length = uint32_t(ends.high() - ends.low() + 1);
+            start = ends.low();
+            length = ends.high() - ends.low() + 1;
         }
-        char text[32];
-        std::snprintf(text, sizeof(text), "x%x", unsigned(start));
-        setText(IDC_MC_OFFSET, text);
+        setText(IDC_MC_OFFSET, values::offsetFieldText(start).c_str());
+        // The count field keeps its 32-bit reading.
+        char text[24];
         std::snprintf(text, sizeof(text), "%u", unsigned(length));
         setText(IDC_MC_COUNT, text);
         setText(IDC_MC_DISTANCE, "x0");
@@ -49,18 +52,16 @@ private:
     void onOk() override {
         const uint64_t count = movecopy::countFieldValue(text(IDC_MC_COUNT).c_str());
         if (count == 0) return refuse(IDC_MC_COUNT, movecopy::errorText(Error::NoLength));
-        const uint32_t a = number(IDC_MC_OFFSET);
-        if (a == kInvalidNumber) return;
-        const uint32_t d = number(IDC_MC_DISTANCE);
-        if (d == kInvalidNumber) return;
         CDocument& store = editor.document();
-        const movecopy::Plan plan = movecopy::planMoveCopy(a, count, d, mode(), store.getSize() - 1);
+        uint64_t a, d;
+        if (!position(IDC_MC_OFFSET, store.size(), &a) || !position(IDC_MC_DISTANCE, store.size(), &d)) return;
+        const movecopy::Plan plan = movecopy::planMoveCopy(a, count, d, mode(), store.size());
         if (plan.error != Error::None) {
             const int field = plan.error == Error::BlockOutside ? IDC_MC_COUNT : IDC_MC_DISTANCE;
             return refuse(field, movecopy::errorText(plan.error));
         }
-        const uint32_t t = plan.target;
-        const uint32_t len = uint32_t(count);  // inside the document now
+        const uint64_t t = plan.target;
+        const uint64_t len = count;  // inside the document now
         const bool move = checked(IDC_MC_MOVE);
         const movecopy::Rotation r = movecopy::moveRotation(a, len, t);
         // A move rotates pieces and a copy shares them: no byte moves,
@@ -72,7 +73,7 @@ private:
                 done = store.rotate(r.first, r.middle, r.last);
             } else {
                 // The block as it was before the insert, wherever t lies.
-                done = store.copy(a, len, t);
+                done = values::copyBlock(store, a, len, t);
             }
         }
         if (!done) {

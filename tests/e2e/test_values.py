@@ -7,7 +7,7 @@ import sys
 import time
 
 sys.path.insert(0, os.path.dirname(__file__))
-from velmor_e2e import (ID, E2ETest, IDNO, fill_disk, IDOK, IDYES, OPTIONS_KEY, main, message_text, run,  # noqa: E402
+from velmor_e2e import (EXE, ID, E2ETest, IDNO, fill_disk, IDOK, IDYES, OPTIONS_KEY, main, message_text, run,  # noqa: E402
                         screenshot, winpath, windows)
 
 IDC_OK = ID.IDC_OK
@@ -204,6 +204,24 @@ class Values(E2ETest):
         self.assertEqual(sorted(os.listdir(mount)), ["dump.txt", "filler"])
         app.keys("alt+F4")
         self.assertEqual(app.wait_exit(), 0)
+
+    def test_hexdump_from_the_command_line(self):
+        """Velmor.exe /hexdump OUT IN: the whole file's text at 16 bytes per
+        line, as the export writes it, without a window; a name with blanks in
+        quotes; a missing input writes nothing and ends with 1."""
+        data = bytes((i * 37 + (i >> 8)) & 0xFF for i in range(70000)) + b"tail"
+        path = self.tmp.file("in put.bin", data)
+        out = os.path.join(self.tmp.path, "the dump.txt")
+        done = run(["wine", EXE, "/hexdump", winpath(out), winpath(path)], timeout=60, check=False)
+        self.assertEqual(done.returncode, 0)
+        self.assertEqual(read(out), reference_dump(data))
+        self.assertEqual(sorted(os.listdir(self.tmp.path)), ["in put.bin", "the dump.txt"])  # no temporary left
+
+        missing = os.path.join(self.tmp.path, "missing.bin")
+        other = os.path.join(self.tmp.path, "other.txt")
+        done = run(["wine", EXE, "/hexdump", winpath(other), winpath(missing)], timeout=60, check=False)
+        self.assertEqual(done.returncode, 1)
+        self.assertFalse(os.path.exists(other))
 
 
 if __name__ == "__main__":

@@ -84,6 +84,19 @@ def windows():
     return result
 
 
+def frame_controls(app):
+    """The controls of app's frame window, as the probe lists them."""
+    for w in windows():
+        if w["hwnd"] == app.wait_frame()["hwnd"]:
+            return w["controls"]
+    return []
+
+
+def short(text):
+    """The status bar's first part as it is shown in a narrow part too."""
+    return text.replace("Start Offset:", "Start:").replace("End Offset:", "End:")
+
+
 def message_text(window):
     for c in window["controls"]:
         if c["id"] == MESSAGE_TEXT_ID:

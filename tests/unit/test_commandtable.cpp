@@ -92,6 +92,10 @@ const std::map<unsigned, std::set<std::string>> kRunsIn = {
     {cmd::kUndo, {"history"}},
     {cmd::kRedo, {"history"}},
     {cmd::kRedoShiftZ, {"history"}},
+    // Only while comparing (CommandTable.ComparingCommandsNeedAComparison).
+    {cmd::kCloseCompare, {}},
+    {cmd::kNextDifference, {}},
+    {cmd::kPreviousDifference, {}},
 };
 
 // Commands whose guard is "not empty".
@@ -100,6 +104,7 @@ const std::set<unsigned> kNotEmpty = {
     cmd::kSelLeft,    cmd::kSelRight,    cmd::kSelUp,       cmd::kSelDown,
     cmd::kSelEnd,     cmd::kSelHome,     cmd::kSelPageUp,   cmd::kSelPageDown,
     cmd::kSelTop,     cmd::kSelBottom,   cmd::kFind,        cmd::kExportHexdump,
+    cmd::kFindAll,
 };
 
 std::set<std::string> expectedStates(unsigned id) {
@@ -123,7 +128,7 @@ std::set<std::string> expectedStates(unsigned id) {
 TEST(CommandTable, EveryGuardRunsInExactlyTheExpectedStates) {
     unsigned count = 0;
     const cmd::CommandEntry* table = cmd::table(&count);
-    ASSERT_EQ(count, 72u);
+    ASSERT_EQ(count, 78u);
     for (unsigned i = 0; i < count; ++i) {
         std::set<std::string> expected = expectedStates(table[i].id);
         for (const NamedState& s : kStates) {
@@ -131,6 +136,20 @@ TEST(CommandTable, EveryGuardRunsInExactlyTheExpectedStates) {
             EXPECT_EQ(runs, expected.count(s.name) == 1)
                 << "command " << table[i].id << " in state " << s.name;
         }
+    }
+}
+
+TEST(CommandTable, ComparingCommandsNeedAComparison) {
+    EditorState s;
+    s.onByte = true;
+    for (unsigned id : {cmd::kCloseCompare, cmd::kNextDifference, cmd::kPreviousDifference}) {
+        s.comparing = false;
+        EXPECT_FALSE(cmd::guardHolds(cmd::find(id)->guard, s)) << id;
+        s.comparing = true;
+        EXPECT_TRUE(cmd::guardHolds(cmd::find(id)->guard, s)) << id;
+        s.readOnly = s.selection = s.empty = true;  // F7 also walks a read-only or empty document
+        EXPECT_TRUE(cmd::guardHolds(cmd::find(id)->guard, s)) << id;
+        s.readOnly = s.selection = s.empty = false;
     }
 }
 
@@ -148,8 +167,10 @@ TEST(CommandTable, IdsAreOrderedUniqueAndInRange) {
         EXPECT_TRUE(keys.insert({table[i].vk, table[i].mods}).second) << "key twice: " << table[i].id;
         if (table[i].menuItem) {
             EXPECT_TRUE(menuItems.insert(table[i].menuItem).second) << table[i].menuItem;
-            EXPECT_GE(table[i].menuItem, IDM_OPEN);
-            EXPECT_LE(table[i].menuItem, IDM_STATUSBAR);
+            // The classic items, or one of the later blocks of their own.
+            const unsigned m = table[i].menuItem;
+            EXPECT_TRUE((m >= IDM_OPEN && m <= IDM_STATUSBAR) || (m >= IDM_UIB_FIRST && m <= IDM_UIB_LAST) ||
+                        (m >= 3500 && m < 3550)) << m;
         }
         EXPECT_EQ(cmd::find(table[i].id), &table[i]);
     }
@@ -179,6 +200,7 @@ TEST(CommandTable, MenuItemsTranslateAndMenuOnlyItemsDoNot) {
         {IDM_SELECT_ALL, cmd::kSelectAll},
         {IDM_UNDO, cmd::kUndo},
         {IDM_REDO, cmd::kRedo},
+        {IDM_RELOAD, cmd::kReload},
         {IDM_EXIT, 0},
         {IDM_ABOUT, 0},
         {IDM_BOOKMARK_1, 0},
@@ -209,6 +231,7 @@ TEST(CommandTable, KeyTextsAreTheMenuSpellings) {
         {cmd::kUndo, "Ctrl+Z"},
         {cmd::kRedo, "Ctrl+Y"},
         {cmd::kRedoShiftZ, "Ctrl+Shift+Z"},
+        {cmd::kReload, "F5"},
     };
     for (auto& c : cases) {
         char buffer[40];
@@ -279,10 +302,18 @@ TEST(MenuRules, FileMenu) {
                  {
                      {IDM_INSERT_FILE, kEnable, kEnable, kGrey},
                      {IDM_EXECUTE, kGrey, kEnable, kEnable},
+                     {IDM_RELOAD, kGrey, kEnable, kEnable},
                      {IDM_SAVE_SELECTION, kGrey, kGrey, kEnable},
                      {IDM_DELETE_FILE, kGrey, kEnable, kGrey},
                      {IDM_EXPORT_HEXDUMP, kGrey, kEnable, kEnable},
+                     {IDM_NEXT_DIFFERENCE, kGrey, kGrey, kGrey},  // only while comparing
+                     {IDM_PREVIOUS_DIFFERENCE, kGrey, kGrey, kGrey},
+                     {IDM_CLOSE_COMPARE, kGrey, kGrey, kGrey},
                  });
+    EditorState comparing = kReadOnlySelection;
+    comparing.comparing = true;
+    for (unsigned item : {IDM_NEXT_DIFFERENCE, IDM_PREVIOUS_DIFFERENCE, IDM_CLOSE_COMPARE})
+        EXPECT_EQ(rulesFor(menus::kFileMenu, comparing)[item], menus::kEnable) << item;
 }
 
 TEST(MenuRules, EditMenu) {
@@ -295,6 +326,7 @@ TEST(MenuRules, EditMenu) {
                      {IDM_REDO, kGrey, kGrey, kGrey},
                      {IDM_REPLACE, kGrey, kEnable, kGrey},
                      {IDM_MOVE_COPY, kGrey, kEnable, kGrey},
+                     {IDM_FIND_ALL, kGrey, kEnable, kEnable},
                      {IDM_FIND, kGrey, kEnable, kEnable},
                      {IDM_FIND_NEXT, kGrey, kEnable, kEnable},
                      {IDM_FIND_PREVIOUS, kGrey, kEnable, kEnable},
@@ -426,7 +458,8 @@ bool commandRuns(unsigned item, const EditorState& s) {
 TEST(MenuRules, AvailabilityIsDecidedOnce) {
     using menus::kEnable;
     const std::set<unsigned> ownRule = {IDM_CUT,     IDM_DELETE,      IDM_COPY,         IDM_FIND_NEXT,
-                                        IDM_FIND_PREVIOUS, IDM_EXECUTE, IDM_DELETE_FILE, IDM_BOOKMARK_ADD};
+                                        IDM_FIND_PREVIOUS, IDM_EXECUTE, IDM_DELETE_FILE, IDM_BOOKMARK_ADD,
+                                        IDM_RELOAD};
     std::set<unsigned> differing, seen;
     unsigned toolbarButtons = 0;
     for (const EditorState& s : everyState()) {
@@ -453,6 +486,7 @@ TEST(MenuRules, AvailabilityIsDecidedOnce) {
         EXPECT_EQ(edit[IDM_FIND_PREVIOUS], edit[IDM_FIND_NEXT]);
         StateMap file = rulesFor(menus::kFileMenu, s);
         EXPECT_EQ(file[IDM_EXECUTE] == kEnable, !s.untitled);
+        EXPECT_EQ(file[IDM_RELOAD], file[IDM_EXECUTE]);
         EXPECT_EQ(file[IDM_DELETE_FILE] == kEnable, !s.untitled && !s.readOnly);
         EXPECT_EQ(rulesFor(menus::kBookmarksMenu, s)[IDM_BOOKMARK_ADD] == kEnable,
                   !s.selection && !s.empty && s.onByte);

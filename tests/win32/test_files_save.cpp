@@ -209,7 +209,13 @@ TEST_F(Saving, BlockWriteBackIntoAMissingFileIsRefused) {
     std::string path = dir.write("vanishing.bin", pattern(100));
     load(path, 10, 10, 1);
     ASSERT_TRUE(DeleteFileA(path.c_str()));
-    theEditor->markModified();
+    // The file's going is told first, and leaves the document changed.
+    Dialog& gone = answer.next(IDOK);
+    theEditor->outsideWatch.check(*theEditor);
+    EXPECT_EQ(gone.title, "Information");
+    EXPECT_EQ(gone.text.substr(gone.text.find("\n\n")), "\n\nThis file has been deleted or moved outside Velmor.\n"
+                                                       "Your document is kept; save it to write the file again.");
+    EXPECT_EQ(theEditor->document.modified, 1u);
     Dialog& box = answer.next(IDOK);
     save();
     EXPECT_EQ(box.text, "Could not save partially opened file!");

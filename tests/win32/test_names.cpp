@@ -107,6 +107,9 @@ protected:
         deep += "\\";
     }
     void TearDown() override {
+        // The document lets go of its file and the watch of its folder
+        // first: a watched folder cannot be removed.
+        if (theEditor) theEditor->clearDocument();
         removeTree(root);
         FileTest::TearDown();
     }

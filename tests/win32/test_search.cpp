@@ -39,11 +39,11 @@ ModalAnswerer::Action expectError(const std::string& text, HWND* owner = nullptr
 class SearchTools : public EditorTest {
 protected:
     CHexWindow& e() { return *theEditor; }
-    uint32_t low() const {
-        return std::min(theEditor->selectionAnchor, uint32_t(theEditor->selectionEnd));
+    uint64_t low() const {
+        return std::min(theEditor->selectionAnchor, uint64_t(theEditor->selectionEnd));
     }
-    uint32_t high() const {
-        return std::max(theEditor->selectionAnchor, uint32_t(theEditor->selectionEnd));
+    uint64_t high() const {
+        return std::max(theEditor->selectionAnchor, uint64_t(theEditor->selectionEnd));
     }
     bool selected(uint32_t from, uint32_t to) const {
         return theEditor->hasSelectionEnds() && low() == from && high() == to;
@@ -492,7 +492,7 @@ TEST_F(SearchTools, FindWhileTheButtonIsHeldShowsTheLastPattern) {
     key('F', Ctrl);
     // The view's state while the left button is down before any drag.
     e().selectionActive = 1;
-    e().selectionAnchor = 0xFFFFFFFFu;
+    e().selectionAnchor = kNoAnchor;
     e().selectionEnd = -1;
     answer.next([](Dialog& d) {
         EXPECT_EQ(d.get(IDC_FIND_TEXT), "ca");
