@@ -33,4 +33,7 @@ bool isDocumentFile(const CDocument& document, const char* target) {
 
 void retakeIdentity(CDocument& document) {
     if (std::strcmp(document.fileName, "Untitled") != 0) document.identity = fileIdentityOf(document.fileName);
+    // The file holds other bytes than the ones the document compares with:
+    // the next save writes the document whole.
+    document.fileBytes = nullptr;
 }

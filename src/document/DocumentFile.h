@@ -17,5 +17,6 @@ class CDocument;
 bool isDocumentFile(const CDocument& document, const char* target);
 // After Velmor wrote the document's own file by another way than Save (Save
 // Selection, the hexdump export onto it): the file as written is the one
-// the document now knows, no change from outside.
+// the document now knows, no change from outside; the next save writes the
+// whole document, since the file no longer holds the bytes it compares with.
 void retakeIdentity(CDocument& document);
