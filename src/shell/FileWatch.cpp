@@ -173,9 +173,9 @@ void reloadDocument(CHexWindow& e) {
         showErrorBox(e.hwnd, "Could not open file!");
         return;
     }
-    const int32_t caret = e.caretOffset;
+    const int64_t caret = e.caretOffset;
     const uint32_t lowNibble = e.caretLowNibble;
-    const uint32_t top = e.topOffset;
+    const uint64_t top = e.topOffset;
     const bool partial = e.document.partialOpen == 1;
     const uint32_t fileOffsets = e.showFileOffsets;
     uint64_t offset = 0, length = 0;
@@ -191,13 +191,10 @@ void reloadDocument(CHexWindow& e) {
     // The scroll position first (the bar keeps it within the new range),
     // then the caret where it was, or at the end when that is gone.
     const uint32_t bpl = geometryOf(e).bytesPerLine;
-    if (bpl) {
-        e.scrollbar.setScrollPos(int(top / bpl));
-        e.topOffset = uint32_t(std::max(0, e.scrollbar.getScrollPos())) * bpl;
-    }
-    const uint32_t last = uint32_t(e.document.slotCount() - 1);
-    e.caretOffset = caret < 0 ? 0 : int32_t(std::min(uint32_t(caret), last));
-    e.caretLowNibble = uint32_t(e.caretOffset) == uint32_t(caret) ? lowNibble : 0;
+    if (bpl) e.setTopRow(int64_t(top / bpl));
+    const uint64_t last = e.document.slotCount() - 1;
+    e.caretOffset = caret < 0 ? 0 : int64_t(std::min(uint64_t(caret), last));
+    e.caretLowNibble = e.caretOffset == caret ? lowNibble : 0;
     e.placeCaret(0);
     e.redraw();
     e.updateStatusbar();

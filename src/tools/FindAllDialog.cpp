@@ -19,6 +19,7 @@ namespace {
 
 const char kNoMemory[] = "Could not allocate enough memory!";
 const char kNotFoundText[] = "The search string could not be found!";
+const char kReadError[] = "Could not read file!";
 const char kNoPattern[] = "You have to enter a search string first!";
 
 class CFindAllDialog : public CDialog {
@@ -85,6 +86,9 @@ private:
             done = findall::findAll(e.document(), searcher, hits,
                                     [&](uint64_t at, uint64_t total) { return progress.step(at, total); });
         }
+        // The file could not be read (a removed medium): the hits are not
+        // the file's.
+        if (e.document().takeReadError()) return fail(kReadError);
         if (!done) return;  // cancelled: the dialog stays, the pane as it was
         if (hits.count() == 0) return refuse(IDC_FA_TEXT, kNotFoundText);
         findallpane::show(e, std::move(hits), lastText().c_str());

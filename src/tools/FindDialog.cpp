@@ -16,6 +16,7 @@ namespace {
 
 const char kNoMemory[] = "Could not allocate enough memory!";
 const char kNotFoundText[] = "The search string could not be found!";
+const char kReadError[] = "Could not read file!";
 
 void selectHit(EditorAccess& e, uint64_t hit, uint32_t length) {
     e.setCaret(hit, true);
@@ -122,6 +123,9 @@ private:
         c.lastSearchWidened = unicode;
         c.lastSearchTyped.clear();
         if (unicode) c.lastSearchTyped.assign(reinterpret_cast<const char*>(typed.getBytes()), size_t(typed.getLength()));
+        // The file could not be read (a removed medium): what was searched
+        // was not the file's bytes. F3 tries again.
+        if (e.document().takeReadError()) return fail(kReadError);
         if (hit == kNoHit) return refuse(IDC_FIND_TEXT, kNotFoundText);
         selectHit(e, hit, length);
         end(0);
@@ -150,6 +154,10 @@ void findNext(EditorAccess& e, bool forward) {
     }
     CWaitCursor wait;
     const uint64_t hit = searchDocument(e.document(), start, last.matchCase(), last.length(), last.bytes(), forward);
+    if (e.document().takeReadError()) {
+        showErrorBox(e.owner(), kReadError);
+        return;
+    }
     if (hit == kNoHit) {
         showErrorBox(e.owner(), kNotFoundText);
         return;

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "document/ByteSource.h"
 #include "document/ByteStore.h"
 #include "harness/Clipboard.h"
 #include "harness/Harness.h"
@@ -697,3 +698,53 @@ TEST_F(SearchTools, AfterReplaceTheCaretIsOnTheLastReplacementAndInView) {
 }
 
 }  // namespace
+
+// ---- a file that cannot be read ----
+
+// A file of 1 MiB whose bytes from 64 KiB on cannot be read (a removed
+// medium); the first rows are 'a'.
+class CUnreadableTail : public IByteSource {
+public:
+    static constexpr uint64_t kReadable = 64u << 10;
+    uint64_t size() const override { return 1u << 20; }
+    bool read(uint64_t pos, size_t len, uint8_t* destination) const override {
+        if (pos + len > kReadable) return false;
+        std::memset(destination, 'a', len);
+        return true;
+    }
+};
+
+TEST_F(SearchTools, FindFindNextAndFindAllSayWhenTheFileCouldNotBeRead) {
+    {
+        CHexWindow::QuietDocument quiet(e());
+        e().document.open(std::make_shared<CUnreadableTail>());
+    }
+    e().caretOffset = 0;
+    e().updateLayout();
+    e().redraw();
+    pump();
+    EXPECT_FALSE(e().document.takeReadError());  // the first rows were read
+    answer.next([](Dialog& d) {
+        d.set(IDC_FIND_TEXT, "zz");
+        d.press(IDC_OK);
+    });
+    answer.next(expectError("Could not read file!"));
+    key('F', Ctrl);
+    expectAllAnswered();
+    EXPECT_FALSE(e().hasSelectionEnds());
+    // F3 searches the remembered pattern again and says the same.
+    answer.next(expectError("Could not read file!"));
+    key(VK_F3);
+    expectAllAnswered();
+    EXPECT_EQ(e().caretOffset, 0);
+    // Find All shows no list of hits that are not the file's.
+    answer.next([](Dialog& d) {
+        d.set(IDC_FA_TEXT, "zz");
+        d.press(IDC_OK);
+    });
+    answer.next(expectError("Could not read file!"));
+    key('F', Ctrl | Shift);
+    pump();
+    expectAllAnswered();
+    EXPECT_FALSE(e().document.takeReadError());  // each read error told once
+}
