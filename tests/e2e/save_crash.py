@@ -248,7 +248,16 @@ class Campaign:
         """Whether the save is complete: nothing Velmor's beside the target
         and the target changed."""
         target = self.path(self.kind.target)
-        if any(ours(n, os.path.basename(self.kind.target)) for _, n in self.listing()):
+        for folder, n in self.listing():
+            if not ours(n, os.path.basename(self.kind.target)):
+                continue
+            # The old file moved aside by a streamed save stays, held, while
+            # the program's history reads it: it is no sign of a save going on.
+            try:
+                if os.stat(os.path.join(folder, n)).st_ino == stat_before[0]:
+                    continue
+            except OSError:
+                continue
             return False
         st = os.stat(target)
         return (st.st_ino, st.st_mtime_ns, st.st_size) != stat_before
