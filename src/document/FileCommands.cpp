@@ -10,7 +10,7 @@
 #include "document/FileDialogs.h"
 #include "document/FileWriting.h"
 #include "shell/HexWindow.h"
-#include "tools/ClipboardText.h"
+#include "base/Clipboard.h"
 #include "base/LateLibraries.h"
 #include "base/MessageBoxes.h"
 

@@ -174,6 +174,8 @@ Opened openForLoad(CHexWindow& e, const char* name, CFileHandle& file, LoadBlock
 // whole block is in (not refused, allocated and not cancelled).
 bool readIntoStore(CHexWindow& e, CFileHandle& file, const LoadBlock& block) {
     CProgressDialog progress(e.hwnd, e.operation);
+    // The view shows the new document once it is in (finishLoad).
+    CHexWindow::QuietDocument quiet(e);
     // Reading into the new store is no edit: it starts the history.
     CDocument::Unrecorded fresh(e.document);
     progress.status("Allocating memory ...");

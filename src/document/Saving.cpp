@@ -248,6 +248,7 @@ void CHexWindow::resetDocument() {
 }
 
 void CHexWindow::clearDocument() {
+    QuietDocument quiet(*this);
     topOffset = 0;
     caretOffset = 0;
     caretLowNibble = 0;

@@ -90,6 +90,8 @@ void CHexWindow::executeCommand(unsigned id) {
             run(*this, id);
         }
         reportUnrecordedChange();
+        // What the command changed, painted once.
+        paintPending();
     }
 
     if (isCaretMovement(id)) {

@@ -56,9 +56,12 @@ CHexWindow::CHexWindow() {
     bookmarkCount = 0;
     // 6. The persisted options.
     loadOptions();
+    // 7. From here on the view follows the document.
+    document.addListener([this](const DocumentChange& change) { onDocumentChange(change); });
 }
 
 CHexWindow::~CHexWindow() {
+    ++documentQuiet;  // the windows go first; the bytes are only released
     scrollbar.destroy();
     statusbar.destroy();
     toolbar.destroy();

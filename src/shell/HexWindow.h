@@ -14,6 +14,7 @@
 #include "base/Module.h"
 #include "base/Owners.h"
 #include "base/Progress.h"
+#include "shell/ToolAccess.h"
 #include "tools/BookmarkList.h"
 #include "tools/SearchChoices.h"
 
@@ -156,6 +157,26 @@ public:
     void moveSelection(unsigned id);
     void backspace();
 
+    // The tools' view of the editor (tools/EditorAccess.h).
+    EditorAccess& tools() { return toolAccess; }
+
+    // Following the document (shell/DocumentChanges.cpp): every change marks
+    // the title modified, gives the scroll bar a new range when the size
+    // changed and marks the view for one repaint, which the command's end
+    // or the message loop gives.
+    void onDocumentChange(const DocumentChange& change);
+    // While one exists the document's changes are not followed: a load or a
+    // new document replaces the bytes whole and refreshes the view once.
+    class QuietDocument {
+    public:
+        explicit QuietDocument(CHexWindow& e) : editor(e) { ++editor.documentQuiet; }
+        ~QuietDocument() { --editor.documentQuiet; }
+        VELMOR_NO_COPY(QuietDocument);
+
+    private:
+        CHexWindow& editor;
+    };
+
     // Undo and redo (shell/UndoCommands.cpp).
     void undoLastChange(bool redo);
     void reportUnrecordedChange();
@@ -238,6 +259,9 @@ public:
     // (0: none yet) and whether it was empty then.
     DWORD clipboardSeenSequence = 0;
     int clipboardSeenEmpty = 1;
+    // QuietDocument scopes open now.
+    uint32_t documentQuiet = 0;
+    CToolAccess toolAccess{*this};
 };
 
 extern CHexWindow* theEditor;

@@ -214,7 +214,7 @@ void CHexWindow::onStatusbarClick(int left) {
         // large to keep reported at once.
         {
             CDocumentStep step(document);
-            showEnterDecimal(*this, unsigned(target.arg));
+            showEnterDecimal(tools(), unsigned(target.arg));
         }
         updateToolbarButtons();
         reportUnrecordedChange();

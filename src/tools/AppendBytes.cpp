@@ -3,8 +3,8 @@
 #include <cstring>
 
 #include "resources/resource.h"
-#include "shell/HexWindow.h"
 #include "base/Dialog.h"
+#include "tools/EditorAccess.h"
 #include "base/MessageBoxes.h"
 #include "tools/MoveCopyPlan.h"
 #include "base/NumberParse.h"
@@ -13,7 +13,7 @@ namespace {
 
 class CAppendBytesDialog : public CDialog {
 public:
-    explicit CAppendBytesDialog(CHexWindow& e) : editor(e) {}
+    explicit CAppendBytesDialog(EditorAccess& e) : editor(e) {}
 
 private:
     BOOL onInit() override {
@@ -29,7 +29,7 @@ private:
         const uint32_t value = number(IDC_AB_VALUE);
         if (value == kInvalidNumber) return;
         const uint8_t fill = uint8_t(value);
-        CDocument& store = editor.document;
+        CDocument& store = editor.document();
         const uint32_t at = store.getSize() - 1;  // the end slot moves behind the new bytes
         int done = 0;
         {
@@ -44,19 +44,17 @@ private:
             showErrorBox(dlg, "Not enough free memory avaible!");
             return end(-1);
         }
-        editor.markModified();
-        editor.updateLayout();
-        editor.placeCaret(1);
-        editor.redraw();
+        editor.markModified();  // also for no bytes
+        editor.showCaret();
         end(0);
     }
 
-    CHexWindow& editor;
+    EditorAccess& editor;
 };
 
 }  // namespace
 
-void appendBytesCommand(CHexWindow& editor, unsigned) {
+void appendBytesCommand(EditorAccess& editor, unsigned) {
     CAppendBytesDialog dialog(editor);
-    dialog.run(editor.hwnd, IDD_APPEND_BYTES);
+    dialog.run(editor.owner(), IDD_APPEND_BYTES);
 }

@@ -1,6 +1,6 @@
 // Append Bytes (dialog 166): a number of bytes of one value after the end.
 #pragma once
 
-class CHexWindow;
+class EditorAccess;
 
-void appendBytesCommand(CHexWindow& editor, unsigned id);
+void appendBytesCommand(EditorAccess& editor, unsigned id);

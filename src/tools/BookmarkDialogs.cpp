@@ -3,9 +3,9 @@
 #include <cstdio>
 
 #include "resources/resource.h"
-#include "shell/HexWindow.h"
-#include "tools/BookmarkList.h"
 #include "base/Dialog.h"
+#include "tools/BookmarkList.h"
+#include "tools/EditorAccess.h"
 #include "base/MessageBoxes.h"
 #include "base/NumberParse.h"
 
@@ -13,17 +13,17 @@ namespace {
 
 class CAddBookmarkDialog : public CDialog {
 public:
-    explicit CAddBookmarkDialog(CHexWindow& editor) : e(editor) {}
+    explicit CAddBookmarkDialog(EditorAccess& editor) : e(editor) {}
 
 private:
     BOOL onInit() override {
-        if (e.bookmarkCount >= kBookmarkMax) {
-            showErrorBox(e.hwnd, "You can not create more than 10 bookmark entries!");
+        if (e.bookmarkCount() >= kBookmarkMax) {
+            showErrorBox(e.owner(), "You can not create more than 10 bookmark entries!");
             end(-1);
             return TRUE;
         }
         char offset[16];
-        std::snprintf(offset, sizeof(offset), "x%x", unsigned(e.caretOffset));
+        std::snprintf(offset, sizeof(offset), "x%x", unsigned(e.caret()));
         setText(IDC_BM_OFFSET, offset);
         limitText(IDC_BM_OFFSET, 32);
         limitText(IDC_BM_NAME, 32);
@@ -35,29 +35,28 @@ private:
         if (offset == kInvalidNumber) return;
         char name[32] = {};
         GetDlgItemTextA(dlg, IDC_BM_NAME, name, sizeof(name));
-        BookmarkError error = addBookmark(e.bookmarks, &e.bookmarkCount, kBookmarkMax, offset, name);
+        BookmarkError error = e.addBookmark(offset, name);
         if (error == BookmarkError::DuplicateName)
             return refuse(IDC_BM_NAME, "A bookmark with this name already exists!");
         if (error == BookmarkError::Full) {
             end(-1);
             return;
         }
-        e.redraw();
         end(0);
     }
 
-    CHexWindow& e;
+    EditorAccess& e;
 };
 
 class CRemoveBookmarkDialog : public CDialog {
 public:
-    explicit CRemoveBookmarkDialog(CHexWindow& editor) : e(editor) {}
+    explicit CRemoveBookmarkDialog(EditorAccess& editor) : e(editor) {}
 
 private:
     BOOL onInit() override {
-        for (unsigned i = 0; i < e.bookmarkCount && i < unsigned(kBookmarkMax); ++i) {
+        for (unsigned i = 0; i < e.bookmarkCount() && i < unsigned(kBookmarkMax); ++i) {
             char line[64];
-            bookmarkLine(e.bookmarks[i], i, line, sizeof(line));
+            bookmarkLine(e.bookmark(i), i, line, sizeof(line));
             SendDlgItemMessageA(dlg, IDC_BM_LIST, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(line));
         }
         SendDlgItemMessageA(dlg, IDC_BM_LIST, LB_SETCURSEL, 0, 0);
@@ -74,21 +73,21 @@ private:
     void onOk() override {
         // No line selected (LB_ERR) removes nothing.
         LRESULT k = SendDlgItemMessageA(dlg, IDC_BM_LIST, LB_GETCURSEL, 0, 0);
-        if (removeBookmark(e.bookmarks, &e.bookmarkCount, long(k))) e.redraw();
+        e.removeBookmark(long(k));
         end(0);
     }
 
-    CHexWindow& e;
+    EditorAccess& e;
 };
 
 }  // namespace
 
-void bookmarkAddCommand(CHexWindow& e, unsigned) {
+void bookmarkAddCommand(EditorAccess& e, unsigned) {
     CAddBookmarkDialog dialog(e);
-    dialog.run(e.hwnd, IDD_BOOKMARK_ADD);
+    dialog.run(e.owner(), IDD_BOOKMARK_ADD);
 }
 
-void bookmarkRemoveCommand(CHexWindow& e, unsigned) {
+void bookmarkRemoveCommand(EditorAccess& e, unsigned) {
     CRemoveBookmarkDialog dialog(e);
-    dialog.run(e.hwnd, IDD_BOOKMARK_REMOVE);
+    dialog.run(e.owner(), IDD_BOOKMARK_REMOVE);
 }

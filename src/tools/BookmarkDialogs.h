@@ -1,7 +1,7 @@
 // Add Bookmark (Ctrl+K) and Remove Bookmark (Alt+K).
 #pragma once
 
-class CHexWindow;
+class EditorAccess;
 
-void bookmarkAddCommand(CHexWindow& e, unsigned id);
-void bookmarkRemoveCommand(CHexWindow& e, unsigned id);
+void bookmarkAddCommand(EditorAccess& e, unsigned id);
+void bookmarkRemoveCommand(EditorAccess& e, unsigned id);

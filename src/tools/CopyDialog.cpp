@@ -1,15 +1,15 @@
 #include "tools/CopyDialog.h"
 
 #include "resources/resource.h"
-#include "shell/HexWindow.h"
 #include "tools/ClipboardText.h"
+#include "tools/EditorAccess.h"
 #include "tools/RangeDialog.h"
 
 namespace {
 
 class CCopyDialog : public CRangeDialog {
 public:
-    explicit CCopyDialog(CHexWindow& e) : CRangeDialog(e) {}
+    explicit CCopyDialog(EditorAccess& e) : CRangeDialog(e) {}
 
 private:
     BOOL onInit() override {
@@ -21,14 +21,14 @@ private:
         CopyRange range;
         if (!readRange("Too much data to copy!", &range)) return;
         CWaitCursor wait;
-        copyBytesToClipboard(dlg, editor.document, range.start, range.count);
+        copyBytesToClipboard(dlg, editor.document(), range.start, range.count);
         end(0);
     }
 };
 
 }  // namespace
 
-void copyCommand(CHexWindow& e, unsigned) {
+void copyCommand(EditorAccess& e, unsigned) {
     CCopyDialog dialog(e);
-    dialog.run(e.hwnd, IDD_COPY);
+    dialog.run(e.owner(), IDD_COPY);
 }

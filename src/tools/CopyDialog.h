@@ -1,6 +1,6 @@
 // Dialog 205 "Copy": a range of bytes to the clipboard as escaped text.
 #pragma once
 
-class CHexWindow;
+class EditorAccess;
 
-void copyCommand(CHexWindow& e, unsigned id);
+void copyCommand(EditorAccess& e, unsigned id);

@@ -1,9 +1,8 @@
 #include "tools/CutDeleteDialog.h"
 
 #include "resources/resource.h"
-#include "shell/CommandTable.h"
-#include "shell/HexWindow.h"
 #include "tools/ClipboardText.h"
+#include "tools/EditorAccess.h"
 #include "base/MessageBoxes.h"
 #include "tools/RangeDialog.h"
 
@@ -11,7 +10,7 @@ namespace {
 
 class CCutDeleteDialog : public CRangeDialog {
 public:
-    CCutDeleteDialog(CHexWindow& e, bool c) : CRangeDialog(e), cut(c) {}
+    CCutDeleteDialog(EditorAccess& e, bool c) : CRangeDialog(e), cut(c) {}
 
 private:
     BOOL onInit() override {
@@ -28,16 +27,13 @@ private:
         // A move to the clipboard: when the copy failed (its box has been
         // shown), nothing is removed and the document stays as it was.
         if (checked(IDC_CUT_TO_CLIPBOARD) &&
-            !copyBytesToClipboard(dlg, editor.document, range.start, range.count))
+            !copyBytesToClipboard(dlg, editor.document(), range.start, range.count))
             return end(-1);
-        if (!editor.document.remove(range.start, range.count))
+        if (!editor.document().remove(range.start, range.count))
             showErrorBox(dlg, cut ? "Could not cut data!" : "Could not delete data!");
-        editor.markModified();
+        editor.markModified();  // also when nothing was removed
         editor.clearSelection();
-        editor.updateLayout();
-        editor.caretLowNibble = 0;
-        editor.placeCaret(1);
-        editor.redraw();
+        editor.setCaret(editor.caret(), false);
         end(0);
     }
 
@@ -46,7 +42,7 @@ private:
 
 }  // namespace
 
-void cutDeleteCommand(CHexWindow& e, unsigned id) {
-    CCutDeleteDialog dialog(e, id == cmd::kCut);
-    dialog.run(e.hwnd, IDD_CUT_DELETE);
+void cutDeleteCommand(EditorAccess& e, unsigned id) {
+    CCutDeleteDialog dialog(e, id == ID_CMD_CUT);
+    dialog.run(e.owner(), IDD_CUT_DELETE);
 }

@@ -2,7 +2,7 @@
 // clipboard when "Copy Data to Clipboard" is checked (preset for Cut).
 #pragma once
 
-class CHexWindow;
+class EditorAccess;
 
 // id: the command, Cut or Delete.
-void cutDeleteCommand(CHexWindow& e, unsigned id);
+void cutDeleteCommand(EditorAccess& e, unsigned id);

@@ -5,9 +5,9 @@
 #include <cstring>
 
 #include "resources/resource.h"
-#include "shell/HexWindow.h"
 #include "base/Dialog.h"
 #include "base/NumberEntry.h"
+#include "tools/EditorAccess.h"
 #include "tools/ValueText.h"
 
 namespace {
@@ -38,22 +38,20 @@ int writeRepeated(CDocument& store, uint32_t offset, const uint8_t* pattern, uns
 
 class CEnterDecimalDialog : public CDialog {
 public:
-    CEnterDecimalDialog(CHexWindow& e, unsigned size) : editor(e), initialSize(size) {}
+    CEnterDecimalDialog(EditorAccess& e, unsigned size) : editor(e), initialSize(size) {}
 
 private:
     BOOL onInit() override {
-        const uint32_t at = uint32_t(editor.caretOffset);
+        const uint32_t at = uint32_t(editor.caret());
         char text[32];
         std::snprintf(text, sizeof(text), "x%x", unsigned(at));
         limitText(IDC_ED_OFFSET, 10);
         setText(IDC_ED_OFFSET, text);
         // The unsigned value of the preselected size, in the binary mode's
         // order, so that OK without an edit writes the same bytes back.
-        const uint32_t length = editor.document.getSize() - 1;
-        const uint32_t avail = at < length ? length - at : 0;
         uint8_t bytes[8] = {};
-        const uint32_t got = uint32_t(editor.document.read(at, avail < 8 ? avail : 8, bytes));
-        uint32_t value = values::decodeValue(got ? bytes : nullptr, got, initialSize, editor.binaryMode == 1);
+        const uint32_t got = uint32_t(editor.document().read(at, 8, bytes));
+        uint32_t value = values::decodeValue(got ? bytes : nullptr, got, initialSize, editor.options().bigEndian);
         std::snprintf(text, sizeof(text), "%u", unsigned(value));
         setText(IDC_ED_VALUE, text);
         limitText(IDC_ED_TIMES, 10);
@@ -93,33 +91,31 @@ private:
         const uint32_t offset = number(IDC_ED_OFFSET);
         if (offset == kInvalidNumber) return;
 
-        const uint32_t length = editor.document.getSize() - 1;
+        const uint32_t length = uint32_t(editor.document().size());
         if (!values::decimalRangeFits(offset, width, times, length)) {
             refuse(IDC_ED_OFFSET, times == 1 ? "There is not enough place to write decimal!"
                                              : "There is not enough place to write decimals!");
             return end(-1);
         }
         uint8_t pattern[4];
-        values::encodeValue(value, width, editor.binaryMode == 1, pattern);
+        values::encodeValue(value, width, editor.options().bigEndian, pattern);
         {
             CWaitCursor wait;
-            if (!writeRepeated(editor.document, offset, pattern, width, uint32_t(times))) return end(-1);
+            if (!writeRepeated(editor.document(), offset, pattern, width, uint32_t(times))) return end(-1);
         }
-        editor.markModified();
-        editor.redraw();
         end(0);
     }
 
-    CHexWindow& editor;
+    EditorAccess& editor;
     unsigned initialSize;
 };
 
 }  // namespace
 
-void showEnterDecimal(CHexWindow& editor, unsigned valueSize) {
+void showEnterDecimal(EditorAccess& editor, unsigned valueSize) {
     if (valueSize != 2 && valueSize != 4) valueSize = 1;
     CEnterDecimalDialog dialog(editor, valueSize);
-    dialog.run(editor.hwnd, IDD_ENTER_DECIMAL);
+    dialog.run(editor.owner(), IDD_ENTER_DECIMAL);
 }
 
-void decimalValueCommand(CHexWindow& editor, unsigned) { showEnterDecimal(editor, 1); }
+void decimalValueCommand(EditorAccess& editor, unsigned) { showEnterDecimal(editor, 1); }

@@ -2,10 +2,10 @@
 // or repeatedly at an offset, in the byte order of the binary mode.
 #pragma once
 
-class CHexWindow;
+class EditorAccess;
 
 // Opens the dialog with the value size (1, 2 or 4; anything else is a byte)
 // preselected, as a click on the status bar's values does.
-void showEnterDecimal(CHexWindow& editor, unsigned valueSize);
+void showEnterDecimal(EditorAccess& editor, unsigned valueSize);
 // The command: the dialog with a byte preselected.
-void decimalValueCommand(CHexWindow& editor, unsigned id);
+void decimalValueCommand(EditorAccess& editor, unsigned id);

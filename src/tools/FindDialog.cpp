@@ -4,11 +4,10 @@
 #include <vector>
 
 #include "resources/resource.h"
-#include "shell/CommandTable.h"
-#include "shell/HexWindow.h"
-#include "tools/ByteText.h"
 #include "base/Dialog.h"
 #include "base/MessageBoxes.h"
+#include "tools/ByteText.h"
+#include "tools/EditorAccess.h"
 #include "tools/PatternText.h"
 #include "tools/Search.h"
 
@@ -17,23 +16,14 @@ namespace {
 const char kNoMemory[] = "Could not allocate enough memory!";
 const char kNotFoundText[] = "The search string could not be found!";
 
-// The selected bytes' low and high ends.
-void selectionEnds(const CHexWindow& e, uint32_t* low, uint32_t* high) {
-    uint32_t a = e.selectionAnchor, b = uint32_t(e.selectionEnd);
-    *low = a < b ? a : b;
-    *high = a < b ? b : a;
-}
-
-void selectHit(CHexWindow& e, uint32_t hit, uint32_t length) {
-    e.caretLowNibble = 1;
-    e.caretOffset = int32_t(hit);
-    e.placeCaret(1);
-    e.setSelection(hit, hit + length - 1);
+void selectHit(EditorAccess& e, uint64_t hit, uint32_t length) {
+    e.setCaret(hit, true);
+    e.select(hit, hit + length - 1);
 }
 
 class CFindDialog : public CDialog {
 public:
-    explicit CFindDialog(CHexWindow& editor) : e(editor) {}
+    explicit CFindDialog(EditorAccess& editor) : e(editor) {}
 
 private:
     // The escaped form of the bytes into the pattern box; false (and a
@@ -51,31 +41,31 @@ private:
     // The box and 1104 agree: 1104 is checked only when the box shows the
     // typed form of bytes that were widened to UTF-16.
     bool prefill() {
-        if (e.hasSelectionEnds()) {
-            uint32_t low, high;
-            selectionEnds(e, &low, &high);
-            const uint32_t count = high - low + 1;
-            if (high < e.document.getSize() - 1 && count <= kFindPrefillLimit) {
+        SelectionEnds ends;
+        if (e.selectionEnds(&ends)) {
+            const uint64_t low = ends.low(), high = ends.high();
+            const uint64_t count = high - low + 1;
+            if (high < e.document().size() && count <= kFindPrefillLimit) {
                 std::vector<uint8_t> copy(count);
-                e.document.read(low, count, copy.data());
+                e.document().read(low, count, copy.data());
                 const uint8_t* selected = copy.data();
                 CMallocBytes narrow;
                 uint32_t narrowLength = 0;
-                if (e.searchChoices.findUnicode && narrowPattern(selected, count, &narrow, &narrowLength)) {
+                if (e.searchChoices().findUnicode && narrowPattern(selected, uint32_t(count), &narrow, &narrowLength)) {
                     check(IDC_FIND_UNICODE, showBytes(narrow.get(), narrowLength));
                 } else {
-                    showBytes(selected, count);
+                    showBytes(selected, uint32_t(count));
                 }
                 return true;
             }
         }
-        if (!e.lastSearch) return false;
-        const SearchChoices& c = e.searchChoices;
+        if (!e.lastSearch()) return false;
+        const SearchChoices& c = e.searchChoices();
         if (c.lastSearchWidened) {
             check(IDC_FIND_UNICODE,
                   showBytes(reinterpret_cast<const uint8_t*>(c.lastSearchTyped.data()), uint32_t(c.lastSearchTyped.size())));
         } else {
-            showBytes(e.lastSearch, e.lastSearchLength);
+            showBytes(e.lastSearch(), e.lastSearchLength());
         }
         return true;
     }
@@ -83,9 +73,9 @@ private:
     BOOL onInit() override {
         raiseTextLimit(dlg, IDC_FIND_TEXT);
         check(IDC_FIND_UNICODE, false);
-        if (!prefill()) check(IDC_FIND_UNICODE, e.searchChoices.findUnicode != 0);
-        check(IDC_FIND_MATCHCASE, e.searchChoices.findMatchCase != 0);
-        unsigned direction = e.searchChoices.findDirection == IDC_FIND_UP ? IDC_FIND_UP : IDC_FIND_DOWN;
+        if (!prefill()) check(IDC_FIND_UNICODE, e.searchChoices().findUnicode != 0);
+        check(IDC_FIND_MATCHCASE, e.searchChoices().findMatchCase != 0);
+        unsigned direction = e.searchChoices().findDirection == IDC_FIND_UP ? IDC_FIND_UP : IDC_FIND_DOWN;
         CheckRadioButton(dlg, IDC_FIND_UP, IDC_FIND_DOWN, int(direction));
         focus(IDC_FIND_TEXT);
         SendDlgItemMessageA(dlg, IDC_FIND_TEXT, EM_SETSEL, 0, -1);
@@ -94,9 +84,10 @@ private:
 
     bool onMessage(UINT msg, WPARAM, LPARAM, INT_PTR*) override {
         if (msg == WM_DESTROY) {
-            e.searchChoices.findMatchCase = checked(IDC_FIND_MATCHCASE) ? 1 : 0;
-            e.searchChoices.findUnicode = checked(IDC_FIND_UNICODE) ? 1 : 0;
-            e.searchChoices.findDirection = checked(IDC_FIND_DOWN) ? IDC_FIND_DOWN : IDC_FIND_UP;
+            SearchChoices& c = e.searchChoices();
+            c.findMatchCase = checked(IDC_FIND_MATCHCASE) ? 1 : 0;
+            c.findUnicode = checked(IDC_FIND_UNICODE) ? 1 : 0;
+            c.findDirection = checked(IDC_FIND_DOWN) ? IDC_FIND_DOWN : IDC_FIND_UP;
         }
         return false;
     }
@@ -129,50 +120,45 @@ private:
             pattern = wide.get();
             length = wideLength;
         }
-        const uint64_t hit = searchDocument(e.document, uint32_t(e.caretOffset), matchCase, length, pattern, downwards);
-        uint8_t* copy = static_cast<uint8_t*>(std::malloc(length));
-        if (!copy) return fail(kNoMemory);
-        std::memcpy(copy, pattern, length);
-        std::free(e.lastSearch);
-        e.lastSearch = copy;
-        e.lastSearchLength = length;
-        e.lastSearchMatchCase = matchCase ? 1 : 0;
-        e.searchChoices.lastSearchWidened = unicode;
-        e.searchChoices.lastSearchTyped.clear();
-        if (unicode) e.searchChoices.lastSearchTyped.assign(reinterpret_cast<const char*>(typed.getBytes()), size_t(typed.getLength()));
+        const uint64_t hit = searchDocument(e.document(), uint32_t(e.caret()), matchCase, length, pattern, downwards);
+        if (!e.rememberSearch(pattern, length, matchCase)) return fail(kNoMemory);
+        SearchChoices& c = e.searchChoices();
+        c.lastSearchWidened = unicode;
+        c.lastSearchTyped.clear();
+        if (unicode) c.lastSearchTyped.assign(reinterpret_cast<const char*>(typed.getBytes()), size_t(typed.getLength()));
         if (hit == kNoHit) return refuse(IDC_FIND_TEXT, kNotFoundText);
         selectHit(e, hit, length);
         end(0);
     }
 
-    CHexWindow& e;
+    EditorAccess& e;
 };
 
 }  // namespace
 
-void findCommand(CHexWindow& e, unsigned) {
+void findCommand(EditorAccess& e, unsigned) {
     CFindDialog dialog(e);
-    dialog.run(e.hwnd, IDD_FIND);
+    dialog.run(e.owner(), IDD_FIND);
 }
 
-void findNext(CHexWindow& e, bool forward) {
-    if (!e.lastSearch) {
-        e.executeCommand(cmd::kFind);
+void findNext(EditorAccess& e, bool forward) {
+    if (!e.lastSearch()) {
+        e.runCommand(ID_CMD_FIND);
         return;
     }
-    uint32_t start = uint32_t(e.caretOffset);
-    if (e.hasSelectionEnds()) {
-        uint32_t low, high;
-        selectionEnds(e, &low, &high);
-        start = forward ? high + (low == high ? 1 : 0) : low;
+    uint32_t start = uint32_t(e.caret());
+    SelectionEnds ends;
+    if (e.selectionEnds(&ends)) {
+        const uint64_t low = ends.low(), high = ends.high();
+        start = uint32_t(forward ? high + (low == high ? 1 : 0) : low);
     }
     CWaitCursor wait;
-    const uint64_t hit = searchDocument(e.document, start, e.lastSearchMatchCase != 0, e.lastSearchLength, e.lastSearch, forward);
+    const uint64_t hit = searchDocument(e.document(), start, e.lastSearchMatchCase(), e.lastSearchLength(), e.lastSearch(), forward);
     if (hit == kNoHit) {
-        showErrorBox(e.hwnd, kNotFoundText);
+        showErrorBox(e.owner(), kNotFoundText);
         return;
     }
-    selectHit(e, hit, e.lastSearchLength);
+    selectHit(e, hit, e.lastSearchLength());
 }
 
-void findNextCommand(CHexWindow& e, unsigned id) { findNext(e, id == cmd::kFindNext); }
+void findNextCommand(EditorAccess& e, unsigned id) { findNext(e, id == ID_CMD_FIND_NEXT); }

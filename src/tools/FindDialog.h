@@ -3,13 +3,13 @@
 
 #include <cstdint>
 
-class CHexWindow;
+class EditorAccess;
 
-void findCommand(CHexWindow& e, unsigned id);
+void findCommand(EditorAccess& e, unsigned id);
 // F3 and F4: the last pattern again, from the selection or the caret; the
 // Find dialog when nothing was searched yet.
-void findNextCommand(CHexWindow& e, unsigned id);
-void findNext(CHexWindow& e, bool forward);
+void findNextCommand(EditorAccess& e, unsigned id);
+void findNext(EditorAccess& e, bool forward);
 
 // The largest selection the Find dialog shows as its pattern; above it the
 // box starts from the last pattern instead. The edit control takes about

@@ -2,6 +2,6 @@
 // double, shown in a box that offers to copy them.
 #pragma once
 
-class CHexWindow;
+class EditorAccess;
 
-void floatValueCommand(CHexWindow& editor, unsigned id);
+void floatValueCommand(EditorAccess& editor, unsigned id);

@@ -3,24 +3,24 @@
 #include <cstdio>
 
 #include "resources/resource.h"
-#include "shell/HexWindow.h"
 #include "base/Dialog.h"
+#include "tools/EditorAccess.h"
 #include "tools/GotoMath.h"
 #include "base/MessageBoxes.h"
 #include "base/NumberParse.h"
 
 namespace {
 
-uint32_t documentLength(const CHexWindow& e) { return e.document.slotCount() - 1; }
+uint32_t documentLength(EditorAccess& e) { return uint32_t(e.document().slotCount() - 1); }
 
 class CGotoOffsetDialog : public CDialog {
 public:
-    explicit CGotoOffsetDialog(CHexWindow& editor) : e(editor) {}
+    explicit CGotoOffsetDialog(EditorAccess& editor) : e(editor) {}
 
 private:
     BOOL onInit() override {
         limitText(IDC_GOTO_OFFSET, 10);
-        unsigned mode = e.searchChoices.gotoJumpMode;
+        unsigned mode = e.searchChoices().gotoJumpMode;
         if (mode != IDC_GOTO_ADD && mode != IDC_GOTO_SUB) mode = IDC_GOTO_ABSOLUTE;
         CheckRadioButton(dlg, IDC_GOTO_ADD, IDC_GOTO_ABSOLUTE, int(mode));
         focus(IDC_GOTO_OFFSET);
@@ -29,10 +29,10 @@ private:
 
     bool onMessage(UINT msg, WPARAM, LPARAM, INT_PTR*) override {
         if (msg == WM_DESTROY)
-            e.searchChoices.gotoJumpMode = checked(IDC_GOTO_ABSOLUTE) ? IDC_GOTO_ABSOLUTE
+            e.searchChoices().gotoJumpMode = checked(IDC_GOTO_ABSOLUTE) ? IDC_GOTO_ABSOLUTE
                                            : checked(IDC_GOTO_ADD)    ? IDC_GOTO_ADD
                                            : checked(IDC_GOTO_SUB)    ? IDC_GOTO_SUB
-                                                                      : e.searchChoices.gotoJumpMode;
+                                                                      : e.searchChoices().gotoJumpMode;
         return false;
     }
 
@@ -41,27 +41,24 @@ private:
         if (value == kInvalidNumber) return;
         JumpMode mode = checked(IDC_GOTO_ADD) ? JumpMode::Add : checked(IDC_GOTO_SUB) ? JumpMode::Sub : JumpMode::Absolute;
         const uint32_t length = documentLength(e);
-        int64_t target = gotoTarget(mode, uint32_t(e.caretOffset), value, length);
+        int64_t target = gotoTarget(mode, uint32_t(e.caret()), value, length);
         if (target < 0) {
             showErrorBox(dlg, "The offset is out of range!");
             end(0);
             return;
         }
-        e.caretOffset = int32_t(target);
-        // Typing then starts on the byte's high digit, or appends on the end slot.
-        e.caretLowNibble = uint32_t(target) == length ? 1 : 0;
         e.clearSelection();
-        e.placeCaret(1);
-        e.redraw();
+        // Typing then starts on the byte's high digit, or appends on the end slot.
+        e.setCaret(uint64_t(target), uint32_t(target) == length);
         end(0);
     }
 
-    CHexWindow& e;
+    EditorAccess& e;
 };
 
 class CSelectBlockDialog : public CDialog {
 public:
-    explicit CSelectBlockDialog(CHexWindow& editor) : e(editor) {}
+    explicit CSelectBlockDialog(EditorAccess& editor) : e(editor) {}
 
 private:
     void show(int field, uint32_t value) {
@@ -73,11 +70,12 @@ private:
     BOOL onInit() override {
         limitText(IDC_SB_START, 10);
         limitText(IDC_SB_END, 10);
-        if (e.hasSelectionEnds()) {
-            show(IDC_SB_START, e.selectionAnchor);
-            show(IDC_SB_END, uint32_t(e.selectionEnd));
+        SelectionEnds ends;
+        if (e.selectionEnds(&ends)) {
+            show(IDC_SB_START, uint32_t(ends.anchor));
+            show(IDC_SB_END, uint32_t(ends.end));
         } else {
-            uint32_t v = selectBlockDefault(uint32_t(e.caretOffset), documentLength(e));
+            uint32_t v = selectBlockDefault(uint32_t(e.caret()), documentLength(e));
             show(IDC_SB_START, v);
             show(IDC_SB_END, v);
         }
@@ -94,26 +92,23 @@ private:
         case BlockField::End: return refuse(IDC_SB_END, "The end offset is out of range!");
         case BlockField::None: break;
         }
-        e.setSelection(a, b);
-        e.caretOffset = int32_t(a);
-        e.caretLowNibble = 0;
+        e.select(a, b);
         // Bring the block's first offset into view.
-        e.placeCaret(1);
-        e.redraw();
+        e.setCaret(a, false);
         end(0);
     }
 
-    CHexWindow& e;
+    EditorAccess& e;
 };
 
 }  // namespace
 
-void gotoOffsetCommand(CHexWindow& e, unsigned) {
+void gotoOffsetCommand(EditorAccess& e, unsigned) {
     CGotoOffsetDialog dialog(e);
-    dialog.run(e.hwnd, IDD_GOTO_OFFSET);
+    dialog.run(e.owner(), IDD_GOTO_OFFSET);
 }
 
-void selectBlockCommand(CHexWindow& e, unsigned) {
+void selectBlockCommand(EditorAccess& e, unsigned) {
     CSelectBlockDialog dialog(e);
-    dialog.run(e.hwnd, IDD_SELECT_BLOCK);
+    dialog.run(e.owner(), IDD_SELECT_BLOCK);
 }

@@ -1,7 +1,7 @@
 // Goto Offset (Ctrl+G) and Select Block (Ctrl+E).
 #pragma once
 
-class CHexWindow;
+class EditorAccess;
 
-void gotoOffsetCommand(CHexWindow& e, unsigned id);
-void selectBlockCommand(CHexWindow& e, unsigned id);
+void gotoOffsetCommand(EditorAccess& e, unsigned id);
+void selectBlockCommand(EditorAccess& e, unsigned id);

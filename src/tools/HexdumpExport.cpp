@@ -7,9 +7,9 @@
 
 #include "document/FileDialogs.h"
 #include "resources/resource.h"
-#include "shell/HexWindow.h"
-#include "tools/ClipboardText.h"
 #include "base/Dialog.h"
+#include "tools/ClipboardText.h"
+#include "tools/EditorAccess.h"
 #include "tools/HexdumpFile.h"
 #include "base/LateLibraries.h"
 #include "base/MessageBoxes.h"
@@ -25,18 +25,21 @@ constexpr uint64_t kQuickExport = 1u << 20;
 
 class CExportDialog : public CDialog {
 public:
-    explicit CExportDialog(CHexWindow& e) : editor(e) {}
+    explicit CExportDialog(EditorAccess& e) : editor(e) {}
 
 private:
     BOOL onInit() override {
         limitText(IDC_EH_START, 10);
         limitText(IDC_EH_END, 10);
         uint32_t from, to;
-        if (editor.selectionActive && editor.selectionAnchor != 0xFFFFFFFFu && editor.selectionEnd != -1) {
-            from = editor.selectionAnchor;
-            to = uint32_t(editor.selectionEnd);
+        SelectionEnds ends;
+        if (editor.selectionEnds(&ends)) {
+            from = uint32_t(ends.anchor);
+            to = uint32_t(ends.end);
         } else {
-            from = to = uint32_t(editor.caretOffset) - (editor.caretOnByte() || editor.caretOffset == 0 ? 0 : 1);
+            // On the end slot: the last byte.
+            const uint64_t caret = editor.caret();
+            from = to = uint32_t(caret < editor.document().size() || caret == 0 ? caret : caret - 1);
         }
         char text[32];
         std::snprintf(text, sizeof(text), "x%x", unsigned(from));
@@ -54,15 +57,16 @@ private:
         const uint32_t stop = number(IDC_EH_END);
         if (stop == kInvalidNumber) return;
         // Both ends must name document bytes.
-        const uint32_t length = editor.document.getSize() - 1;
+        const uint64_t length = editor.document().size();
         if (start >= length) return refuse(IDC_EH_START, "The start offset is out of range!");
         if (stop >= length) return refuse(IDC_EH_END, "The end offset is out of range!");
         hexdump::Range range;
-        range.bytes = &editor.document;
+        range.bytes = &editor.document();
         range.first = start < stop ? start : stop;
         range.last = start < stop ? stop : start;
-        range.bytesPerLine = editor.bytesPerLine;
-        range.base = editor.showFileOffsets == 1 ? editor.document.partialOffset : 0;
+        const ToolOptions options = editor.options();
+        range.bytesPerLine = options.bytesPerLine;
+        range.base = options.showFileOffsets ? editor.document().partialOffset : 0;
         range.layout = checked(IDC_EH_DEFAULT) ? hexdump::Layout::Default : hexdump::Layout::HexLine;
         if (checked(IDC_EH_FILE)) return toFile(range);
         toClipboard(range);
@@ -93,8 +97,8 @@ private:
             // The dialog takes no clicks while the progress dialog pumps.
             EnableWindow(dlg, FALSE);
             CWaitCursor wait;
-            CBusyScope busy(editor.operation);
-            CProgressDialog progress(editor.hwnd, editor.operation);
+            CBusyScope busy(editor.operation());
+            CProgressDialog progress(editor.owner(), editor.operation());
             progress.status("Exporting hexdump ...");
             result = writeHexdumpFile(name, range, [&](uint64_t done, uint64_t total) {
                 return progress.step(done, total);
@@ -110,12 +114,12 @@ private:
         end(0);
     }
 
-    CHexWindow& editor;
+    EditorAccess& editor;
 };
 
 }  // namespace
 
-void exportHexdumpCommand(CHexWindow& editor, unsigned) {
+void exportHexdumpCommand(EditorAccess& editor, unsigned) {
     CExportDialog dialog(editor);
-    dialog.run(editor.hwnd, IDD_EXPORT_HEXDUMP);
+    dialog.run(editor.owner(), IDD_EXPORT_HEXDUMP);
 }

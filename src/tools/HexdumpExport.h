@@ -2,6 +2,6 @@
 // to the clipboard or into a file.
 #pragma once
 
-class CHexWindow;
+class EditorAccess;
 
-void exportHexdumpCommand(CHexWindow& editor, unsigned id);
+void exportHexdumpCommand(EditorAccess& editor, unsigned id);

@@ -1,8 +1,8 @@
 #include "tools/ModifyBits.h"
 
 #include "resources/resource.h"
-#include "shell/HexWindow.h"
 #include "base/Dialog.h"
+#include "tools/EditorAccess.h"
 #include "tools/ValueText.h"
 
 namespace {
@@ -10,12 +10,12 @@ namespace {
 // Box i (0 = "&Bit 1") holds the bit 0x80 >> i.
 class CModifyBitsDialog : public CDialog {
 public:
-    explicit CModifyBitsDialog(CHexWindow& e) : editor(e) {}
+    explicit CModifyBitsDialog(EditorAccess& e) : editor(e) {}
 
 private:
     BOOL onInit() override {
-        const uint32_t at = uint32_t(editor.caretOffset);
-        const uint8_t b = editor.document.byteAt(at);
+        const uint64_t at = editor.caret();
+        const uint8_t b = editor.document().byteAt(at);
         for (int i = 0; i < 8; ++i) check(IDC_MB_BIT1 + i, (b & (0x80 >> i)) != 0);
         setText(IDC_MB_OFFSET, values::offsetText(at).c_str());
         showValue();
@@ -39,10 +39,7 @@ private:
     void onOk() override {
         showValue();
         // Written even when unchanged: OK always marks the document.
-        if (editor.document.writeByte(uint32_t(editor.caretOffset), value())) {
-            editor.markModified();
-            editor.redraw();
-        }
+        editor.document().writeByte(editor.caret(), value());
         end(0);
     }
 
@@ -51,12 +48,12 @@ private:
         end(-1);
     }
 
-    CHexWindow& editor;
+    EditorAccess& editor;
 };
 
 }  // namespace
 
-void modifyBitsCommand(CHexWindow& editor, unsigned) {
+void modifyBitsCommand(EditorAccess& editor, unsigned) {
     CModifyBitsDialog dialog(editor);
-    dialog.run(editor.hwnd, IDD_MODIFY_BITS);
+    dialog.run(editor.owner(), IDD_MODIFY_BITS);
 }

@@ -1,6 +1,6 @@
 // Modify Bits (dialog 152): the byte at the caret as eight check boxes.
 #pragma once
 
-class CHexWindow;
+class EditorAccess;
 
-void modifyBitsCommand(CHexWindow& editor, unsigned id);
+void modifyBitsCommand(EditorAccess& editor, unsigned id);

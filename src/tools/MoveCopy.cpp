@@ -5,8 +5,8 @@
 #include <optional>
 
 #include "resources/resource.h"
-#include "shell/HexWindow.h"
 #include "base/Dialog.h"
+#include "tools/EditorAccess.h"
 #include "base/MessageBoxes.h"
 #include "tools/MoveCopyPlan.h"
 #include "base/NumberParse.h"
@@ -24,7 +24,7 @@ constexpr uint32_t kProgressBytes = 64u << 20;
 
 class CMoveCopyDialog : public CDialog {
 public:
-    explicit CMoveCopyDialog(CHexWindow& e) : editor(e) {}
+    explicit CMoveCopyDialog(EditorAccess& e) : editor(e) {}
 
 private:
     BOOL onInit() override {
@@ -33,11 +33,11 @@ private:
         limitText(IDC_MC_DISTANCE, 10);
         CheckRadioButton(dlg, IDC_MC_COPY, IDC_MC_MOVE, IDC_MC_COPY);
         CheckRadioButton(dlg, IDC_MC_ADD, IDC_MC_ABSOLUTE, IDC_MC_ADD);
-        uint32_t start = uint32_t(editor.caretOffset), length = 1;
-        if (editor.selectionActive && editor.selectionAnchor != 0xFFFFFFFFu && editor.selectionEnd != -1) {
-            const uint32_t a = editor.selectionAnchor, b = uint32_t(editor.selectionEnd);
-            start = a < b ? a : b;
-            length = (a < b ? b : a) - start + 1;
+        uint32_t start = uint32_t(editor.caret()), length = 1;
+        SelectionEnds ends;
+        if (editor.selectionEnds(&ends)) {
+            start = uint32_t(ends.low());
+            length = uint32_t(ends.high() - ends.low() + 1);
         }
         char text[32];
         std::snprintf(text, sizeof(text), "x%x", unsigned(start));
@@ -60,7 +60,7 @@ private:
         if (a == kInvalidNumber) return;
         const uint32_t d = number(IDC_MC_DISTANCE);
         if (d == kInvalidNumber) return;
-        CDocument& store = editor.document;
+        CDocument& store = editor.document();
         const movecopy::Plan plan = movecopy::planMoveCopy(a, count, d, mode(), store.getSize() - 1);
         if (plan.error != Error::None) {
             const int field = plan.error == Error::BlockOutside ? IDC_MC_COUNT : IDC_MC_DISTANCE;
@@ -79,8 +79,8 @@ private:
             std::optional<CBusyScope> busy;
             std::optional<CProgressDialog> progress;
             if (slow) {
-                busy.emplace(editor.operation);
-                progress.emplace(editor.hwnd, editor.operation);
+                busy.emplace(editor.operation());
+                progress.emplace(editor.owner(), editor.operation());
                 progress->status(move ? "Moving bytes ..." : "Copying bytes ...");
             }
             int done;
@@ -108,18 +108,16 @@ private:
         if (outcome == Outcome::Cancelled) {
             // Quietly, as the user asked: the bytes are as they were (the view
             // may have been painted half-way meanwhile).
-            editor.redraw();
+            editor.refresh();
             return end(-1);
         }
         if (outcome == Outcome::Failed) {
             if (!move) showErrorBox(dlg, "Could not insert new data!");
             return end(-1);
         }
-        editor.caretOffset = int32_t(t);
-        editor.markModified();
+        editor.markModified();  // also for a move that leaves every byte in place
         editor.clearSelection();
-        editor.placeCaret(1);
-        editor.updateLayout();
+        editor.setCaret(t, editor.caretOnLowDigit());
         end(0);
     }
 
@@ -141,12 +139,12 @@ private:
         return true;
     }
 
-    CHexWindow& editor;
+    EditorAccess& editor;
 };
 
 }  // namespace
 
-void moveCopyCommand(CHexWindow& editor, unsigned) {
+void moveCopyCommand(EditorAccess& editor, unsigned) {
     CMoveCopyDialog dialog(editor);
-    dialog.run(editor.hwnd, IDD_MOVE_COPY);
+    dialog.run(editor.owner(), IDD_MOVE_COPY);
 }

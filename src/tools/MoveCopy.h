@@ -2,6 +2,6 @@
 // distance.
 #pragma once
 
-class CHexWindow;
+class EditorAccess;
 
-void moveCopyCommand(CHexWindow& editor, unsigned id);
+void moveCopyCommand(EditorAccess& editor, unsigned id);

@@ -6,12 +6,12 @@
 #include <string>
 
 #include "resources/resource.h"
-#include "shell/HexWindow.h"
+#include "base/Dialog.h"
+#include "base/MessageBoxes.h"
 #include "tools/ByteText.h"
 #include "tools/ClipboardRead.h"
 #include "tools/CopyRange.h"
-#include "base/Dialog.h"
-#include "base/MessageBoxes.h"
+#include "tools/EditorAccess.h"
 #include "tools/PasteRules.h"
 
 namespace {
@@ -20,12 +20,12 @@ const char kInvalidFormat[] = "Error: Invalid format.";
 
 class CPasteDialog : public CDialog {
 public:
-    explicit CPasteDialog(CHexWindow& e) : editor(e) {}
+    explicit CPasteDialog(EditorAccess& e) : editor(e) {}
 
 private:
     BOOL onInit() override {
         CheckRadioButton(dlg, IDC_PASTE_INSERT, IDC_PASTE_OVERWRITE,
-                         editor.overwriteMode == 1 ? IDC_PASTE_OVERWRITE : IDC_PASTE_INSERT);
+                         editor.options().overwriteMode ? IDC_PASTE_OVERWRITE : IDC_PASTE_INSERT);
         joining = true;
         nextViewer = SetClipboardViewer(dlg);
         joining = false;
@@ -167,8 +167,8 @@ private:
         const bool decode = isByteTextFormat(format) && !checked(IDC_PASTE_AS_TEXT);
         CountField times = readCountField(text(IDC_PASTE_TIMES).c_str());
         const bool overwrite = checked(IDC_PASTE_OVERWRITE);
-        CDocument& store = editor.document;
-        const uint32_t caret = uint32_t(editor.caretOffset);
+        CDocument& store = editor.document();
+        const uint32_t caret = uint32_t(editor.caret());
         // The data go from the clipboard block straight into the document:
         // decoded (or copied) into the gap of the insert or over the bytes
         // overwritten, and repeated there. The decoded length is counted
@@ -207,11 +207,8 @@ private:
         }
         if (planError == PasteError::NoSpace) return fail("Not enough space to write data!");
         if (planError == PasteError::TooLarge) return fail("Could not allocate enough memory!");
-        editor.caretOffset = int32_t(caret + total);
-        editor.markModified();
-        editor.updateLayout();
-        editor.placeCaret(1);
-        editor.redraw();
+        editor.markModified();  // also for no copies
+        editor.setCaret(caret + uint64_t(total), editor.caretOnLowDigit());
         end(0);
     }
 
@@ -220,7 +217,7 @@ private:
         end(-1);
     }
 
-    CHexWindow& editor;
+    EditorAccess& editor;
     HWND nextViewer = nullptr;
     bool joining = false;
     bool inChain = false;
@@ -228,7 +225,7 @@ private:
 
 }  // namespace
 
-void pasteCommand(CHexWindow& e, unsigned) {
+void pasteCommand(EditorAccess& e, unsigned) {
     CPasteDialog dialog(e);
-    dialog.run(e.hwnd, IDD_PASTE);
+    dialog.run(e.owner(), IDD_PASTE);
 }

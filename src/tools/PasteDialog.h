@@ -8,9 +8,9 @@
 
 #include <cstdint>
 
-class CHexWindow;
+class EditorAccess;
 
-void pasteCommand(CHexWindow& e, unsigned id);
+void pasteCommand(EditorAccess& e, unsigned id);
 
 // The viewer shows at most this many characters of a format; a longer text
 // is cut there. The edit control lays out every character it is given

@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "resources/resource.h"
-#include "shell/HexWindow.h"
+#include "tools/EditorAccess.h"
 #include "base/NumberParse.h"
 
 bool CRangeDialog::offset(int field, uint32_t* value) {
@@ -19,11 +19,11 @@ bool CRangeDialog::offset(int field, uint32_t* value) {
 }
 
 void CRangeDialog::initRange() {
-    uint32_t low = uint32_t(editor.caretOffset), high = low;
-    if (editor.hasSelectionEnds()) {
-        uint32_t a = editor.selectionAnchor, b = uint32_t(editor.selectionEnd);
-        low = a < b ? a : b;
-        high = a < b ? b : a;
+    uint32_t low = uint32_t(editor.caret()), high = low;
+    SelectionEnds ends;
+    if (editor.selectionEnds(&ends)) {
+        low = uint32_t(ends.low());
+        high = uint32_t(ends.high());
     }
     char text[16];
     std::snprintf(text, sizeof(text), "x%x", unsigned(low));
@@ -51,7 +51,7 @@ bool CRangeDialog::readRange(const char* tooMuch, CopyRange* range) {
     }
     uint32_t start;
     if (!offset(IDC_COPY_START, &start)) return false;
-    *range = checkCopyRange(start, second, countForm, editor.document.getSize() - 1);
+    *range = checkCopyRange(start, second, countForm, uint32_t(editor.document().size()));
     if (!range->inside) {
         refuse(countForm ? IDC_COPY_COUNT : IDC_COPY_END, tooMuch);
         return false;

@@ -8,11 +8,11 @@
 #include "tools/CopyRange.h"
 #include "base/Dialog.h"
 
-class CHexWindow;
+class EditorAccess;
 
 class CRangeDialog : public CDialog {
 protected:
-    explicit CRangeDialog(CHexWindow& e) : editor(e) {}
+    explicit CRangeDialog(EditorAccess& e) : editor(e) {}
 
     // The fields from the selection (its low and high end and its length) or
     // from the caret (count 1); limits; the end-offset form chosen.
@@ -22,7 +22,7 @@ protected:
     // document (tooMuch is then the message).
     bool readRange(const char* tooMuch, CopyRange* range);
 
-    CHexWindow& editor;
+    EditorAccess& editor;
 
 private:
     bool offset(int field, uint32_t* value);

@@ -4,10 +4,10 @@
 #include <cstring>
 
 #include "resources/resource.h"
-#include "shell/HexWindow.h"
-#include "tools/ByteText.h"
 #include "base/Dialog.h"
 #include "base/MessageBoxes.h"
+#include "tools/ByteText.h"
+#include "tools/EditorAccess.h"
 #include "tools/PatternText.h"
 #include "tools/ReplacePass.h"
 
@@ -38,24 +38,26 @@ struct PatternBytes {
 
 class CReplaceDialog : public CDialog {
 public:
-    explicit CReplaceDialog(CHexWindow& editor) : e(editor) {}
+    explicit CReplaceDialog(EditorAccess& editor) : e(editor) {}
 
 private:
     BOOL onInit() override {
         raiseTextLimit(dlg, IDC_REPL_FIND);
         raiseTextLimit(dlg, IDC_REPL_WITH);
-        check(IDC_REPL_MATCHCASE, e.searchChoices.replaceMatchCase != 0);
-        check(IDC_REPL_SYNTAX, e.searchChoices.replaceUseSyntax != 0);
-        unsigned direction = e.searchChoices.replaceDirection == IDC_REPL_UP ? IDC_REPL_UP : IDC_REPL_DOWN;
+        const SearchChoices& c = e.searchChoices();
+        check(IDC_REPL_MATCHCASE, c.replaceMatchCase != 0);
+        check(IDC_REPL_SYNTAX, c.replaceUseSyntax != 0);
+        unsigned direction = c.replaceDirection == IDC_REPL_UP ? IDC_REPL_UP : IDC_REPL_DOWN;
         CheckRadioButton(dlg, IDC_REPL_UP, IDC_REPL_DOWN, int(direction));
         return TRUE;
     }
 
     bool onMessage(UINT msg, WPARAM, LPARAM, INT_PTR*) override {
         if (msg == WM_DESTROY) {
-            e.searchChoices.replaceMatchCase = checked(IDC_REPL_MATCHCASE) ? 1 : 0;
-            e.searchChoices.replaceUseSyntax = checked(IDC_REPL_SYNTAX) ? 1 : 0;
-            e.searchChoices.replaceDirection = checked(IDC_REPL_DOWN) ? IDC_REPL_DOWN : IDC_REPL_UP;
+            SearchChoices& c = e.searchChoices();
+            c.replaceMatchCase = checked(IDC_REPL_MATCHCASE) ? 1 : 0;
+            c.replaceUseSyntax = checked(IDC_REPL_SYNTAX) ? 1 : 0;
+            c.replaceDirection = checked(IDC_REPL_DOWN) ? IDC_REPL_DOWN : IDC_REPL_UP;
         }
         return false;
     }
@@ -84,17 +86,17 @@ private:
 
         ReplaceRange range;
         range.downwards = downwards;
-        range.selection = e.hasSelectionEnds();
+        SelectionEnds ends;
+        range.selection = e.selectionEnds(&ends);
         if (range.selection) {
-            uint32_t a = e.selectionAnchor, b = uint32_t(e.selectionEnd);
-            range.low = a < b ? a : b;
-            range.high = a < b ? b : a;
+            range.low = uint32_t(ends.low());
+            range.high = uint32_t(ends.high());
         } else {
-            range.low = uint32_t(e.caretOffset);
-            range.high = e.document.getSize() - 1;
+            range.low = uint32_t(e.caret());
+            range.high = uint32_t(e.document().size());
         }
         CReplacePlan plan;
-        if (plan.make(e.document, range, pattern.bytes, findLength, replaceLength, matchCase) !=
+        if (plan.make(e.document(), range, pattern.bytes, findLength, replaceLength, matchCase) !=
             PlanResult::Done)
             return fail(kNoMemory);
         if (plan.count() == 0) {
@@ -103,27 +105,23 @@ private:
             return;
         }
         // The whole pass is one change of the store: all of it, or nothing.
-        if (!e.document.replaceRanges(plan.hits(), plan.count(), findLength, replacement.bytes, replaceLength))
+        if (!e.document().replaceRanges(plan.hits(), plan.count(), findLength, replacement.bytes, replaceLength))
             return fail(kNoMemory);
         e.clearSelection();
-        e.updateLayout();
-        e.caretOffset = int32_t(plan.caret());
-        e.caretLowNibble = 0;
-        e.placeCaret(1);
-        e.markModified();
-        e.redraw();
+        e.setCaret(plan.caret(), false);
+        e.refresh();  // painted before the box covers it
         char text[64];
         std::snprintf(text, sizeof(text), "%d occurences replaced!", int(plan.count()));
         showInfoBox(dlg, text);
         end(0);
     }
 
-    CHexWindow& e;
+    EditorAccess& e;
 };
 
 }  // namespace
 
-void replaceCommand(CHexWindow& e, unsigned) {
+void replaceCommand(EditorAccess& e, unsigned) {
     CReplaceDialog dialog(e);
-    dialog.run(e.hwnd, IDD_REPLACE);
+    dialog.run(e.owner(), IDD_REPLACE);
 }

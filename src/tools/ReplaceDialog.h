@@ -2,6 +2,6 @@
 // within the selection, in one pass and one change of the document.
 #pragma once
 
-class CHexWindow;
+class EditorAccess;
 
-void replaceCommand(CHexWindow& e, unsigned id);
+void replaceCommand(EditorAccess& e, unsigned id);

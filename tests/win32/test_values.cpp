@@ -228,7 +228,7 @@ TEST_F(Values, EnterDecimalProposesTheValueAtTheCaretThatOkWritesBack) {
             if (c.size != 4 || c.data.size() - c.caret >= 4) d.press(IDC_OK);
             else d.press(IDCANCEL);
         });
-        showEnterDecimal(ed(), c.size);
+        showEnterDecimal(ed().tools(), c.size);
         pump();
         EXPECT_EQ(field, c.field);
         EXPECT_EQ(offset, c.caret ? "x1" : "x0");

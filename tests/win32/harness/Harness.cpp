@@ -289,7 +289,9 @@ void EditorTest::type(const std::string& text) {
 void EditorTest::setBytes(const std::vector<uint8_t>& data) {
     CHexWindow& e = *theEditor;
     {
-        // A document set up by the test starts with no history, as a loaded one.
+        // A document set up by the test starts with no history and no
+        // modified mark, as a loaded one.
+        CHexWindow::QuietDocument quiet(e);
         CDocument::Unrecorded fresh(e.document);
         e.document.create(uint32_t(data.size() + 1));
         if (!data.empty()) e.document.write(0, uint32_t(data.size()), data.data());

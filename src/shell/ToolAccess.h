@@ -1,0 +1,45 @@
+// The editor as its tools see it (tools/EditorAccess.h): a thin adapter
+// over the editor's fields and view calls, made once with the editor.
+#pragma once
+
+#include "tools/EditorAccess.h"
+
+class CHexWindow;
+
+class CToolAccess final : public EditorAccess {
+public:
+    explicit CToolAccess(CHexWindow& e) : editor(e) {}
+    CToolAccess(const CToolAccess&) = delete;
+    CToolAccess& operator=(const CToolAccess&) = delete;
+
+    CDocument& document() override;
+    HWND owner() const override;
+    bool readOnly() const override;
+    ToolOptions options() const override;
+    OperationState& operation() override;
+
+    uint64_t caret() const override;
+    bool caretOnLowDigit() const override;
+    void setCaret(uint64_t pos, bool lowNibble) override;
+    void showCaret() override;
+    bool selectionEnds(SelectionEnds* ends) const override;
+    void select(uint64_t anchor, uint64_t end) override;
+    void clearSelection() override;
+
+    void refresh() override;
+    void markModified() override;
+    unsigned bookmarkCount() const override;
+    const Bookmark& bookmark(unsigned index) const override;
+    BookmarkError addBookmark(uint64_t offset, const char* name) override;
+    bool removeBookmark(long index) override;
+
+    SearchChoices& searchChoices() override;
+    const uint8_t* lastSearch() const override;
+    uint32_t lastSearchLength() const override;
+    bool lastSearchMatchCase() const override;
+    bool rememberSearch(const uint8_t* pattern, uint32_t length, bool matchCase) override;
+    void runCommand(unsigned id) override;
+
+private:
+    CHexWindow& editor;
+};
