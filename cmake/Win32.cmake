@@ -158,7 +158,7 @@ add_test(NAME build.imports COMMAND ${CMAKE_COMMAND} -DOBJDUMP=${CMAKE_OBJDUMP} 
 # and a probe that reads the texts of its windows and message boxes.
 add_executable(velmor_probe ${CMAKE_SOURCE_DIR}/tests/e2e/probe/probe.cpp)
 target_link_options(velmor_probe PRIVATE ${STATIC_LINK})
-target_link_libraries(velmor_probe PRIVATE ole32 uuid)
+target_link_libraries(velmor_probe PRIVATE ole32 uuid shell32)
 set_target_properties(velmor_probe PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
 find_program(PYTHON3 python3 REQUIRED)
 file(GLOB E2E_TESTS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/e2e/test_*.py)

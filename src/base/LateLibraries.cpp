@@ -23,7 +23,6 @@ Function resolved(Function& cached, const char* library, const char* name) {
 
 constexpr const char* kShell = "shell32.dll";
 constexpr const char* kDialogs = "comdlg32.dll";
-constexpr const char* kPaths = "shlwapi.dll";
 constexpr const char* kCrypto = "bcrypt.dll";
 constexpr const char* kCertificates = "crypt32.dll";
 // What a bcrypt function answers when it cannot be called (STATUS_DLL_NOT_FOUND).
@@ -31,19 +30,9 @@ constexpr NTSTATUS kNoLibrary = NTSTATUS(0xC0000135L);
 
 }  // namespace
 
-UINT late::DragQueryFileA(HDROP drop, UINT index, LPSTR file, UINT size) {
-    LATE_FUNCTION(kShell, DragQueryFileA);
-    return function ? function(drop, index, file, size) : 0;
-}
-
 void late::DragFinish(HDROP drop) {
     LATE_FUNCTION(kShell, DragFinish);
     if (function) function(drop);
-}
-
-PIDLIST_ABSOLUTE late::SHBrowseForFolderA(LPBROWSEINFOA info) {
-    LATE_FUNCTION(kShell, SHBrowseForFolderA);
-    return function ? function(info) : nullptr;
 }
 
 HRESULT late::SHGetDesktopFolder(IShellFolder** folder) {
@@ -56,41 +45,9 @@ HRESULT late::SHGetMalloc(IMalloc** allocator) {
     return function ? function(allocator) : E_FAIL;
 }
 
-BOOL late::SHGetPathFromIDListA(PCIDLIST_ABSOLUTE list, LPSTR path) {
-    LATE_FUNCTION(kShell, SHGetPathFromIDListA);
-    return function ? function(list, path) : FALSE;
-}
-
-HINSTANCE late::ShellExecuteA(HWND window, LPCSTR operation, LPCSTR file, LPCSTR parameters, LPCSTR folder,
-                              INT show) {
-    LATE_FUNCTION(kShell, ShellExecuteA);
-    return function ? function(window, operation, file, parameters, folder, show)
-                    : reinterpret_cast<HINSTANCE>(SE_ERR_DLLNOTFOUND);
-}
-
-BOOL late::GetOpenFileNameA(LPOPENFILENAMEA dialog) {
-    LATE_FUNCTION(kDialogs, GetOpenFileNameA);
-    return function ? function(dialog) : FALSE;
-}
-
-BOOL late::GetSaveFileNameA(LPOPENFILENAMEA dialog) {
-    LATE_FUNCTION(kDialogs, GetSaveFileNameA);
-    return function ? function(dialog) : FALSE;
-}
-
 BOOL late::ChooseColorA(LPCHOOSECOLORA dialog) {
     LATE_FUNCTION(kDialogs, ChooseColorA);
     return function ? function(dialog) : FALSE;
-}
-
-BOOL late::PathFileExistsA(LPCSTR path) {
-    LATE_FUNCTION(kPaths, PathFileExistsA);
-    return function ? function(path) : FALSE;
-}
-
-BOOL late::PathIsDirectoryA(LPCSTR path) {
-    LATE_FUNCTION(kPaths, PathIsDirectoryA);
-    return function ? function(path) : FALSE;
 }
 
 NTSTATUS late::BCryptOpenAlgorithmProvider(BCRYPT_ALG_HANDLE* algorithm, LPCWSTR id, LPCWSTR implementation,
@@ -135,4 +92,36 @@ BOOL late::CryptBinaryToStringA(const BYTE* binary, DWORD length, DWORD flags, L
     LATE_FUNCTION(kCertificates, CryptBinaryToStringA);
     if (!function) SetLastError(ERROR_MOD_NOT_FOUND);
     return function ? function(binary, length, flags, text, textLength) : FALSE;
+}
+
+UINT late::DragQueryFileW(HDROP drop, UINT index, LPWSTR file, UINT size) {
+    LATE_FUNCTION(kShell, DragQueryFileW);
+    return function ? function(drop, index, file, size) : 0;
+}
+
+BOOL late::SHGetPathFromIDListW(PCIDLIST_ABSOLUTE list, LPWSTR path) {
+    LATE_FUNCTION(kShell, SHGetPathFromIDListW);
+    return function ? function(list, path) : FALSE;
+}
+
+HINSTANCE late::ShellExecuteW(HWND window, LPCWSTR operation, LPCWSTR file, LPCWSTR parameters, LPCWSTR folder,
+                              INT show) {
+    LATE_FUNCTION(kShell, ShellExecuteW);
+    return function ? function(window, operation, file, parameters, folder, show)
+                    : reinterpret_cast<HINSTANCE>(SE_ERR_DLLNOTFOUND);
+}
+
+BOOL late::GetOpenFileNameW(LPOPENFILENAMEW dialog) {
+    LATE_FUNCTION(kDialogs, GetOpenFileNameW);
+    return function ? function(dialog) : FALSE;
+}
+
+BOOL late::GetSaveFileNameW(LPOPENFILENAMEW dialog) {
+    LATE_FUNCTION(kDialogs, GetSaveFileNameW);
+    return function ? function(dialog) : FALSE;
+}
+
+PIDLIST_ABSOLUTE late::SHBrowseForFolderW(LPBROWSEINFOW info) {
+    LATE_FUNCTION(kShell, SHBrowseForFolderW);
+    return function ? function(info) : nullptr;
 }

@@ -2,9 +2,8 @@
 // and dropped files, called through here so that each library is loaded at
 // the first call of one of its functions instead of at every start:
 // shell32 (dropped files, the folder browser, shell items, opening a file
-// with its program), comdlg32 (the file and colour dialogs), shlwapi
-// (path checks), bcrypt (the digests of Checksums) and crypt32 (Base64 of
-// Copy As). Each takes and returns what the system function of the same
+// with its program), comdlg32 (the file and colour dialogs), bcrypt (the
+// digests of Checksums) and crypt32 (Base64 of Copy As). Each takes and returns what the system function of the same
 // name does; when its library or the function cannot be found, a call
 // reports the failure the system function would.
 #pragma once
@@ -18,21 +17,18 @@
 
 namespace late {
 
-UINT DragQueryFileA(HDROP drop, UINT index, LPSTR file, UINT size);
+UINT DragQueryFileW(HDROP drop, UINT index, LPWSTR file, UINT size);
 void DragFinish(HDROP drop);
-PIDLIST_ABSOLUTE SHBrowseForFolderA(LPBROWSEINFOA info);
+PIDLIST_ABSOLUTE SHBrowseForFolderW(LPBROWSEINFOW info);
 HRESULT SHGetDesktopFolder(IShellFolder** folder);
 HRESULT SHGetMalloc(IMalloc** allocator);
-BOOL SHGetPathFromIDListA(PCIDLIST_ABSOLUTE list, LPSTR path);
-HINSTANCE ShellExecuteA(HWND window, LPCSTR operation, LPCSTR file, LPCSTR parameters, LPCSTR folder,
+BOOL SHGetPathFromIDListW(PCIDLIST_ABSOLUTE list, LPWSTR path);
+HINSTANCE ShellExecuteW(HWND window, LPCWSTR operation, LPCWSTR file, LPCWSTR parameters, LPCWSTR folder,
                         INT show);
 
-BOOL GetOpenFileNameA(LPOPENFILENAMEA dialog);
-BOOL GetSaveFileNameA(LPOPENFILENAMEA dialog);
+BOOL GetOpenFileNameW(LPOPENFILENAMEW dialog);
+BOOL GetSaveFileNameW(LPOPENFILENAMEW dialog);
 BOOL ChooseColorA(LPCHOOSECOLORA dialog);
-
-BOOL PathFileExistsA(LPCSTR path);
-BOOL PathIsDirectoryA(LPCSTR path);
 
 NTSTATUS BCryptOpenAlgorithmProvider(BCRYPT_ALG_HANDLE* algorithm, LPCWSTR id, LPCWSTR implementation, ULONG flags);
 NTSTATUS BCryptCloseAlgorithmProvider(BCRYPT_ALG_HANDLE algorithm, ULONG flags);

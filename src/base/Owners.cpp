@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "base/MessageBoxes.h"
+#include "base/WideFiles.h"
 
 int CViewFont::create(HDC forDc, unsigned points, DWORD characterSet, unsigned dpi) {
     release();
@@ -160,8 +161,7 @@ void CPopupMenu::track(int x, int y, UINT flags, HWND owner) {
 
 int CFileHandle::open(const char* name, DWORD access, DWORD share, DWORD disposition) {
     close();
-    handle = CreateFileA(name, access, share, nullptr, disposition,
-                         FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+    handle = wide::createFile(name, access, share, disposition, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN);
     return handle != INVALID_HANDLE_VALUE;
 }
 

@@ -114,6 +114,7 @@ public:
     bool canRedo() const { return history_.redoCount() > 0; }
     void clearHistory() { history_.clear(); }
     void markSaved() { history_.markSaved(); }
+    void forgetSaved() { history_.forgetSaved(); }
     bool atSavedState() const { return history_.atSavedState(); }
     bool takeHistoryLost() { return history_.takeLost(); }
     void setHistoryLimit(uint64_t bytes) { history_.setLimit(bytes); }

@@ -124,6 +124,9 @@ public:
     bool canRedo() const { return store.canRedo(); }
     void clearHistory() { store.clearHistory(); }
     void markSaved() { store.markSaved(); }
+    // No state of the history matches the file any more (it was overwritten
+    // by something else than the document).
+    void forgetSaved() { store.forgetSaved(); }
     bool atSavedState() const { return store.atSavedState(); }
     bool takeHistoryLost() { return store.takeHistoryLost(); }
     void setHistoryLimit(uint64_t bytes) { store.setHistoryLimit(bytes); }

@@ -1,4 +1,5 @@
 #include "document/DocumentFile.h"
+#include "base/WideFiles.h"
 
 #include "base/Owners.h"
 
@@ -15,7 +16,6 @@ FileIdentity fileIdentityOf(HANDLE file) {
 }
 
 FileIdentity fileIdentityOf(const char* name) {
-    CFileHandle file(CreateFileA(name, 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                                 OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    CFileHandle file(wide::createFile(name, 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL));
     return fileIdentityOf(file.get());
 }

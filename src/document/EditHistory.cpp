@@ -214,4 +214,9 @@ void CEditHistory::markSaved() {
     ++serial_;
 }
 
+void CEditHistory::forgetSaved() {
+    saved_ = -1;
+    ++serial_;
+}
+
 bool CEditHistory::atSavedState() const { return pending_.size == 0 && saved_ == int64_t(base_ + cursor_); }

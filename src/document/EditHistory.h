@@ -73,6 +73,9 @@ public:
     void redone(const Step& swapped);
 
     void markSaved();
+    // The file no longer matches any state of the history (it was written
+    // with other contents): no undo or redo reaches the saved state.
+    void forgetSaved();
     bool atSavedState() const;
     // Changes with every recorded change, undo, redo, clear and save.
     uint32_t serial() const { return serial_; }

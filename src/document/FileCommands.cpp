@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "base/WideFiles.h"
 #include "document/FileCommands.h"
 #include "document/FileCommandsText.h"
 #include "document/FileDialogs.h"
@@ -22,6 +23,19 @@ filecmd::CalendarTime calendar(const FILETIME& time, bool* ok) {
     return {s.wYear, s.wMonth, s.wDay, s.wHour, s.wMinute, s.wSecond};
 }
 
+// Whether two names lead to one file (one volume and file index), as a
+// second hard link or a symbolic link does.
+bool sameFile(const char* a, const char* b) {
+    BY_HANDLE_FILE_INFORMATION info[2] = {};
+    const char* names[2] = {a, b};
+    for (int i = 0; i < 2; ++i) {
+        CFileHandle file(wide::createFile(names[i], 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, OPEN_EXISTING, 0));
+        if (!file.valid() || !GetFileInformationByHandle(file.get(), &info[i])) return false;
+    }
+    return info[0].dwVolumeSerialNumber == info[1].dwVolumeSerialNumber &&
+           info[0].nFileIndexHigh == info[1].nFileIndexHigh && info[0].nFileIndexLow == info[1].nFileIndexLow;
+}
+
 }  // namespace
 
 void deleteFileCommand(CHexWindow& e, unsigned) {
@@ -32,7 +46,7 @@ void deleteFileCommand(CHexWindow& e, unsigned) {
     // A Yes whose save failed answers Cancel: the changes are not lost.
     if (e.askSaveChanges() == IDCANCEL) return;
     e.resetDocument();
-    if (DeleteFileA(name)) showInfoBox(e.hwnd, "File successfully deleted!");
+    if (wide::deleteFile(name)) showInfoBox(e.hwnd, "File successfully deleted!");
     else showErrorBox(e.hwnd, "Could not delete file!");
 }
 
@@ -42,7 +56,8 @@ void executeFileCommand(CHexWindow& e, unsigned) {
     // type with the path as one argument; no command line is put together
     // here, so no file name can change what runs.
     std::string folder = filecmd::directoryOfPath(e.document.fileName);
-    HINSTANCE result = late::ShellExecuteA(e.hwnd, "open", e.document.fileName, "", folder.c_str(), SW_SHOW);
+    HINSTANCE result = late::ShellExecuteW(e.hwnd, L"open", wide::text(e.document.fileName).c_str(), L"",
+                                           wide::text(folder).c_str(), SW_SHOW);
     if (reinterpret_cast<INT_PTR>(result) <= 32) showErrorBox(e.hwnd, "Could not execute file!");
 }
 
@@ -57,30 +72,37 @@ int saveSelectionTo(CHexWindow& e, const char* target) {
     // had), never leaving a half-written target.
     char path[kPathSize];
     if (!finalFilePath(target, path, sizeof(path))) copyPath(path, target);
-    return writeFileSafely(e.hwnd, path, e.document, lo, uint64_t(hi) - lo + 1);
+    const bool ownFile = !e.untitled() && sameFile(path, e.document.fileName);
+    if (!writeFileSafely(e.hwnd, path, e.document, lo, uint64_t(hi) - lo + 1)) return 0;
+    if (ownFile) {
+        // The document's own file now holds only the selection: the rest of
+        // the document exists only here, so closing must ask.
+        e.document.forgetSaved();
+        e.markModified();
+    }
+    return 1;
 }
 
 void saveSelectionCommand(CHexWindow& e, unsigned) {
     char name[kPathSize] = "Selection.bin";
-    OPENFILENAMEA ofn;
-    fillFileDialog(ofn, e.hwnd, name, OFN_OVERWRITEPROMPT | OFN_HIDEREADONLY | OFN_PATHMUSTEXIST | OFN_NOREADONLYRETURN);
-    if (late::GetSaveFileNameA(&ofn)) saveSelectionTo(e, name);
+    if (askFileName(e.hwnd, name, OFN_OVERWRITEPROMPT | OFN_HIDEREADONLY | OFN_PATHMUSTEXIST | OFN_NOREADONLYRETURN,
+                    true))
+        saveSelectionTo(e, name);
 }
 
 void propertiesCommand(CHexWindow& e, unsigned) {
     filecmd::FileFacts facts;
-    char full[kPathSize];
-    DWORD n = GetFullPathNameA(e.document.fileName, kPathSize, full, nullptr);
-    facts.fullPath = n > 0 && n < DWORD(kPathSize) ? full : e.document.fileName;
+    std::string full;
+    facts.fullPath = wide::fullPath(e.document.fileName, &full) ? full : e.document.fileName;
     facts.storeSize = e.document.slotCount();
     facts.bytesPerLine = e.bytesPerLine;
     // An untitled document has no file: nothing of some file that happens
     // to be called "Untitled" is reported.
     if (!e.untitled()) {
-        DWORD attributes = GetFileAttributesA(e.document.fileName);
+        DWORD attributes = wide::attributes(e.document.fileName);
         facts.hasAttributes = attributes != INVALID_FILE_ATTRIBUTES;
         facts.attributes = attributes;
-        CFileHandle file(CreateFileA(e.document.fileName, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr));
+        CFileHandle file(wide::createFile(e.document.fileName, GENERIC_READ, FILE_SHARE_READ, OPEN_EXISTING));
         FILETIME created, accessed, written;
         if (file.valid() && GetFileTime(file.get(), &created, &accessed, &written)) {
             bool ok = true;
@@ -91,7 +113,8 @@ void propertiesCommand(CHexWindow& e, unsigned) {
         }
     }
     std::string text = filecmd::propertiesText(facts);
-    if (MessageBoxA(e.hwnd, text.c_str(), "File Properties", MB_ICONINFORMATION | MB_YESNO) != IDYES) return;
+    // The text holds the file's name, which may have any character.
+    if (wide::messageBox(e.hwnd, text, "File Properties", MB_ICONINFORMATION | MB_YESNO) != IDYES) return;
     // A failure to copy is reported by the clipboard writer itself.
     copyTextToClipboard(filecmd::propertiesClipboardText(text).c_str(), e.hwnd, 1);
 }

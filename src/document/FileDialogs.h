@@ -5,10 +5,12 @@
 #include <windows.h>
 #include <commdlg.h>
 
-// Clears ofn and sets it up for GetOpenFileNameA / GetSaveFileNameA with
-// owner, the "All Files (*.*)" filter, name as the path buffer (kPathSize
-// characters, its contents the initial name) and flags.
-void fillFileDialog(OPENFILENAMEA& ofn, HWND owner, char* name, DWORD flags);
+// Shows the system open dialog (save false: GetOpenFileNameW) or save dialog
+// (GetSaveFileNameW) with owner, the "All Files (*.*)" filter and flags; name
+// (kPathSize bytes, UTF-8) holds the initial name and receives the chosen
+// one. False when the dialog is cancelled, or when the chosen name does not
+// fit name (a cut name would be another file's).
+bool askFileName(HWND owner, char* name, DWORD flags, bool save);
 
 // Copies from into to (kPathSize characters), cut to fit and always ended;
 // from and to may overlap.

@@ -1,11 +1,12 @@
 #include "document/FileSource.h"
+#include "base/WideFiles.h"
 
 #include <algorithm>
 
 namespace {
 
 bool openForReading(CFileHandle& file, const char* path, DWORD share, uint64_t* size) {
-    file.reset(CreateFileA(path, GENERIC_READ, share, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    file.reset(wide::createFile(path, GENERIC_READ, share, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL));
     LARGE_INTEGER n;
     if (!file.valid() || !GetFileSizeEx(file.get(), &n) || n.QuadPart < 0) return false;
     *size = uint64_t(n.QuadPart);

@@ -3,47 +3,33 @@
 #include <cstring>
 #include <memory>
 #include <new>
+#include <string>
 #include <vector>
+
+#include "document/RecoveryFiles.h"
+#include "document/TempNames.h"
+#include "base/WideFiles.h"
 
 namespace {
 constexpr uint32_t kWriteChunk = 16u << 20;
 constexpr uint32_t kZeroChunk = 1u << 20;
 TempFileGate tempFileGate = nullptr;
 
-// The security descriptor's access list of the file at path; empty when it
-// cannot be read.
-std::vector<char> accessList(const char* path) {
-    DWORD need = 0;
-    GetFileSecurityA(path, DACL_SECURITY_INFORMATION, nullptr, 0, &need);
-    std::vector<char> sd(need);
-    if (need == 0 || !GetFileSecurityA(path, DACL_SECURITY_INFORMATION, sd.data(), need, &need))
-        sd.clear();
-    return sd;
-}
-
 int cutTo(HANDLE file, uint64_t size) { return seekTo(file, size) && SetEndOfFile(file) ? 1 : 0; }
 
 // The path the open file is finally reached by, in its plain form ("C:\..."
-// or "\\server\..."), into out (size bytes). 0 when it cannot be had or is
-// too long for the ANSI file calls, as for a symbolic link whose target lies
-// deeper than MAX_PATH characters.
+// or "\\server\..."), into out (size bytes). 0 when it cannot be had or
+// does not fit.
 int plainFinalPath(HANDLE file, char* out, size_t size) {
-    char final[MAX_PATH + 8];
-    DWORD n = GetFinalPathNameByHandleA(file, final, sizeof(final), FILE_NAME_NORMALIZED);
-    if (n == 0 || n >= sizeof(final)) return 0;
-    // "\\?\C:\..." or "\\?\UNC\server\...": back to the plain forms.
-    const char* plain = final;
-    char unc[MAX_PATH + 8];
-    if (std::strncmp(final, "\\\\?\\UNC\\", 8) == 0) {
-        unc[0] = unc[1] = '\\';
-        std::strcpy(unc + 2, final + 8);
-        plain = unc;
-    } else if (std::strncmp(final, "\\\\?\\", 4) == 0) {
-        plain = final + 4;
-    }
-    if (std::strlen(plain) >= size || std::strlen(plain) >= MAX_PATH) return 0;
-    std::strcpy(out, plain);
-    return 1;
+    std::string final;
+    return wide::finalPath(file, &final) && wide::copyName(final, out, size) ? 1 : 0;
+}
+
+// Whether two paths name the same place, case aside (as the file system
+// compares names).
+bool samePath(const std::string& a, const std::string& b) {
+    const std::wstring a16 = wide::text(a), b16 = wide::text(b);
+    return CompareStringOrdinal(a16.c_str(), int(a16.size()), b16.c_str(), int(b16.size()), TRUE) == CSTR_EQUAL;
 }
 }  // namespace
 
@@ -98,26 +84,24 @@ int moveFileRange(HANDLE file, uint64_t from, uint64_t to, uint64_t length, uint
 }
 
 int folderOf(const char* path, char* out, size_t size) {
-    char* namePart = nullptr;
-    DWORD n = GetFullPathNameA(path, DWORD(size), out, &namePart);
-    if (n == 0 || n >= size || !namePart) return 0;
-    *namePart = 0;
-    return 1;
+    std::string full;
+    size_t folderLength = 0;
+    if (!wide::fullPath(path, &full, &folderLength) || folderLength == 0) return 0;
+    return wide::copyName(full.substr(0, folderLength), out, size) ? 1 : 0;
 }
 
 int finalFilePath(const char* name, char* out, size_t size) {
-    CFileHandle file(CreateFileA(name, 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                                 OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    CFileHandle file(wide::createFile(name, 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, OPEN_EXISTING,
+                                      FILE_FLAG_BACKUP_SEMANTICS));
     if (file.valid() && plainFinalPath(file.get(), out, size)) return 1;
-    DWORD n = GetFullPathNameA(name, DWORD(size), out, nullptr);
-    return n > 0 && n < size ? 1 : 0;
+    std::string full;
+    return wide::fullPath(name, &full) && wide::copyName(full, out, size) ? 1 : 0;
 }
 
 int growFile(HANDLE file, uint64_t oldSize, uint64_t newSize, const char* folder) {
     if (newSize <= oldSize) return 1;
-    ULARGE_INTEGER available = {};
-    if (GetDiskFreeSpaceExA(folder, &available, nullptr, nullptr) && available.QuadPart < newSize - oldSize)
-        return 0;
+    uint64_t available = 0;
+    if (wide::freeSpace(folder, &available) && available < newSize - oldSize) return 0;
     std::unique_ptr<uint8_t[]> zeros(new (std::nothrow) uint8_t[kZeroChunk]());
     bool grown = zeros && seekTo(file, oldSize);
     for (uint64_t left = newSize - oldSize; grown && left > 0;) {
@@ -132,75 +116,79 @@ int growFile(HANDLE file, uint64_t oldSize, uint64_t newSize, const char* folder
 
 int overwriteInPlace(const char* path, const CSpanReader& bytes, uint64_t first, uint64_t length) {
     CFileHandle file;
+    if (!file.open(path, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, OPEN_EXISTING)) return 0;
+    return overwriteOpenFile(file.get(), bytes, first, length);
+}
+
+int overwriteOpenFile(HANDLE file, const CSpanReader& bytes, uint64_t first, uint64_t length) {
     LARGE_INTEGER size = {};
-    if (!file.open(path, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, OPEN_EXISTING) ||
-        !GetFileSizeEx(file.get(), &size))
-        return 0;
+    if (!GetFileSizeEx(file, &size)) return 0;
     uint64_t oldSize = uint64_t(size.QuadPart);
     if (length > oldSize) {
         // The new part first: a disk too full for it fails here, before any
         // old byte is overwritten, and the file is cut back to its old size.
-        if (!seekTo(file.get(), oldSize) || !writeAllSpans(file.get(), bytes, first + oldSize, length - oldSize)) {
-            cutTo(file.get(), oldSize);
+        if (!seekTo(file, oldSize) || !writeAllSpans(file, bytes, first + oldSize, length - oldSize)) {
+            cutTo(file, oldSize);
             return 0;
         }
     }
     uint64_t kept = length < oldSize ? length : oldSize;
-    if (!seekTo(file.get(), 0) || !writeAllSpans(file.get(), bytes, first, kept)) return 0;
-    return length < oldSize ? cutTo(file.get(), length) : 1;
+    if (!seekTo(file, 0) || !writeAllSpans(file, bytes, first, kept)) return 0;
+    return length < oldSize ? cutTo(file, length) : 1;
 }
 
 bool replacementKeepsIdentity(const char* target, const char* fresh) {
-    CFileHandle file(CreateFileA(target, 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                                 OPEN_EXISTING, 0, nullptr));
+    CFileHandle file(wide::createFile(target, 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, OPEN_EXISTING));
     BY_HANDLE_FILE_INFORMATION info = {};
     if (!file.valid() || !GetFileInformationByHandle(file.get(), &info) || info.nNumberOfLinks != 1) return false;
     // A new file takes the place of the name itself. When the name leads to
     // another path (a symbolic link), or where it leads cannot be told (a
     // link to a path too long to be given back), the new file would replace
     // the link and leave the file it leads to unwritten.
-    char final[MAX_PATH], full[MAX_PATH];
-    DWORD n = GetFullPathNameA(target, sizeof(full), full, nullptr);
-    if (n == 0 || n >= sizeof(full) || !plainFinalPath(file.get(), final, sizeof(final)) || _stricmp(final, full) != 0)
-        return false;
-    return accessList(target) == accessList(fresh);
+    std::string final, full;
+    if (!wide::fullPath(target, &full) || !wide::finalPath(file.get(), &final) || !samePath(final, full)) return false;
+    return wide::accessList(target) == wide::accessList(fresh);
 }
 
 int CTempFile::create(const char* target) {
     discard();
     if (tempFileGate && !tempFileGate()) return 0;
-    char folder[MAX_PATH];
-    if (!folderOf(target, folder, sizeof(folder))) return 0;
-    if (!GetTempFileNameA(folder, "vlm", 0, path)) {
-        path[0] = 0;
-        return 0;
+    std::string full;
+    if (!wide::fullPath(target, &full)) return 0;
+    // What killed saves of the same target left goes first.
+    removeLeftoverTemps(full.c_str());
+    // Named after the target, with a tag of this process and moment.
+    static uint32_t counter = 0;
+    uint32_t tag = GetCurrentProcessId() * 2654435761u ^ GetTickCount() ^ (++counter * 40503u);
+    for (int attempt = 0; attempt < 16; ++attempt, tag += 0x9E3779B9u) {
+        std::string name = tempnames::tempPath(full, tag);
+        file.reset(wide::createFile(name, GENERIC_READ | GENERIC_WRITE, 0, CREATE_NEW,
+                                    FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN));
+        if (file.valid()) {
+            path = name;
+            return 1;
+        }
+        if (GetLastError() != ERROR_FILE_EXISTS && GetLastError() != ERROR_ALREADY_EXISTS) return 0;
     }
-    file.reset(CreateFileA(path, GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                           FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
-    if (!file.valid()) {
-        discard();
-        return 0;
-    }
-    return 1;
+    return 0;
 }
 
 int CTempFile::replace(const char* target) {
     file.close();
-    if (!path[0]) return 0;
-    DWORD attributes = GetFileAttributesA(target);
+    if (path.empty()) return 0;
+    DWORD attributes = wide::attributes(target);
     bool replaced = false;
     if (attributes != INVALID_FILE_ATTRIBUTES) {
         // A rename over the target first: it never leaves the name without a
         // file, while ReplaceFile under Wine does for a moment.
-        replaced = MoveFileExA(path, target, MOVEFILE_REPLACE_EXISTING);
-        if (!replaced)
-            replaced = ReplaceFileA(target, path, nullptr, REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr);
-        if (replaced) SetFileAttributesA(target, attributes);
+        replaced = wide::moveFile(path, target, MOVEFILE_REPLACE_EXISTING);
+        if (!replaced) replaced = wide::replaceFile(target, path);
+        if (replaced) wide::setAttributes(target, attributes);
     } else {
-        replaced = MoveFileExA(path, target, MOVEFILE_REPLACE_EXISTING | MOVEFILE_COPY_ALLOWED);
+        replaced = wide::moveFile(path, target, MOVEFILE_REPLACE_EXISTING | MOVEFILE_COPY_ALLOWED);
     }
     if (replaced) {
-        path[0] = 0;
+        path.clear();
         return 1;
     }
     discard();
@@ -209,11 +197,11 @@ int CTempFile::replace(const char* target) {
 
 void CTempFile::keep() {
     file.close();
-    path[0] = 0;
+    path.clear();
 }
 
 void CTempFile::discard() {
     file.close();
-    if (path[0]) DeleteFileA(path);
-    path[0] = 0;
+    if (!path.empty()) wide::deleteFile(path);
+    path.clear();
 }

@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 #include "base/Owners.h"
 #include "base/Spans.h"
@@ -34,9 +35,8 @@ int moveFileRange(HANDLE file, uint64_t from, uint64_t to, uint64_t length, uint
 int seekTo(HANDLE file, uint64_t offset);
 
 // The path the name finally leads to, symbolic links followed, into out
-// (size bytes); the full form of the name itself when it names no file, or
-// when where it leads cannot be had as a path short enough for the ANSI
-// calls (a link to a long path). 1 on success.
+// (size bytes); the full form of the name itself when it names no file or
+// where it leads cannot be had. 1 on success.
 int finalFilePath(const char* name, char* out, size_t size);
 
 // The folder part of path, with its trailing backslash, into out.
@@ -51,6 +51,8 @@ int growFile(HANDLE file, uint64_t oldSize, uint64_t newSize, const char* folder
 // file (its links, access rights and id). The part beyond the old end is
 // written first, so a full disk stops it before an old byte changed.
 int overwriteInPlace(const char* path, const CSpanReader& bytes, uint64_t first, uint64_t length);
+// The same through a handle open for reading and writing.
+int overwriteOpenFile(HANDLE file, const CSpanReader& bytes, uint64_t first, uint64_t length);
 
 // Whether a new file put in the place of target would be the same to its
 // users as target: target has one link, the same access rights as the new
@@ -80,7 +82,7 @@ public:
     // 1 when a temporary file could be made beside target and opened.
     int create(const char* target);
     HANDLE get() const { return file.get(); }
-    const char* name() const { return path; }
+    const char* name() const { return path.c_str(); }
     // Closes the temporary and puts it in place of target, keeping the
     // target's attributes; 1 on success. The temporary is gone either way.
     int replace(const char* target);
@@ -90,5 +92,5 @@ public:
 
 private:
     CFileHandle file;
-    char path[MAX_PATH] = {};
+    std::string path;
 };

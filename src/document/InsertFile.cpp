@@ -4,6 +4,7 @@
 
 #include <optional>
 
+#include "base/WideFiles.h"
 #include "document/FileCommands.h"
 #include "document/FileCommandsText.h"
 #include "document/FileDialogs.h"
@@ -37,8 +38,7 @@ ReadOutcome readAll(HANDLE file, uint8_t* to, uint32_t count, CProgressDialog* p
 
 int insertFileAtCaret(CHexWindow& e, const char* name) {
     CWaitCursor wait;
-    CFileHandle file(CreateFileA(name, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                                 FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
+    CFileHandle file(wide::createFile(name, GENERIC_READ, FILE_SHARE_READ, OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN));
     LARGE_INTEGER size = {};
     if (!file.valid() || !GetFileSizeEx(file.get(), &size) || size.QuadPart < 0) {
         showErrorBox(e.hwnd, "Could not open file!");
@@ -80,10 +80,9 @@ int insertFileAtCaret(CHexWindow& e, const char* name) {
 
 void insertFileCommand(CHexWindow& e, unsigned) {
     char name[kPathSize] = {};
-    OPENFILENAMEA ofn;
-    fillFileDialog(ofn, e.hwnd, name,
-                   OFN_HIDEREADONLY | OFN_PATHMUSTEXIST | OFN_FILEMUSTEXIST | OFN_NODEREFERENCELINKS);
-    if (!late::GetOpenFileNameA(&ofn)) return;
+    if (!askFileName(e.hwnd, name, OFN_HIDEREADONLY | OFN_PATHMUSTEXIST | OFN_FILEMUSTEXIST | OFN_NODEREFERENCELINKS,
+                     false))
+        return;
     if (!e.askOpenLinkTarget(e.hwnd, name)) return;
     insertFileAtCaret(e, name);
 }

@@ -9,10 +9,14 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 
+#include "base/WideFiles.h"
 #include "document/DocumentFile.h"
 #include "document/FileDialogs.h"
 #include "document/FileRules.h"
+#include "document/FileWriting.h"
+#include "document/RecoveryFiles.h"
 #include "document/OpenPartiallyDialog.h"
 #include "document/RecentList.h"
 #include "resources/resource.h"
@@ -29,13 +33,13 @@ constexpr uint32_t kChunk = 65536;
 }  // namespace
 
 uint32_t fileSizeByName(const char* name) {
-    CFileHandle file(CreateFileA(name, 0, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr));
+    CFileHandle file(wide::createFile(name, 0, FILE_SHARE_READ, OPEN_EXISTING));
     if (!file.valid()) return 0xFFFFFFFFu;
     return GetFileSize(file.get(), nullptr);
 }
 
 int canOpenForReading(const char* name) {
-    CFileHandle file(CreateFileA(name, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr));
+    CFileHandle file(wide::createFile(name, GENERIC_READ, FILE_SHARE_READ, OPEN_EXISTING));
     return file.valid() ? 1 : 0;
 }
 
@@ -47,41 +51,33 @@ void stripQuotes(char* name) {
 }
 
 int canonicalFilePath(const char* name, char* output, unsigned size) {
-    char full[kPathSize];
-    DWORD length = GetFullPathNameA(name, kPathSize, full, nullptr);
-    if (length == 0 || length >= unsigned(kPathSize)) return 0;
+    std::string full;
+    if (!wide::fullPath(name, &full) || full.size() >= unsigned(kPathSize)) return 0;
 
-    char shellPath[MAX_PATH] = {};
-    bool fromShell = false;
-    WCHAR wide[kPathSize];
+    std::string result;
+    WCHAR shellPath[MAX_PATH] = {};
+    std::wstring full16 = wide::text(full);
     CComPtr<IShellFolder> desktop;
-    if (MultiByteToWideChar(CP_ACP, 0, full, -1, wide, kPathSize) &&
-        SUCCEEDED(late::SHGetDesktopFolder(reinterpret_cast<IShellFolder**>(desktop.out())))) {
+    if (full16.size() < MAX_PATH && SUCCEEDED(late::SHGetDesktopFolder(reinterpret_cast<IShellFolder**>(desktop.out())))) {
         LPITEMIDLIST parsed = nullptr;
-        if (SUCCEEDED(desktop->ParseDisplayName(nullptr, nullptr, wide, nullptr, &parsed, nullptr)) && parsed) {
+        if (SUCCEEDED(desktop->ParseDisplayName(nullptr, nullptr, &full16[0], nullptr, &parsed, nullptr)) && parsed) {
             CItemIdList list(parsed);
-            fromShell = late::SHGetPathFromIDListA(list.get(), shellPath) && shellPath[0];
+            if (late::SHGetPathFromIDListW(list.get(), shellPath) && shellPath[0]) result = wide::utf8(shellPath);
         }
     }
     // Paths the shell cannot express (longer than MAX_PATH) still get their
     // long form, so that equal files get equal names.
-    char longPath[kPathSize];
-    const char* result = shellPath;
-    if (!fromShell) {
-        DWORD n = GetLongPathNameA(full, longPath, kPathSize);
-        result = (n > 0 && n < unsigned(kPathSize)) ? longPath : full;
-    }
-    size_t resultLength = std::strlen(result);
-    if (resultLength + 1 >= size) return 0;
-    std::memmove(output, result, resultLength + 1);
-    return int(resultLength + 1);
+    if (result.empty() && !wide::longPath(full, &result)) result = full;
+    if (result.size() + 1 >= size) return 0;
+    std::memmove(output, result.c_str(), result.size() + 1);
+    return int(result.size() + 1);
 }
 
 int resolveShellLink(HWND window, const char* name, char* target) {
     target[0] = 0;
     CComScope com;
-    CComPtr<IShellLinkA> link;
-    HRESULT result = CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkA, link.out());
+    CComPtr<IShellLinkW> link;
+    HRESULT result = CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkW, link.out());
     if (FAILED(result) || !link) {
         showErrorBox(window, "An error occured while using ole32!");
         return FAILED(result) ? int(result) : -1;
@@ -89,20 +85,28 @@ int resolveShellLink(HWND window, const char* name, char* target) {
     CComPtr<IPersistFile> file;
     result = link->QueryInterface(IID_IPersistFile, file.out());
     if (SUCCEEDED(result)) {
-        WCHAR wide[kPathSize];
-        result = MultiByteToWideChar(CP_ACP, 0, name, -1, wide, kPathSize) ? S_OK : E_FAIL;
-        if (SUCCEEDED(result)) result = file->Load(wide, STGM_READ);
+        const std::wstring linkName = wide::fileName(name);
+        result = file->Load(linkName.c_str(), STGM_READ);
         if (SUCCEEDED(result)) result = link->Resolve(window, SLR_ANY_MATCH);
         if (SUCCEEDED(result)) {
-            char path[kPathSize] = {};
-            WIN32_FIND_DATAA data;
+            WCHAR path[kPathSize] = {};
+            WIN32_FIND_DATAW data;
             result = link->GetPath(path, kPathSize, &data, SLGP_SHORTPATH);
             if (FAILED(result)) {
                 showErrorBox(window, "An error occured while using ole32!");
             } else if (result == S_FALSE || !path[0]) {
                 result = E_FAIL;  // a shortcut to something that is no file
             } else {
-                copyPath(target, path);
+                // The item list holds the target's own name; Wine gives the
+                // path itself only in the ANSI code page ("??" for others).
+                std::string found = wide::utf8(path);
+                PIDLIST_ABSOLUTE list = nullptr;
+                if (SUCCEEDED(link->GetIDList(&list)) && list) {
+                    CItemIdList owned(list);
+                    WCHAR fromList[MAX_PATH] = {};
+                    if (late::SHGetPathFromIDListW(owned.get(), fromList) && fromList[0]) found = wide::utf8(fromList);
+                }
+                if (!wide::copyName(found, target, kPathSize)) result = E_FAIL;
             }
         }
     }
@@ -116,7 +120,7 @@ int CHexWindow::askOpenLinkTarget(HWND owner, char* name) {
     uint8_t header[kShellLinkHeaderSize] = {};
     DWORD got = 0;
     {
-        CFileHandle probe(CreateFileA(name, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr));
+        CFileHandle probe(wide::createFile(name, GENERIC_READ, FILE_SHARE_READ, OPEN_EXISTING));
         if (probe.valid()) ReadFile(probe.get(), header, sizeof(header), &got, nullptr);
     }
     if (!isShellLinkHeader(header, got)) return 1;
@@ -214,7 +218,7 @@ bool readIntoStore(CHexWindow& e, CFileHandle& file, const LoadBlock& block) {
 }
 
 bool fileIsReadOnly(const char* name) {
-    DWORD attributes = GetFileAttributesA(name);
+    DWORD attributes = wide::attributes(name);
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY);
 }
 
@@ -248,6 +252,10 @@ void CHexWindow::loadFile(const char* path, uint32_t offset, uint32_t length, in
     clearDocument();  // the view is refreshed once, at the end
     document.partialOpen = partial ? 1 : 0;
     canonicalFilePath(name, name, kPathSize);
+    // A killed save of this file may have left a recovery file beside it:
+    // dealt with before the file is read.
+    char written[kPathSize];
+    if (finalFilePath(name, written, sizeof(written))) offerRecovery(hwnd, written);
 
     // Outcome of the attempt: the document named after the file, or left
     // the empty "Untitled" one.
@@ -289,17 +297,14 @@ void CHexWindow::reopenRecentFile(unsigned index) {
 
 void CHexWindow::openFileCommand() {
     char name[kPathSize] = {};
-    OPENFILENAMEA ofn;
-    fillFileDialog(ofn, hwnd, name,
-                   OFN_HIDEREADONLY | OFN_PATHMUSTEXIST | OFN_FILEMUSTEXIST | OFN_NODEREFERENCELINKS);
-    if (late::GetOpenFileNameA(&ofn)) loadFile(name, 0, 0, 0);
+    if (askFileName(hwnd, name, OFN_HIDEREADONLY | OFN_PATHMUSTEXIST | OFN_FILEMUSTEXIST | OFN_NODEREFERENCELINKS,
+                    false))
+        loadFile(name, 0, 0, 0);
 }
 
 void CHexWindow::openPartiallyCommand() {
     char name[kPathSize] = {};
-    OPENFILENAMEA ofn;
-    fillFileDialog(ofn, hwnd, name, OFN_HIDEREADONLY | OFN_PATHMUSTEXIST | OFN_FILEMUSTEXIST);
-    if (!late::GetOpenFileNameA(&ofn)) return;
+    if (!askFileName(hwnd, name, OFN_HIDEREADONLY | OFN_PATHMUSTEXIST | OFN_FILEMUSTEXIST, false)) return;
     PartialChoice choice = {};
     if (!showOpenPartiallyDialog(hwnd, name, &choice)) return;
     // The dialog has closed: the load runs with the frame as the owner of

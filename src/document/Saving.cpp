@@ -6,11 +6,14 @@
 #include <cstdlib>
 #include <memory>
 #include <new>
+#include <string>
 
+#include "base/WideFiles.h"
 #include "document/DocumentFile.h"
 #include "document/FileDialogs.h"
 #include "document/FileRules.h"
 #include "document/FileWriting.h"
+#include "document/RecoveryFiles.h"
 #include "shell/HexWindow.h"
 #include "base/LateLibraries.h"
 #include "base/MessageBoxes.h"
@@ -32,12 +35,11 @@ void makeBackup(HWND owner, const char* name) {
         showErrorBox(owner, "Could not backup file!");
         return;
     }
-    char copyName[MAX_PATH];
-    copyPath(copyName, copy.name());
+    const std::string copyName = copy.name();
     copy.keep();
-    if (!CopyFileA(name, copyName, FALSE) ||
-        !MoveFileExA(copyName, backup, MOVEFILE_REPLACE_EXISTING | MOVEFILE_COPY_ALLOWED)) {
-        DeleteFileA(copyName);
+    if (!wide::copyFile(name, copyName, false) ||
+        !wide::moveFile(copyName, backup, MOVEFILE_REPLACE_EXISTING | MOVEFILE_COPY_ALLOWED)) {
+        wide::deleteFile(copyName);
         showErrorBox(owner, "Could not backup file!");
     }
 }
@@ -45,7 +47,7 @@ void makeBackup(HWND owner, const char* name) {
 // Whether the file at name could be written in place: it does not exist yet,
 // or it opens for writing.
 bool writableTarget(const char* name, bool* exists) {
-    DWORD attributes = GetFileAttributesA(name);
+    DWORD attributes = wide::attributes(name);
     *exists = attributes != INVALID_FILE_ATTRIBUTES;
     if (!*exists) return true;
     if (attributes & FILE_ATTRIBUTE_DIRECTORY) return false;
@@ -53,10 +55,33 @@ bool writableTarget(const char* name, bool* exists) {
     return probe.open(name, GENERIC_WRITE, FILE_SHARE_READ, OPEN_EXISTING) != 0;
 }
 
+// The whole target overwritten in place behind a recovery file; 1 when
+// written, 0 (after the message) when not.
+int overwriteJournaled(HWND owner, const char* target, const CSpanReader& bytes, uint64_t first, uint64_t length);
+
 void reportKeptCopy(HWND owner, const char* copy) {
-    char text[MAX_PATH + 96];
-    std::snprintf(text, sizeof(text), "Could not write to file!\nThe new contents are kept in %s.", copy);
-    showErrorBox(owner, text);
+    // The copy's name may hold any character: the box is a wide one.
+    wide::messageBox(owner, std::string("Could not write to file!\nThe new contents are kept in ") + copy + ".", "Error",
+                     MB_ICONERROR);
+}
+
+int overwriteJournaled(HWND owner, const char* target, const CSpanReader& bytes, uint64_t first, uint64_t length) {
+    CFileHandle file;
+    LARGE_INTEGER size = {};
+    if (!file.open(target, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, OPEN_EXISTING) ||
+        !GetFileSizeEx(file.get(), &size)) {
+        showErrorBox(owner, "Could not write to file!");
+        return 0;
+    }
+    const uint64_t oldSize = uint64_t(size.QuadPart);
+    const CInPlaceJournal::Piece piece = {0, &bytes, length, 0, first};
+    std::string kept;
+    int written = writeJournaled(target, file.get(), {oldSize, length, &piece, 1, 0, oldSize},
+                                 [&] { return overwriteOpenFile(file.get(), bytes, first, length) != 0; }, &kept);
+    if (written == 1) return 1;
+    if (written < 0) reportKeptCopy(owner, kept.c_str());
+    else showErrorBox(owner, "Could not write to file!");
+    return 0;
 }
 
 }  // namespace
@@ -82,6 +107,8 @@ int CHexWindow::writeWholeFile(const char* target) {
 }
 
 int writeFileSafely(HWND hwnd, const char* target, const CSpanReader& bytes, uint64_t first, uint64_t length) {
+    // A recovery file of an earlier killed save is dealt with first.
+    offerRecovery(hwnd, target);
     bool exists = false;
     if (!writableTarget(target, &exists)) {
         showErrorBox(hwnd, "Could not save file!");
@@ -90,12 +117,12 @@ int writeFileSafely(HWND hwnd, const char* target, const CSpanReader& bytes, uin
     // Written beside the target first, so that a failure leaves it as it was.
     CTempFile temp;
     if (temp.create(target)) {
-        if (!writeAllSpans(temp.get(), bytes, first, length)) {
-            temp.discard();
-            showErrorBox(hwnd, "Could not write to file!");
-            return 0;
-        }
         if (!exists || replacementKeepsIdentity(target, temp.name())) {
+            if (!writeAllSpans(temp.get(), bytes, first, length)) {
+                temp.discard();
+                showErrorBox(hwnd, "Could not write to file!");
+                return 0;
+            }
             if (!temp.replace(target)) {
                 showErrorBox(hwnd, "Could not save file!");
                 return 0;
@@ -103,26 +130,14 @@ int writeFileSafely(HWND hwnd, const char* target, const CSpanReader& bytes, uin
             return 1;
         }
         // A new file would lose the target's links or access rights, or
-        // replace the link the target was reached by: with the complete
-        // contents safe beside it, the target is overwritten.
-        if (!overwriteInPlace(target, bytes, first, length)) {
-            char copy[MAX_PATH];
-            copyPath(copy, temp.name());
-            temp.keep();
-            reportKeptCopy(hwnd, copy);
-            return 0;
-        }
-        return 1;
+        // replace the link the target was reached by: the target is
+        // overwritten, with its new and old contents safe beside it.
+        temp.discard();
+        return overwriteJournaled(hwnd, target, bytes, first, length);
     }
     // No temporary file can be made in that folder: write in place, where a
     // growth that does not fit fails before the old contents change.
-    if (exists) {
-        if (!overwriteInPlace(target, bytes, first, length)) {
-            showErrorBox(hwnd, "Could not write to file!");
-            return 0;
-        }
-        return 1;
-    }
+    if (exists) return overwriteJournaled(hwnd, target, bytes, first, length);
     CFileHandle file;
     if (!file.open(target, GENERIC_WRITE, FILE_SHARE_READ, CREATE_NEW)) {
         showErrorBox(hwnd, "Could not save file!");
@@ -130,7 +145,7 @@ int writeFileSafely(HWND hwnd, const char* target, const CSpanReader& bytes, uin
     }
     if (!writeAllSpans(file.get(), bytes, first, length)) {
         file.close();
-        DeleteFileA(target);
+        wide::deleteFile(target);
         showErrorBox(hwnd, "Could not write to file!");
         return 0;
     }
@@ -138,6 +153,7 @@ int writeFileSafely(HWND hwnd, const char* target, const CSpanReader& bytes, uin
 }
 
 int CHexWindow::writeBlockBack(const char* target) {
+    offerRecovery(hwnd, target);
     CFileHandle file;
     LARGE_INTEGER size = {};
     if (!file.open(target, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, OPEN_EXISTING) ||
@@ -152,9 +168,18 @@ int CHexWindow::writeBlockBack(const char* target) {
         showErrorBox(hwnd, "Could not save partially opened file!");
         return 0;
     }
+    const uint64_t oldSize = uint64_t(size.QuadPart);
+    std::string kept;
     if (plan.inPlace) {
-        if (!seekTo(file.get(), document.partialOffset) || !writeAllSpans(file.get(), document, 0, length)) {
-            showErrorBox(hwnd, "Could not write to file!");
+        const uint64_t at = document.partialOffset;
+        const CInPlaceJournal::Piece piece = {at, &document, length, 0, 0};
+        const JournaledChange change = {oldSize, oldSize, &piece, 1, at, at + length};
+        int written = writeJournaled(target, file.get(), change, [&] {
+            return seekTo(file.get(), at) && writeAllSpans(file.get(), document, 0, length);
+        }, &kept);
+        if (written != 1) {
+            if (written < 0) reportKeptCopy(hwnd, kept.c_str());
+            else showErrorBox(hwnd, "Could not write to file!");
             return 0;
         }
     } else {
@@ -183,25 +208,28 @@ int CHexWindow::writeBlockBack(const char* target) {
             // tail moves in place. A growth is made first, so a full
             // disk fails before anything moved; the tail then moves within
             // the file's own room.
+            // The recovery file beside it holds the block, the moved tail
+            // and the old bytes from the block on, so that a crash in the
+            // middle can be finished or undone.
             temp.discard();
             char folder[kPathSize];
-            uint64_t oldSize = uint64_t(size.QuadPart);
-            if (!folderOf(target, folder, sizeof(folder)) ||
-                !growFile(file.get(), oldSize, plan.newSize, folder)) {
-                showErrorBox(hwnd, "Could not move data in file!");
-                return 0;
-            }
-            uint64_t newTail = uint64_t(document.partialOffset) + length;
-            if (!moveFileRange(file.get(), plan.tailOffset, newTail, plan.tailLength, buffer.get(), kCopyChunk)) {
-                showErrorBox(hwnd, "Could not move data in file!");
-                return 0;
-            }
-            if (plan.newSize < oldSize && !(seekTo(file.get(), plan.newSize) && SetEndOfFile(file.get()))) {
-                showErrorBox(hwnd, "Could not move data in file!");
-                return 0;
-            }
-            if (!seekTo(file.get(), document.partialOffset) || !writeAllSpans(file.get(), document, 0, length)) {
-                showErrorBox(hwnd, "Could not write to file!");
+            const uint64_t at = document.partialOffset;
+            const uint64_t newTail = at + length;
+            const CInPlaceJournal::Piece pieces[] = {{at, &document, length, 0, 0},
+                                                     {newTail, nullptr, plan.tailLength, plan.tailOffset, 0}};
+            const JournaledChange change = {oldSize, plan.newSize, pieces, 2, at, oldSize};
+            const char* failure = "Could not move data in file!";
+            int written = writeJournaled(target, file.get(), change, [&] {
+                if (!folderOf(target, folder, sizeof(folder)) || !growFile(file.get(), oldSize, plan.newSize, folder) ||
+                    !moveFileRange(file.get(), plan.tailOffset, newTail, plan.tailLength, buffer.get(), kCopyChunk) ||
+                    (plan.newSize < oldSize && !(seekTo(file.get(), plan.newSize) && SetEndOfFile(file.get()))))
+                    return false;
+                failure = "Could not write to file!";
+                return seekTo(file.get(), at) && writeAllSpans(file.get(), document, 0, length);
+            }, &kept);
+            if (written != 1) {
+                if (written < 0) reportKeptCopy(hwnd, kept.c_str());
+                else showErrorBox(hwnd, failure);
                 return 0;
             }
         }
@@ -214,9 +242,8 @@ int CHexWindow::writeBlockBack(const char* target) {
 int CHexWindow::saveFileAs() {
     char name[kPathSize];
     copyPath(name, document.fileName);
-    OPENFILENAMEA ofn;
-    fillFileDialog(ofn, hwnd, name, OFN_OVERWRITEPROMPT | OFN_HIDEREADONLY | OFN_PATHMUSTEXIST | OFN_NOREADONLYRETURN);
-    if (!late::GetSaveFileNameA(&ofn)) return 0;
+    if (!askFileName(hwnd, name, OFN_OVERWRITEPROMPT | OFN_HIDEREADONLY | OFN_PATHMUSTEXIST | OFN_NOREADONLYRETURN, true))
+        return 0;
     saveFile(name);
     return 1;
 }

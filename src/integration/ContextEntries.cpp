@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "base/WideFiles.h"
 #include "integration/RegistryValues.h"
 #include "integration/ShellLocations.h"
 #include "integration/ShellText.h"
@@ -49,7 +50,10 @@ void installContextEntry(const char* root) {
     if (lineLength == 0) return;
     CRegKey key;
     if (!openOrCreateKey(contextMenuLocation.root, commandKey(root).c_str(), &key)) return;
-    RegSetValueExA(key.key, nullptr, 0, REG_SZ, reinterpret_cast<const BYTE*>(line), DWORD(lineLength + 1));
+    // Wide: the program's path may hold any character.
+    const std::wstring command = wide::text(std::string(line, lineLength));
+    RegSetValueExW(key.key, nullptr, 0, REG_SZ, reinterpret_cast<const BYTE*>(command.c_str()),
+                   DWORD((command.size() + 1) * sizeof(wchar_t)));
 }
 
 void removeContextEntry(const char* root) {

@@ -1,5 +1,9 @@
 #include "integration/RegistryValues.h"
 
+#include <vector>
+
+#include "base/WideFiles.h"
+
 namespace {
 // A value name can be 16383 characters long.
 constexpr DWORD kNameRoom = 16384;
@@ -39,24 +43,28 @@ void deleteKeyIfEmpty(HKEY root, const char* path) {
 
 std::vector<shell::RegistryValue> readValues(HKEY key) {
     std::vector<shell::RegistryValue> values;
-    std::vector<char> name(kNameRoom);
+    // Read wide and kept as UTF-8: a folder's name may hold any character.
+    std::vector<wchar_t> name(kNameRoom);
     for (DWORD index = 0; index < kMaxIndex; ++index) {
         DWORD nameLength = kNameRoom;
         DWORD type = 0, size = 0;
-        LONG result = RegEnumValueA(key, index, name.data(), &nameLength, nullptr, &type, nullptr, &size);
+        LONG result = RegEnumValueW(key, index, name.data(), &nameLength, nullptr, &type, nullptr, &size);
         if (result == ERROR_NO_MORE_ITEMS) break;
         if (result != ERROR_SUCCESS) continue;
         shell::RegistryValue value;
-        value.name.assign(name.data(), nameLength);
+        const std::wstring wideName(name.data(), nameLength);
+        value.name = wide::utf8(wideName);
         value.isString = type == REG_SZ;
-        if (value.isString && size <= kDataRoom) {
-            char data[kDataRoom];
-            DWORD got = sizeof(data);
+        if (value.isString && size <= kDataRoom * sizeof(wchar_t)) {
+            std::vector<wchar_t> data(kDataRoom);
+            DWORD got = DWORD(data.size() * sizeof(wchar_t));
             DWORD readType = 0;
-            if (RegQueryValueExA(key, value.name.c_str(), nullptr, &readType, reinterpret_cast<BYTE*>(data),
+            if (RegQueryValueExW(key, wideName.c_str(), nullptr, &readType, reinterpret_cast<BYTE*>(data.data()),
                                  &got) == ERROR_SUCCESS &&
-                readType == REG_SZ && got <= sizeof(data))
-                value.data.assign(data, got);
+                readType == REG_SZ && got <= data.size() * sizeof(wchar_t)) {
+                // Its zero and anything after it stay, as the folder rules expect.
+                value.data = wide::utf8(std::wstring(data.data(), got / sizeof(wchar_t)));
+            }
         }
         values.push_back(std::move(value));
     }

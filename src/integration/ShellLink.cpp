@@ -9,6 +9,7 @@
 
 #include "base/ComOwners.h"
 #include "base/LateLibraries.h"
+#include "base/WideFiles.h"
 
 void createShellLink(const char* target, const char* link) {
     CComScope com;
@@ -17,18 +18,13 @@ void createShellLink(const char* target, const char* link) {
     size_t slash = folder.find_last_of('\\');
     if (slash != std::string::npos) {
         folder.resize(slash);
-        if (!folder.empty() && !late::PathIsDirectoryA(folder.c_str()) && !CreateDirectoryA(folder.c_str(), nullptr))
-            return;
+        if (!folder.empty() && !wide::isFolder(folder) && !wide::createFolder(folder)) return;
     }
-    CComPtr<IShellLinkA> shellLink;
-    if (FAILED(CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkA, shellLink.out())))
+    CComPtr<IShellLinkW> shellLink;
+    if (FAILED(CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkW, shellLink.out())))
         return;
-    if (FAILED(shellLink->SetPath(target))) return;
+    if (FAILED(shellLink->SetPath(wide::text(target).c_str()))) return;
     CComPtr<IPersistFile> file;
     if (FAILED(shellLink->QueryInterface(IID_IPersistFile, file.out()))) return;
-    int wideLength = MultiByteToWideChar(CP_ACP, 0, link, -1, nullptr, 0);
-    if (wideLength <= 0) return;
-    std::vector<WCHAR> wide(static_cast<size_t>(wideLength));
-    if (MultiByteToWideChar(CP_ACP, 0, link, -1, wide.data(), wideLength) <= 0) return;
-    file->Save(wide.data(), TRUE);
+    file->Save(wide::fileName(link).c_str(), TRUE);
 }

@@ -21,5 +21,6 @@ extern RegistryLocation shellFoldersLocation;
 // current user's HKEY_CURRENT_USER\Software\Classes (path ends in '\').
 extern RegistryLocation contextMenuLocation;
 
-// The running program's path, as GetModuleFileNameA gives it.
+// The running program's path as UTF-8, counted as GetModuleFileName counts:
+// its length, or size when it does not fit.
 extern DWORD (*programPathSource)(char* buffer, DWORD size);

@@ -3,6 +3,8 @@
 #include <cstring>
 #include <string>
 
+#include "base/WideNames.h"
+
 namespace shell {
 namespace {
 
@@ -42,7 +44,7 @@ std::string linkPathFor(const std::string& folder) {
     std::string path = folder;
     if (path.back() != '\\') path += '\\';
     path += kLinkName;
-    if (path.size() > kMaxFolderLength) return "";
+    if (names::toUtf16(path).size() > kMaxFolderLength) return "";  // characters, not UTF-8 bytes
     return path;
 }
 
@@ -58,7 +60,7 @@ bool folderOfValue(const RegistryValue& value, std::string* folder) {
     if (!value.isString) return false;
     size_t end = value.data.find('\0');
     std::string text = value.data.substr(0, end);
-    if (text.empty() || text.size() > kMaxFolderLength) return false;
+    if (text.empty() || names::toUtf16(text).size() > kMaxFolderLength) return false;
     *folder = text;
     return true;
 }

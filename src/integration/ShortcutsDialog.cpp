@@ -5,6 +5,9 @@
 #include <shlobj.h>
 #include <shlwapi.h>
 
+#include <cwchar>
+
+#include "base/WideFiles.h"
 #include "integration/RegistryValues.h"
 #include "integration/ShellLink.h"
 #include "integration/ShellLocations.h"
@@ -35,19 +38,21 @@ const char* shellFolderValue(unsigned button) {
 // The folder a string value names; false when it is missing, empty, of
 // another type or too long.
 bool readFolderValue(HKEY key, const char* name, std::string* folder) {
-    char data[kFolderRoom] = {};
-    DWORD size = sizeof(data) - 1;
+    // Wide: the folders of a user named in another script hold its name.
+    WCHAR data[kFolderRoom] = {};
+    DWORD size = sizeof(data) - sizeof(WCHAR);
     DWORD type = 0;
-    if (RegQueryValueExA(key, name, nullptr, &type, reinterpret_cast<BYTE*>(data), &size) != ERROR_SUCCESS)
+    if (RegQueryValueExW(key, wide::text(name).c_str(), nullptr, &type, reinterpret_cast<BYTE*>(data), &size) !=
+        ERROR_SUCCESS)
         return false;
-    data[size < sizeof(data) ? size : sizeof(data) - 1] = 0;
+    data[size / sizeof(WCHAR) < kFolderRoom ? size / sizeof(WCHAR) : kFolderRoom - 1] = 0;
     if (type == REG_EXPAND_SZ) {
-        char expanded[kFolderRoom];
-        DWORD n = ExpandEnvironmentStringsA(data, expanded, sizeof(expanded));
-        if (n == 0 || n > sizeof(expanded)) return false;
-        return shell::folderOfValue({name, true, expanded}, folder);
+        WCHAR expanded[kFolderRoom];
+        DWORD n = ExpandEnvironmentStringsW(data, expanded, kFolderRoom);
+        if (n == 0 || n > kFolderRoom) return false;
+        return shell::folderOfValue({name, true, wide::utf8(expanded)}, folder);
     }
-    return shell::folderOfValue({name, type == REG_SZ, std::string(data)}, folder);
+    return shell::folderOfValue({name, type == REG_SZ, wide::utf8(data)}, folder);
 }
 
 void setBrowserState(HWND browser, bool canAdd, const char* status) {
@@ -55,18 +60,19 @@ void setBrowserState(HWND browser, bool canAdd, const char* status) {
     // Some browsers (Wine's) set OK themselves after asking this handler;
     // the same state once more from the queue comes after that.
     PostMessageA(browser, BFFM_ENABLEOK, 0, canAdd ? TRUE : FALSE);
-    SendMessageA(browser, BFFM_SETSTATUSTEXTA, 0, reinterpret_cast<LPARAM>(status));
+    SendMessageW(browser, BFFM_SETSTATUSTEXTW, 0, reinterpret_cast<LPARAM>(wide::text(status).c_str()));
 }
 
 int CALLBACK browseCallback(HWND browser, UINT msg, LPARAM lParam, LPARAM) {
     if (msg != BFFM_SELCHANGED) return 0;
-    char path[MAX_PATH] = {};
+    WCHAR path[MAX_PATH] = {};
     auto list = reinterpret_cast<LPCITEMIDLIST>(lParam);
     std::string link;
-    if (list && late::SHGetPathFromIDListA(list, path) && late::PathIsDirectoryA(path)) link = shell::linkPathFor(path);
+    if (list && late::SHGetPathFromIDListW(list, path) && wide::isFolder(wide::utf8(path)))
+        link = shell::linkPathFor(wide::utf8(path));
     if (link.empty())
         setBrowserState(browser, false, "Shortcut can not be added to this folder!");
-    else if (late::PathFileExistsA(link.c_str()))
+    else if (wide::exists(link))
         setBrowserState(browser, false, "This folder already contains a shortcut!");
     else
         setBrowserState(browser, true, "Shortcut can be added to this folder!");
@@ -86,7 +92,7 @@ private:
         }
         for (const shell::RegistryValue& value : readValues(key.key)) {
             std::string folder;
-            if (shell::folderOfValue(value, &folder) && late::PathIsDirectoryA(folder.c_str()) && !listed(folder))
+            if (shell::folderOfValue(value, &folder) && wide::isFolder(folder) && !listed(folder))
                 append(folder);
         }
         return TRUE;
@@ -128,10 +134,10 @@ private:
     void addWellKnown(unsigned button) {
         std::string folder;
         if (button == IDC_SC_WINDOWS) {
-            char path[MAX_PATH];
-            UINT n = GetWindowsDirectoryA(path, sizeof(path));
-            if (n == 0 || n >= sizeof(path)) return;
-            folder = path;
+            WCHAR path[MAX_PATH];
+            UINT n = GetWindowsDirectoryW(path, MAX_PATH);
+            if (n == 0 || n >= MAX_PATH) return;
+            folder = wide::utf8(path);
         } else {
             CRegKey key;
             if (!openKey(shellFoldersLocation.root, shellFoldersLocation.path, KEY_READ, &key)) {
@@ -154,19 +160,19 @@ private:
     void browse() {
         writeShortcutLinks(folders());
         CComScope com;
-        char display[MAX_PATH] = {};
-        BROWSEINFOA info = {};
+        WCHAR display[MAX_PATH] = {};
+        BROWSEINFOW info = {};
         info.hwndOwner = dlg;
         info.pidlRoot = nullptr;
         info.pszDisplayName = display;
-        info.lpszTitle = "Add a Shortcut to Velmor to";
+        info.lpszTitle = L"Add a Shortcut to Velmor to";
         info.ulFlags = BIF_RETURNONLYFSDIRS | BIF_STATUSTEXT;
         info.lpfn = browseCallback;
-        CItemIdList chosen(late::SHBrowseForFolderA(&info));
-        char path[MAX_PATH] = {};
-        if (!chosen.get() || !late::SHGetPathFromIDListA(chosen.get(), path)) return;
-        std::string folder = path;
-        if (folder.empty() || folder.size() > shell::kMaxFolderLength) return;
+        CItemIdList chosen(late::SHBrowseForFolderW(&info));
+        WCHAR path[MAX_PATH] = {};
+        if (!chosen.get() || !late::SHGetPathFromIDListW(chosen.get(), path)) return;
+        std::string folder = wide::utf8(path);
+        if (folder.empty() || std::wcslen(path) > shell::kMaxFolderLength) return;
         if (listed(folder)) {
             showInfoBox(dlg, "There is already a link in that folder!");
             return;
@@ -196,7 +202,7 @@ private:
                 RegDeleteValueA(key.key, name.c_str());
             key.close();
             std::string link = shell::linkPathFor(folder);
-            if (!link.empty()) DeleteFileA(link.c_str());
+            if (!link.empty()) wide::deleteFile(link);
         }
     }
 
@@ -207,8 +213,9 @@ private:
         std::vector<std::string> names;
         for (const shell::RegistryValue& value : readValues(key.key)) names.push_back(value.name);
         std::string name = shell::lowestFreeValueName(names);
-        return RegSetValueExA(key.key, name.c_str(), 0, REG_SZ, reinterpret_cast<const BYTE*>(folder.c_str()),
-                              DWORD(folder.size() + 1)) == ERROR_SUCCESS;
+        const std::wstring path = wide::text(folder);
+        return RegSetValueExW(key.key, wide::text(name).c_str(), 0, REG_SZ, reinterpret_cast<const BYTE*>(path.c_str()),
+                              DWORD((path.size() + 1) * sizeof(wchar_t))) == ERROR_SUCCESS;
     }
 
     bool listed(const std::string& folder) const {
@@ -218,20 +225,22 @@ private:
     }
 
     void append(const std::string& folder) {
-        LVITEMA entry = {};
+        // Wide items: the folder's name may hold any character.
+        std::wstring text = wide::text(folder);
+        LVITEMW entry = {};
         entry.mask = LVIF_TEXT;
         entry.iItem = int(SendMessageA(list, LVM_GETITEMCOUNT, 0, 0));
-        entry.pszText = const_cast<char*>(folder.c_str());
-        SendMessageA(list, LVM_INSERTITEMA, 0, reinterpret_cast<LPARAM>(&entry));
+        entry.pszText = &text[0];
+        SendMessageW(list, LVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&entry));
     }
 
     std::string itemText(int index) const {
-        char text[kFolderRoom] = {};
-        LVITEMA entry = {};
+        WCHAR text[kFolderRoom] = {};
+        LVITEMW entry = {};
         entry.pszText = text;
-        entry.cchTextMax = sizeof(text);
-        SendMessageA(list, LVM_GETITEMTEXTA, WPARAM(index), reinterpret_cast<LPARAM>(&entry));
-        return text;
+        entry.cchTextMax = kFolderRoom;
+        SendMessageW(list, LVM_GETITEMTEXTW, WPARAM(index), reinterpret_cast<LPARAM>(&entry));
+        return wide::utf8(text);
     }
 
     std::vector<std::string> folders() const {

@@ -3,9 +3,13 @@
 // are the current user's; a user who has none yet takes over what an older
 // version kept for the machine, and only a user with neither sees the
 // first-run notice.
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <string>
+#include <vector>
 
+#include "base/WideFiles.h"
 #include "document/RecentList.h"
 #include "integration/ShellLocations.h"
 #include "settings/OptionTable.h"
@@ -16,19 +20,29 @@
 
 namespace {
 
+// The entries are read wide: the registry holds strings as UTF-16, so a
+// value written through the ANSI calls (older versions) and one written
+// wide both come back with every character, and become UTF-8 here.
 void readRecentEntry(HKEY key, int n, char* entry) {
     char name[32];
     recentEntryValueName(n, name, sizeof(name));
-    char data[kPathSize + 1];
-    DWORD length = sizeof(data);
-    LONG status = RegQueryValueExA(key, name, nullptr, nullptr, reinterpret_cast<BYTE*>(data), &length);
+    std::vector<wchar_t> data(kPathSize + 1, L'\0');
+    DWORD length = DWORD(data.size() * sizeof(wchar_t));
+    LONG status = RegQueryValueExW(key, wide::text(name).c_str(), nullptr, nullptr,
+                                   reinterpret_cast<BYTE*>(data.data()), &length);
     if (status == ERROR_MORE_DATA) {
-        recentEntryFromData(data, 0, true, entry, kPathSize);  // too long: "None"
+        recentEntryFromData("", 0, true, entry, kPathSize);  // too long: "None"
         return;
     }
     if (status != ERROR_SUCCESS) return;  // missing: keeps its default
-    if (length > sizeof(data)) length = sizeof(data);
-    recentEntryFromData(data, length, false, entry, kPathSize);
+    std::wstring text(data.data(), std::min<size_t>(length / sizeof(wchar_t), data.size()));
+    const size_t zero = text.find(L'\0');
+    if (zero != std::wstring::npos) text.resize(zero);
+    std::string utf8 = wide::utf8(text);
+    // Its end is kept as read: a value without its zero that fills the
+    // buffer is no whole path.
+    if (zero != std::wstring::npos) utf8.push_back('\0');
+    recentEntryFromData(utf8.data(), utf8.size(), false, entry, kPathSize);
 }
 
 // A user without options of their own takes over what an older version
@@ -91,8 +105,11 @@ void CHexWindow::saveOptions() {
         recentEntryValueName(n, name, sizeof(name));
         char* entry = recentFiles[n - 1];
         entry[kPathSize - 1] = 0;
-        RegSetValueExA(key.key, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(entry),
-                       DWORD(std::strlen(entry) + 1));
+        // Written wide, so that a name with characters outside the ANSI code
+        // page comes back as it was.
+        const std::wstring path = wide::text(entry);
+        RegSetValueExW(key.key, wide::text(name).c_str(), 0, REG_SZ, reinterpret_cast<const BYTE*>(path.c_str()),
+                       DWORD((path.size() + 1) * sizeof(wchar_t)));
     }
     for (const OptionEntry& entry : kNumberOptions) {
         DWORD value = entry.get(*this);

@@ -6,7 +6,9 @@
 
 
 #include <cstring>
+#include <string>
 
+#include "base/WideFiles.h"
 #include "resources/resource.h"
 #include "shell/CommandHandlers.h"
 #include "shell/CommandTable.h"
@@ -185,15 +187,13 @@ void CHexWindow::gotoBookmark(unsigned index) {
 }
 
 void CHexWindow::showHelp() {
-    char path[kPathSize + 16];
-    DWORD n = GetModuleFileNameA(nullptr, path, kPathSize);
+    // Beside the program, whatever the characters and length of its path.
+    std::string path = wide::modulePath(nullptr);
     HWND help = nullptr;
-    if (n > 0 && n < DWORD(kPathSize)) {
-        char* slash = std::strrchr(path, '\\');
-        char* cut = slash ? slash + 1 : path;
-        *cut = 0;
-        std::strcat(path, "Velmor.chm");
-        help = htmlHelp(hwnd, path, HH_DISPLAY_TOC, 0);
+    if (!path.empty()) {
+        path.resize(path.find_last_of('\\') == std::string::npos ? 0 : path.find_last_of('\\') + 1);
+        path += "Velmor.chm";
+        help = htmlHelp(hwnd, path.c_str(), HH_DISPLAY_TOC, 0);
     }
     if (!help) showErrorBox(hwnd, "Helpfile could not be found!");
 }

@@ -2,6 +2,9 @@
 #include <windows.h>
 #include <shellapi.h>
 
+#include <vector>
+
+#include "base/WideFiles.h"
 #include "resources/resource.h"
 #include "base/ComOwners.h"
 #include "shell/ContextMenuRules.h"
@@ -39,7 +42,7 @@ void CHexWindow::onContextMenu(int x, int y, bool fromKeyboard) {
 
 void CHexWindow::onDropFiles(HDROP drop) {
     CDropHandle handle(drop);  // released on every way out
-    UINT count = late::DragQueryFileA(drop, 0xFFFFFFFFu, nullptr, 0);
+    UINT count = late::DragQueryFileW(drop, 0xFFFFFFFFu, nullptr, 0);
     if (count == 0) return;
     UINT chosen = 0;
     if (count >= 2) {
@@ -48,15 +51,16 @@ void CHexWindow::onDropFiles(HDROP drop) {
         if (UINT_PTR(result) >= count) return;
         chosen = UINT(result);
     }
-    // A longer path would be cut to a name that may be another file.
-    UINT length = late::DragQueryFileA(drop, chosen, nullptr, 0);
-    if (length == 0 || length >= UINT(kPathSize)) {
+    // A path longer than the name buffer as UTF-8 would be cut to a name
+    // that may be another file: it is refused.
+    std::vector<wchar_t> name(late::DragQueryFileW(drop, chosen, nullptr, 0) + 1, L'\0');
+    late::DragQueryFileW(drop, chosen, name.data(), UINT(name.size()));
+    char path[kPathSize] = {};
+    if (!name[0] || !wide::copyName(wide::utf8(name.data()), path, kPathSize)) {
         handle.finish();
         showErrorBox(hwnd, "Could not open file!");
         return;
     }
-    char path[kPathSize] = {};
-    late::DragQueryFileA(drop, chosen, path, kPathSize);
     handle.finish();
     SetForegroundWindow(hwnd);
     if (askSaveChanges() == IDCANCEL) return;

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "base/WideFiles.h"
 #include "resources/resource.h"
 #include "shell/HexWindow.h"
 #include "base/Dialog.h"
@@ -16,13 +17,14 @@ public:
 private:
     BOOL onInit() override {
         HWND list = item(IDC_DROPPED_LIST);
-        UINT count = late::DragQueryFileA(drop, 0xFFFFFFFFu, nullptr, 0);
+        UINT count = late::DragQueryFileW(drop, 0xFFFFFFFFu, nullptr, 0);
         SendMessageA(list, LB_INITSTORAGE, count, LPARAM(count) * (kPathSize + 1));
         for (UINT i = 0; i < count; ++i) {
             // Each path in full, whatever its length; its index is its place.
-            std::vector<char> path(late::DragQueryFileA(drop, i, nullptr, 0) + 1, '\0');
-            late::DragQueryFileA(drop, i, path.data(), UINT(path.size()));
-            SendMessageA(list, LB_INSERTSTRING, i, reinterpret_cast<LPARAM>(path.data()));
+            // The wide message keeps the characters the ANSI code page lacks.
+            std::vector<wchar_t> path(late::DragQueryFileW(drop, i, nullptr, 0) + 1, L'\0');
+            late::DragQueryFileW(drop, i, path.data(), UINT(path.size()));
+            SendMessageW(list, LB_INSERTSTRING, i, reinterpret_cast<LPARAM>(path.data()));
         }
         SendMessageA(list, LB_SETCURSEL, 0, 0);
         SetFocus(list);

@@ -6,7 +6,8 @@
 #include <windows.h>
 #include <htmlhelp.h>
 
-// HtmlHelpA through the library loaded on first use; null when it is missing.
+// HtmlHelpW through the library loaded on first use, file given as UTF-8;
+// null when it is missing.
 HWND htmlHelp(HWND owner, const char* file, UINT command, DWORD_PTR data);
 // Closes every help window, when the library was ever loaded.
 void closeAllHelpWindows();

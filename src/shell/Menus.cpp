@@ -1,5 +1,6 @@
 // Menu item states before a drop-down opens; the Bookmarks and Recent Files
 // entries are rebuilt each time.
+#include "base/WideFiles.h"
 #include "resources/resource.h"
 #include "shell/EditorState.h"
 #include "shell/HexWindow.h"
@@ -38,7 +39,8 @@ void rebuildRecentFiles(CHexWindow& e, CPopupMenu& popup) {
     for (unsigned i = 0; i < count; ++i) {
         char text[kPathSize + 16];
         menus::recentFileText(i, e.recentFiles[i], text, sizeof(text));
-        AppendMenuA(popup.menu, MF_STRING, IDM_RECENT_FIRST + i, text);
+        // Wide: the path may hold characters that the ANSI code page lacks.
+        AppendMenuW(popup.menu, MF_STRING, IDM_RECENT_FIRST + i, wide::text(text).c_str());
     }
 }
 

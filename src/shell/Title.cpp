@@ -1,22 +1,17 @@
 // The frame title and the modified mark.
 #include <cstring>
 #include <string>
-#include <vector>
 
+#include "base/WideFiles.h"
 #include "shell/HexWindow.h"
 #include "shell/TitleText.h"
 
 namespace {
 
 // The whole title, however long (a very long path must not lose its end,
-// nor get the mark in the middle).
-std::string frameText(HWND wnd) {
-    if (!wnd) return "";
-    const int length = GetWindowTextLengthA(wnd);
-    std::vector<char> buffer(size_t(length > 0 ? length : 0) + 1, 0);
-    GetWindowTextA(wnd, buffer.data(), int(buffer.size()));
-    return buffer.data();
-}
+// nor get the mark in the middle), as UTF-8: the file's name in it may hold
+// any character, so the title is set and read wide.
+std::string frameText(HWND wnd) { return wide::windowText(wnd); }
 
 }  // namespace
 
@@ -34,14 +29,14 @@ void CHexWindow::setTitle(const char* path) {
     // A title that is shown already is not given again: under X each new
     // title costs a round of window properties (a load resets the document
     // to the "Untitled" the frame shows since the start).
-    if (hwnd && frameText(hwnd) != text) SetWindowTextA(hwnd, text.c_str());
+    if (hwnd && frameText(hwnd) != text) wide::setWindowText(hwnd, text);
 }
 
 void CHexWindow::markModified() {
     if (hwnd) {
         const std::string current = frameText(hwnd);
         const std::string marked = title::withModifiedMark(current);
-        if (marked != current) SetWindowTextA(hwnd, marked.c_str());
+        if (marked != current) wide::setWindowText(hwnd, marked);
     }
     document.modified = 1;
 }
@@ -50,7 +45,7 @@ void CHexWindow::clearModified() {
     if (hwnd) {
         const std::string current = frameText(hwnd);
         const std::string plain = title::withoutModifiedMark(current);
-        if (plain != current) SetWindowTextA(hwnd, plain.c_str());
+        if (plain != current) wide::setWindowText(hwnd, plain);
     }
     document.modified = 0;
     // The document now matches its file: undoing back to here clears the mark.

@@ -85,10 +85,9 @@ private:
 
     void toFile(const hexdump::Range& range) {
         char name[kPathSize] = "Hexdump.txt";
-        OPENFILENAMEA ofn;
-        fillFileDialog(ofn, dlg, name,
-                       OFN_OVERWRITEPROMPT | OFN_HIDEREADONLY | OFN_PATHMUSTEXIST | OFN_NOREADONLYRETURN);
-        if (!late::GetSaveFileNameA(&ofn)) return end(0);
+        if (!askFileName(dlg, name, OFN_OVERWRITEPROMPT | OFN_HIDEREADONLY | OFN_PATHMUSTEXIST | OFN_NOREADONLYRETURN,
+                         true))
+            return end(0);
         ExportResult result;
         if (uint64_t(range.last) - range.first < kQuickExport) {
             CWaitCursor wait;

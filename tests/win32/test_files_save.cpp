@@ -7,6 +7,7 @@
 #include <string>
 
 #include "document/FileWriting.h"
+#include "document/RecoveryFiles.h"
 #include "harness/FileTest.h"
 #include "harness/Harness.h"
 #include "resources/resource.h"
@@ -526,4 +527,84 @@ TEST(FileMoves, RangesMoveBothWaysThroughAnOverlapLargerThanTheChunk) {
     expectMoved(0, 1, 999);      // by one byte, both ends of the file
     expectMoved(1, 0, 999);
     CloseHandle(file);
+}
+
+// What a save killed in the middle of an in-place write leaves: the target
+// as the test tears it, and the recovery file the journal wrote before.
+TEST_F(Saving, ARecoveryFileBesideAFileIsOfferedWhenItOpens) {
+    const Bytes old = pattern(3000, 11);
+    const Bytes block = pattern(40, 12);  // bytes 100..109 become these 40
+    const Bytes fresh = cat({part(old, 0, 100), block, part(old, 110, old.size())});
+    enum class Left { Untouched, Torn, Finished, HalfJournal };
+    struct Case {
+        Left left;
+        int answer;  // 0: no question
+        const Bytes* expected;
+    } cases[] = {
+        {Left::Torn, IDYES, &fresh},      {Left::Torn, IDNO, &old},     {Left::Untouched, IDYES, &fresh},
+        {Left::Untouched, IDNO, &old},    {Left::Finished, 0, &fresh},  {Left::HalfJournal, 0, &old},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int(c.left) * 10 + c.answer);
+        std::string path = dir.write("r.bin", old);
+        std::string recovery = path + ".velmor-save";
+        {
+            CFileHandle file;
+            ASSERT_TRUE(file.open(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, OPEN_EXISTING));
+            const CMemorySpans blockSpans(block);
+            const CInPlaceJournal::Piece pieces[] = {{100, &blockSpans, block.size(), 0, 0},
+                                                     {140, nullptr, old.size() - 110, 110, 0}};
+            CInPlaceJournal journal;
+            ASSERT_EQ(journal.begin(path.c_str(), file.get(), old.size(), fresh.size(), pieces, 2, 100, old.size()),
+                      CInPlaceJournal::Begin::Ready);
+            if (c.left == Left::Torn) {  // grown and half the tail moved
+                seekTo(file.get(), 1500);
+                writeAllBytes(file.get(), fresh.data() + 1500, fresh.size() - 1500);
+            }
+            if (c.left == Left::Finished) overwriteOpenFile(file.get(), CMemorySpans(fresh), 0, fresh.size());
+        }  // killed here: the journal is neither finished nor rolled back
+        if (c.left == Left::HalfJournal) {
+            Bytes journal = TempDir::read(recovery);
+            journal.resize(journal.size() / 2);
+            dir.write("r.bin.velmor-save", journal);
+        }
+        // Two temporaries of killed saves of r.bin, and one of another file.
+        dir.write("r.bin.0badf00d.velmor-tmp", {1});
+        dir.write("r.bin.bak.12345678.velmor-tmp", {2});
+        dir.write("s.bin.0badf00d.velmor-tmp", {3});
+        Dialog* box = c.answer ? &answer.next(c.answer) : nullptr;
+        load(path);
+        if (box) {
+            EXPECT_TRUE(box->seen);
+            EXPECT_EQ(box->title, "Question");
+            EXPECT_EQ(box->text.rfind(path + "\n\nA save of this file did not finish. The saved contents (" +
+                                          std::to_string(fresh.size()) + " bytes, ", 0), 0u) << box->text;
+            EXPECT_NE(box->text.find(c.left == Left::Torn ? "is only partly written" : "as before that save"),
+                      std::string::npos);
+        }
+        EXPECT_EQ(answer.seen().size(), c.answer ? 1u : 0u);
+        EXPECT_EQ(TempDir::read(path), *c.expected);
+        EXPECT_EQ(bytes(), *c.expected);  // and the document shows what is on disk now
+        EXPECT_EQ(files(), (std::vector<std::string>{"r.bin", "s.bin.0badf00d.velmor-tmp"}));
+        DeleteFileA(dir.path("s.bin.0badf00d.velmor-tmp").c_str());
+        answer.clear();
+    }
+}
+
+// A block whose file has a second name is written back in place: through a
+// recovery file, which is gone afterwards, the file still one file.
+TEST_F(Saving, AGrownBlockOfAHardLinkedFileLeavesNothingBeside) {
+    Bytes file = pattern((2u << 20) + 7, 13);
+    std::string path = dir.write("linked.bin", file);
+    ASSERT_TRUE(CreateHardLinkA(dir.path("second.bin").c_str(), path.c_str(), nullptr));
+    uint64_t id = fileId(path);
+    load(path, 100, 10, 1);
+    theEditor->document.insert(3, 4, "wxyz");
+    save();
+    Bytes grown = cat({part(file, 0, 100), bytes(), part(file, 110, file.size())});
+    EXPECT_EQ(TempDir::read(path), grown);
+    EXPECT_EQ(TempDir::read(dir.path("second.bin")), grown);
+    EXPECT_EQ(fileId(path), id);
+    EXPECT_EQ(theEditor->document.modified, 0u);
+    EXPECT_EQ(files(), (std::vector<std::string>{"linked.bin", "second.bin"}));
 }

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "base/WideFiles.h"
 #include "harness/Clipboard.h"
 #include "harness/Drop.h"
 #include "harness/FileTest.h"
@@ -188,36 +189,45 @@ TEST_F(Drops, PathsOfTheBufferSizeOrLongerAreRefusedBeforeAnything) {
     }
 }
 
-TEST_F(Drops, FoldersAndNamesOutsideTheCodePageFailAsLoadsDo) {
+TEST_F(Drops, NamesOfAnyScriptOpenAndFoldersFailAsLoadsDo) {
     std::string folder = dir.path("folder");
     CreateDirectoryA(folder.c_str(), nullptr);
-    // A name the ANSI code page has (opens) and one it has not (cannot be
-    // named in ANSI, so it fails to open and names no other file).
+    // A name the ANSI code page has and ones it has not: all open, by their
+    // wide names; the title and the recent list hold them as they are.
+    struct Named {
+        std::wstring wide;
+        std::string utf8;
+        std::vector<uint8_t> bytes;
+    } files[] = {
+        {L"Gr\u00fc\u00dfe.bin", "Gr\xc3\xbc\xc3\x9f" "e.bin", {1, 2}},
+        {L"\u65e5\u672c.bin", "\xe6\x97\xa5\xe6\x9c\xac.bin", {3, 4, 5}},
+        {L"\U0001F600 \u041f\u0440\u0438\u0432\u0435\u0442.bin", "\xf0\x9f\x98\x80 \xd0\x9f\xd1\x80\xd0\xb8\xd0\xb2\xd0\xb5\xd1\x82.bin", {6}},
+    };
     const std::string base = dir.path("");
-    std::wstring wideDir(base.begin(), base.end());
-    HANDLE f = CreateFileW((wideDir + L"Gr\u00fc\u00dfe.bin").c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0,
-                           nullptr);
-    DWORD written = 0;
-    WriteFile(f, "\x01\x02", 2, &written, nullptr);
-    CloseHandle(f);
-    f = CreateFileW((wideDir + L"\u65e5\u672c.bin").c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
-    CloseHandle(f);
-    BOOL lost = FALSE;
-    WideCharToMultiByte(CP_ACP, 0, L"\u00fc\u00df", -1, nullptr, 0, nullptr, &lost);
-    ASSERT_FALSE(lost) << "the test expects a code page with u-umlaut and sharp s (code page " << GetACP() << ")";
-
-    HGLOBAL drop = dropFiles(frame(), {dir.path("Gr\xc3\xbc\xc3\x9f" "e.bin")}, true);
-    pump();
-    EXPECT_TRUE(released(drop));
-    EXPECT_EQ(bytes(), (std::vector<uint8_t>{1, 2}));
-
-    for (const std::string& path : {folder, dir.path("\xe6\x97\xa5\xe6\x9c\xac.bin")}) {
-        Dialog& box = answer.next(IDOK);
-        drop = dropFiles(frame(), {path}, true);
+    const std::wstring wideDir(base.begin(), base.end());
+    for (const Named& file : files) {
+        HANDLE f = CreateFileW((wideDir + file.wide).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+        DWORD written = 0;
+        WriteFile(f, file.bytes.data(), DWORD(file.bytes.size()), &written, nullptr);
+        CloseHandle(f);
+    }
+    for (const Named& file : files) {
+        SCOPED_TRACE(file.utf8);
+        HGLOBAL drop = dropFiles(frame(), {dir.path(file.utf8)}, true);
         pump();
         EXPECT_TRUE(released(drop));
-        EXPECT_EQ(box.text, "Could not open file!");
+        EXPECT_EQ(bytes(), file.bytes);
+        const std::string recent = theEditor->recentFiles[0];
+        ASSERT_GE(recent.size(), file.utf8.size());
+        EXPECT_EQ(recent.substr(recent.size() - file.utf8.size()), file.utf8);
+        EXPECT_EQ(wide::windowText(frame()), "Velmor - [" + recent + "]");
     }
+
+    Dialog& box = answer.next(IDOK);
+    HGLOBAL drop = dropFiles(frame(), {folder}, true);
+    pump();
+    EXPECT_TRUE(released(drop));
+    EXPECT_EQ(box.text, "Could not open file!");
 }
 
 TEST_F(Drops, ManyFilesAllListed) {

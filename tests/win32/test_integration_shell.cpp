@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "base/WideFiles.h"
 #include "harness/Harness.h"
 #include "integration/ContextEntries.h"
 #include "integration/ShellLink.h"
@@ -238,6 +239,46 @@ TEST_F(Shortcuts, WellKnownFoldersAreStoredOnceAndGetLinksAtClose) {
         EXPECT_EQ(info.description, "");
         EXPECT_EQ(info.hotkey, 0);
     }
+}
+
+TEST_F(Shortcuts, FoldersOfAnyScriptAreListedStoredAndGetTheirLinks) {
+    // The desktop of a user whose name is in Cyrillic, with a Japanese part.
+    const std::string desktop = dir.path("\xd0\x98\xd0\xb2\xd0\xb0\xd0\xbd \xe6\xa1\x8c");  // Иван 桌
+    ASSERT_TRUE(wide::createFolder(desktop));
+    HKEY key = nullptr;
+    ASSERT_EQ(RegOpenKeyExA(HKEY_CURRENT_USER, foldersKey.c_str(), 0, KEY_ALL_ACCESS, &key), ERROR_SUCCESS);
+    const std::wstring path = wide::text(desktop);
+    RegSetValueExW(key, L"Desktop", 0, REG_SZ, reinterpret_cast<const BYTE*>(path.c_str()),
+                   DWORD((path.size() + 1) * sizeof(wchar_t)));
+    RegCloseKey(key);
+    std::string listed;
+    shortcuts([&](Dialog& d) {
+        click(d, IDC_SC_DESKTOP);
+        WCHAR text[MAX_PATH] = {};
+        LVITEMW item = {};
+        item.pszText = text;
+        item.cchTextMax = MAX_PATH;
+        SendMessageW(GetDlgItem(d.hwnd, IDC_SC_LIST), LVM_GETITEMTEXTW, 0, reinterpret_cast<LPARAM>(&item));
+        listed = wide::utf8(text);
+        d.press(IDCANCEL);
+    });
+    EXPECT_EQ(listed, desktop);
+    ASSERT_EQ(RegOpenKeyExA(HKEY_CURRENT_USER, shortcutsKey.c_str(), 0, KEY_READ, &key), ERROR_SUCCESS);
+    WCHAR stored[MAX_PATH] = {};
+    DWORD size = sizeof(stored);
+    EXPECT_EQ(RegQueryValueExW(key, L"0", nullptr, nullptr, reinterpret_cast<BYTE*>(stored), &size), ERROR_SUCCESS);
+    RegCloseKey(key);
+    EXPECT_EQ(wide::utf8(stored), desktop);
+    EXPECT_TRUE(wide::exists(desktop + "\\Velmor.lnk"));
+
+    // Reopened, the dialog lists it again; removing it deletes its link.
+    shortcuts([&](Dialog& d) {
+        EXPECT_EQ(SendDlgItemMessageA(d.hwnd, IDC_SC_LIST, LVM_GETITEMCOUNT, 0, 0), 1);
+        ListView_SetItemState(GetDlgItem(d.hwnd, IDC_SC_LIST), 0, LVIS_SELECTED, LVIS_SELECTED);
+        click(d, IDC_SC_REMOVE);
+        d.press(IDCANCEL);
+    });
+    EXPECT_FALSE(wide::exists(desktop + "\\Velmor.lnk"));
 }
 
 TEST_F(Shortcuts, RemovalDeletesValueAndLinkAndTheGapIsFilledNext) {

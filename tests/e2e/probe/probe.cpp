@@ -4,6 +4,7 @@
 // prefix answer EnumWindows, WM_GETTEXT and PostMessage.
 #include <windows.h>
 #include <commctrl.h>
+#include <shellapi.h>
 #include <shlobj.h>
 
 #include <cstdio>
@@ -34,12 +35,38 @@ std::string json(const std::string& s) {
     return out + "\"";
 }
 
+// A wide text as a JSON string: every code unit beyond ASCII as \uXXXX
+// (a surrogate pair as two, which JSON readers join).
+std::string jsonWide(const std::wstring& s) {
+    std::string out = "\"";
+    for (wchar_t c : s) {
+        if (c >= 0x20 && c < 0x7F && c != '"' && c != '\\') {
+            out += char(c);
+        } else {
+            char buf[8];
+            std::snprintf(buf, sizeof(buf), "\\u%04x", unsigned(c));
+            out += buf;
+        }
+    }
+    return out + "\"";
+}
+
+// A top-level window's caption as the system holds it: a WM_GETTEXT to an
+// ANSI window would give it in the code page, without the characters of a
+// file name that the code page lacks.
+std::wstring caption(HWND w) {
+    WCHAR buf[4096] = {};
+    int n = InternalGetWindowText(w, buf, 4096);
+    return std::wstring(buf, n > 0 ? size_t(n) : 0);
+}
+
+// A control's text, asked wide: a message box that shows a file's name holds
+// characters that an ANSI answer would lose.
 std::string text(HWND w) {
-    char buf[4096] = {};
+    WCHAR buf[4096] = {};
     DWORD_PTR got = 0;
-    SendMessageTimeoutA(w, WM_GETTEXT, sizeof(buf), reinterpret_cast<LPARAM>(buf), SMTO_ABORTIFHUNG,
-                        1000, &got);
-    return buf;
+    SendMessageTimeoutW(w, WM_GETTEXT, 4096, reinterpret_cast<LPARAM>(buf), SMTO_ABORTIFHUNG, 1000, &got);
+    return jsonWide(buf);
 }
 
 std::string className(HWND w) {
@@ -71,7 +98,7 @@ BOOL CALLBACK child(HWND w, LPARAM lp) {
     auto* out = reinterpret_cast<std::string*>(lp);
     if (!out->empty() && out->back() != '[') *out += ",";
     *out += "{\"id\":" + std::to_string(GetDlgCtrlID(w)) + ",\"class\":" + json(className(w)) +
-            ",\"text\":" + json(text(w)) + ",\"visible\":" + (IsWindowVisible(w) ? "true" : "false") +
+            ",\"text\":" + text(w) + ",\"visible\":" + (IsWindowVisible(w) ? "true" : "false") +
             ",\"enabled\":" + (IsWindowEnabled(w) ? "true" : "false") + checkState(w) + itemCount(w) + "}";
     return TRUE;
 }
@@ -88,7 +115,7 @@ BOOL CALLBACK top(HWND w, LPARAM) {
     std::printf("{\"hwnd\":%lu,\"pid\":%lu,\"class\":%s,\"title\":%s,\"enabled\":%s,"
                 "\"owner\":%lu,\"rect\":[%ld,%ld,%ld,%ld],\"controls\":%s}\n",
                 (unsigned long)(UINT_PTR)w, (unsigned long)pid, json(className(w)).c_str(),
-                json(text(w)).c_str(), IsWindowEnabled(w) ? "true" : "false",
+                jsonWide(caption(w)).c_str(), IsWindowEnabled(w) ? "true" : "false",
                 (unsigned long)(UINT_PTR)GetWindow(w, GW_OWNER), r.left, r.top, r.right, r.bottom,
                 controls.c_str());
     return TRUE;
@@ -162,7 +189,11 @@ int main(int argc, char** argv) {
     }
     if (argc == 5 && std::string(argv[1]) == "settext") {
         HWND w = handleArg(argv[2]);
-        return SetDlgItemTextA(w, std::atoi(argv[3]), argv[4]) ? 0 : 1;
+        // The wide command line: a file name may hold any character.
+        int count = 0;
+        LPWSTR* wide = CommandLineToArgvW(GetCommandLineW(), &count);
+        if (!wide || count != 5) return 1;
+        return SetDlgItemTextW(w, std::atoi(argv[3]), wide[4]) ? 0 : 1;
     }
     if (argc == 3 && std::string(argv[1]) == "close") {
         return PostMessageA(handleArg(argv[2]), WM_CLOSE, 0, 0) ? 0 : 1;
@@ -171,15 +202,24 @@ int main(int argc, char** argv) {
         // Started as a program of a file type: writes the arguments it got
         // after the marker path, one per line, then its current folder.
         // Written beside the marker, then renamed: a reader never sees half of it.
-        std::string part = std::string(argv[2]) + ".part";
-        FILE* out = std::fopen(part.c_str(), "wb");
+        // Read wide and written as UTF-8: a file name may hold any character.
+        int count = 0;
+        LPWSTR* wide = CommandLineToArgvW(GetCommandLineW(), &count);
+        if (!wide || count != argc) return 1;
+        auto utf8 = [](const wchar_t* text) {
+            char buffer[8192] = {};
+            WideCharToMultiByte(CP_UTF8, 0, text, -1, buffer, sizeof(buffer), nullptr, nullptr);
+            return std::string(buffer);
+        };
+        std::wstring part = std::wstring(wide[2]) + L".part";
+        FILE* out = _wfopen(part.c_str(), L"wb");
         if (!out) return 1;
-        for (int i = 3; i < argc; ++i) std::fprintf(out, "arg:%s\n", argv[i]);
-        char folder[MAX_PATH] = {};
-        GetCurrentDirectoryA(sizeof(folder), folder);
-        std::fprintf(out, "cwd:%s\n", folder);
+        for (int i = 3; i < count; ++i) std::fprintf(out, "arg:%s\n", utf8(wide[i]).c_str());
+        WCHAR folder[MAX_PATH] = {};
+        GetCurrentDirectoryW(MAX_PATH, folder);
+        std::fprintf(out, "cwd:%s\n", utf8(folder).c_str());
         std::fclose(out);
-        return MoveFileExA(part.c_str(), argv[2], MOVEFILE_REPLACE_EXISTING) ? 0 : 1;
+        return MoveFileExW(part.c_str(), wide[2], MOVEFILE_REPLACE_EXISTING) ? 0 : 1;
     }
     if (argc == 3 && std::string(argv[1]) == "client") {
         // The client area in screen coordinates: left top width height.

@@ -1,0 +1,230 @@
+#include "document/RecoveryFiles.h"
+
+#include <cstdio>
+#include <functional>
+#include <memory>
+#include <new>
+#include <vector>
+
+#include "document/FileWriting.h"
+#include "document/SaveRecovery.h"
+#include "document/TempNames.h"
+#include "base/MessageBoxes.h"
+#include "base/WideFiles.h"
+
+namespace {
+
+constexpr uint32_t kChunk = 1u << 20;
+
+// An open Win32 file as the recovery code's file.
+class CHandleAccess : public recovery::CFileAccess {
+public:
+    explicit CHandleAccess(HANDLE h) : file(h) {}
+    uint64_t size() override {
+        LARGE_INTEGER n = {};
+        return GetFileSizeEx(file, &n) ? uint64_t(n.QuadPart) : 0;
+    }
+    bool read(uint64_t offset, void* out, size_t length) override {
+        DWORD got = 0;
+        return seekTo(file, offset) && ReadFile(file, out, DWORD(length), &got, nullptr) && got == length;
+    }
+    bool write(uint64_t offset, const void* data, size_t length) override {
+        return seekTo(file, offset) && writeAllBytes(file, static_cast<const uint8_t*>(data), length);
+    }
+    bool resize(uint64_t size) override { return seekTo(file, size) && SetEndOfFile(file); }
+
+private:
+    HANDLE file;
+};
+
+// Writes into the recovery file and keeps the body's checksum.
+struct BodyWriter {
+    HANDLE file;
+    uint32_t crc = 0;
+    uint64_t length = 0;
+    bool put(const void* data, uint64_t n) {
+        if (n == 0) return true;
+        crc = recovery::crc32(crc, data, size_t(n));
+        length += n;
+        return writeAllBytes(file, static_cast<const uint8_t*>(data), n) != 0;
+    }
+    bool putExtentHead(recovery::Kind kind, uint64_t offset, uint64_t n) {
+        std::vector<uint8_t> head = recovery::encodeExtentHead(kind, offset, n);
+        return put(head.data(), head.size());
+    }
+    // n bytes of from at offset, through buffer.
+    bool putFrom(HANDLE from, uint64_t offset, uint64_t n, uint8_t* buffer) {
+        for (uint64_t done = 0; done < n;) {
+            DWORD chunk = n - done < kChunk ? DWORD(n - done) : kChunk;
+            DWORD got = 0;
+            if (!seekTo(from, offset + done) || !ReadFile(from, buffer, chunk, &got, nullptr) || got != chunk ||
+                !seekTo(file, bodyAt + length) || !put(buffer, chunk))
+                return false;
+            done += chunk;
+        }
+        return true;
+    }
+    uint64_t bodyAt = 0;
+};
+
+std::string timeText(const FILETIME& utc) {
+    FILETIME local;
+    SYSTEMTIME s = {};
+    if (!FileTimeToLocalFileTime(&utc, &local) || !FileTimeToSystemTime(&local, &s)) return "unknown time";
+    char text[40];
+    std::snprintf(text, sizeof(text), "%04u-%02u-%02u %02u:%02u:%02u", s.wYear, s.wMonth, s.wDay, s.wHour, s.wMinute,
+                  s.wSecond);
+    return text;
+}
+
+std::string lastWritten(HANDLE file) {
+    FILETIME written = {};
+    return GetFileTime(file, nullptr, nullptr, &written) ? timeText(written) : "unknown time";
+}
+
+bool sameText(const std::string& a, const std::string& b) { return _stricmp(a.c_str(), b.c_str()) == 0; }
+
+}  // namespace
+
+CInPlaceJournal::~CInPlaceJournal() { recoveryFile.close(); }
+
+CInPlaceJournal::Begin CInPlaceJournal::begin(const char* target, HANDLE file, uint64_t oldSize, uint64_t newSize,
+                                              const Piece* pieces, size_t count, uint64_t changedFrom,
+                                              uint64_t changedTo) {
+    path = tempnames::recoveryPath(target);
+    recoveryFile.reset(wide::createFile(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL));
+    if (!recoveryFile.valid()) {
+        // Held by another program (another Velmor finishing its save):
+        // nothing may be written in place now.
+        return GetLastError() == ERROR_SHARING_VIOLATION ? Begin::Failed : Begin::NotMade;
+    }
+    recovery::Header header;
+    header.name = tempnames::fileNamePart(target);
+    header.oldSize = oldSize;
+    header.newSize = newSize;
+    const size_t headerLength = recovery::encodeHeader(header).size();
+    std::unique_ptr<uint8_t[]> buffer(new (std::nothrow) uint8_t[kChunk]());
+    BodyWriter body{recoveryFile.get()};
+    body.bodyAt = headerLength;
+    // The header is written last: until it is, the file is incomplete.
+    bool ok = buffer && writeAllBytes(recoveryFile.get(), buffer.get(), headerLength);
+    for (size_t i = 0; ok && i < count; ++i) {
+        const Piece& p = pieces[i];
+        ok = body.putExtentHead(recovery::Kind::New, p.offset, p.length) &&
+             (p.bytes ? p.bytes->forEachSpan(p.first, p.first + p.length,
+                                              [&](const uint8_t* data, size_t n) { return body.put(data, n); })
+                      : body.putFrom(file, p.fileOffset, p.length, buffer.get()));
+    }
+    if (ok && changedTo > changedFrom)
+        ok = body.putExtentHead(recovery::Kind::Old, changedFrom, changedTo - changedFrom) &&
+             body.putFrom(file, changedFrom, changedTo - changedFrom, buffer.get());
+    if (ok) {
+        header.bodyLength = body.length;
+        header.extentCount = uint32_t(count) + (changedTo > changedFrom ? 1 : 0);
+        header.bodyChecksum = body.crc;
+        std::vector<uint8_t> bytes = recovery::encodeHeader(header);
+        ok = FlushFileBuffers(recoveryFile.get()) && seekTo(recoveryFile.get(), 0) &&
+             writeAllBytes(recoveryFile.get(), bytes.data(), bytes.size()) && FlushFileBuffers(recoveryFile.get());
+    }
+    if (!ok) {
+        recoveryFile.close();
+        wide::deleteFile(path.c_str());
+        return Begin::Failed;
+    }
+    pending = true;
+    return Begin::Ready;
+}
+
+int CInPlaceJournal::finish(HANDLE file) {
+    if (!pending) return 0;
+    if (!FlushFileBuffers(file)) return 0;
+    recoveryFile.close();
+    wide::deleteFile(path.c_str());
+    pending = false;
+    return 1;
+}
+
+int CInPlaceJournal::rollBack(HANDLE file) {
+    if (!pending) return 0;
+    CHandleAccess journalAccess(recoveryFile.get()), target(file);
+    recovery::Journal journal = recovery::readJournal(journalAccess);
+    if (!recovery::apply(journal, recovery::Kind::Old, journalAccess, target) || !FlushFileBuffers(file)) return 0;
+    recoveryFile.close();
+    wide::deleteFile(path.c_str());
+    pending = false;
+    return 1;
+}
+
+void removeLeftoverTemps(const char* target) {
+    const std::string name = tempnames::fileNamePart(target);
+    const std::string folder = std::string(target).substr(0, std::string(target).size() - name.size());
+    WIN32_FIND_DATAW found;
+    HANDLE search = FindFirstFileW(wide::fileName(tempnames::tempPattern(target)).c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE) return;
+    do {
+        // One still open by a save in progress cannot be deleted and stays.
+        const std::string found8 = wide::utf8(found.cFileName);
+        if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) && tempnames::isTempOf(found8, name))
+            wide::deleteFile(folder + found8);
+    } while (FindNextFileW(search, &found));
+    FindClose(search);
+}
+
+void offerRecovery(HWND owner, const char* path) {
+    removeLeftoverTemps(path);
+    const std::string recoveryName = tempnames::recoveryPath(path);
+    CFileHandle journalFile(wide::createFile(recoveryName.c_str(), GENERIC_READ, FILE_SHARE_READ, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL));
+    if (!journalFile.valid()) return;  // none, or in use by a save that runs
+    CHandleAccess journalAccess(journalFile.get());
+    recovery::Journal journal = recovery::readJournal(journalAccess);
+    if (!journal.valid) {
+        // Killed while the recovery file was written: the target was not
+        // touched yet.
+        journalFile.close();
+        wide::deleteFile(recoveryName.c_str());
+        return;
+    }
+    if (!sameText(journal.header.name, tempnames::fileNamePart(path))) return;  // not of this file
+    CFileHandle file(wide::createFile(path, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL));
+    if (!file.valid()) return;  // kept until the file can be written
+    CHandleAccess target(file.get());
+    recovery::TargetState state = recovery::classify(journal, journalAccess, target);
+    bool restore = false, undo = false;
+    if (state != recovery::TargetState::New) {
+        const std::string text = recovery::questionText(
+            path, recoveryName, journal.header.newSize, lastWritten(journalFile.get()), target.size(),
+            lastWritten(file.get()), state == recovery::TargetState::Torn);
+        // The names in it may hold any character: the box is a wide one.
+        restore = wide::messageBox(owner, text, "Question", MB_ICONQUESTION | MB_YESNO) == IDYES;
+        undo = !restore && state == recovery::TargetState::Torn;
+    }
+    if (restore || undo) {
+        recovery::Kind side = restore ? recovery::Kind::New : recovery::Kind::Old;
+        if (!recovery::apply(journal, side, journalAccess, target) || !FlushFileBuffers(file.get())) {
+            showErrorBox(owner, "Could not write to file!");
+            return;  // the recovery file stays for another try
+        }
+    }
+    journalFile.close();
+    wide::deleteFile(recoveryName.c_str());
+}
+
+int writeJournaled(const char* target, HANDLE file, const JournaledChange& change,
+                   const std::function<bool()>& write, std::string* kept) {
+    CInPlaceJournal journal;
+    switch (journal.begin(target, file, change.oldSize, change.newSize, change.pieces, change.count,
+                          change.changedFrom, change.changedTo)) {
+    case CInPlaceJournal::Begin::NotMade:
+        // No file at all can be made beside the target (no free inode): the
+        // writes go in unjournaled, growth first, as the only way to save.
+        return write() ? 1 : 0;
+    case CInPlaceJournal::Begin::Failed:
+        return 0;
+    case CInPlaceJournal::Begin::Ready:
+        break;
+    }
+    if (write() && journal.finish(file)) return 1;
+    if (journal.rollBack(file)) return 0;
+    if (kept) *kept = journal.name();
+    return -1;
+}
