@@ -24,6 +24,9 @@
 #include "tools/FindDialog.h"
 #include "tools/GotoDialogs.h"
 #include "tools/ReplaceDialog.h"
+#include "tools/ChecksumsDialog.h"
+#include "tools/CopyAsDialog.h"
+#include "shell/Panes.h"
 
 namespace {
 
@@ -108,6 +111,10 @@ HandlerEntry kHandlers[] = {
     {kUndo, undoCommand},
     {kRedo, redoCommand},
     {kRedoShiftZ, redoCommand},
+    {kDataInspector, dataInspectorCommand},
+    {kChecksums, viaTools<checksumsCommand>},
+    {kCopyAs, viaTools<copyAsCommand>},
+    {kSwitchPane, switchPaneCommand},
 };
 
 }  // namespace

@@ -81,6 +81,12 @@ const CommandEntry kTable[] = {
     {kUndo, 'Z', kCtrl, IDM_UNDO, kNotReadOnly | kCanUndo},
     {kRedo, 'Y', kCtrl, IDM_REDO, kNotReadOnly | kCanRedo},
     {kRedoShiftZ, 'Z', kCtrl | kShift, 0, kNotReadOnly | kCanRedo},
+    // The data inspector pane, Checksums, Copy As; F6 moves the focus
+    // between the view and a pane.
+    {kDataInspector, 'E', kCtrl | kShift, IDM_DATA_INSPECTOR, kAlways},
+    {kChecksums, 'U', kCtrl | kShift, IDM_CHECKSUMS, kAlways},
+    {kCopyAs, 'X', kCtrl | kShift, IDM_COPY_AS, kSelection},
+    {kSwitchPane, kF6, kNone, 0, kAlways},
 };
 
 const char* vkName(uint8_t vk) {
@@ -101,6 +107,7 @@ const char* vkName(uint8_t vk) {
     case kF1: return "F1";
     case kF3: return "F3";
     case kF4: return "F4";
+    case kF6: return "F6";
     case kF9: return "F9";
     default: return nullptr;
     }

@@ -22,6 +22,7 @@ struct EditorState {
     int32_t caretOffset = 0;
     bool canUndo = false;         // the history has a step to undo
     bool canRedo = false;         // ... or to redo
+    bool inspectorVisible = false; // the data inspector pane is shown
 };
 
 // The editor's state now. Opening the clipboard costs a round trip to the

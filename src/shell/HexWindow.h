@@ -6,6 +6,7 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "document/Document.h"
@@ -17,6 +18,8 @@
 #include "shell/ToolAccess.h"
 #include "tools/BookmarkList.h"
 #include "tools/SearchChoices.h"
+
+class CInspectorPane;
 
 class CWindow {
 public:
@@ -262,6 +265,9 @@ public:
     // QuietDocument scopes open now.
     uint32_t documentQuiet = 0;
     CToolAccess toolAccess{*this};
+    // The data inspector pane at the view's right while it is shown
+    // (shell/Panes.h).
+    std::unique_ptr<CInspectorPane> inspector;
 };
 
 extern CHexWindow* theEditor;

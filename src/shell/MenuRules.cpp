@@ -52,11 +52,15 @@ unsigned itemRules(unsigned position, const EditorState& s, ItemRule* out) {
         r.checkIf(IDM_READONLY, s.readOnly);
         r.set(IDM_PASTE, !s.readOnly && !s.selection && !s.clipboardEmpty);
         r.set(IDM_COPY, s.onByte);
+        r.set(IDM_COPY_AS, s.selection);
         break;
     case kBookmarksMenu:
         r.set(IDM_BOOKMARK_ADD, !s.selection && !s.empty && s.onByte);
         r.set(IDM_BOOKMARK_REMOVE, s.bookmarkCount > 0);
         r.set(IDM_BOOKMARK_REMOVE_ALL, s.bookmarkCount > 0);
+        break;
+    case kViewMenu:
+        r.checkIf(IDM_DATA_INSPECTOR, s.inspectorVisible);
         break;
     case kOptionsMenu:
         r.checkIf(IDM_MAKE_BACKUPS, s.makeBackups);

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 
+#include "shell/Panes.h"
 #include "view/EditorGeometry.h"
 
 namespace {
@@ -80,7 +81,10 @@ void CHexWindow::measureFont() {
 void CHexWindow::layoutColumns() {
     RECT client = {0, 0, 0, 0};
     if (hwnd) GetClientRect(hwnd, &client);
-    const int width = client.right - client.left, height = client.bottom - client.top;
+    // The panes at the right take their share first; the view and its
+    // scroll bar have the rest.
+    const int paneWidth = rightPaneWidth(*this);
+    const int width = client.right - client.left - paneWidth, height = client.bottom - client.top;
     view::Columns columns = view::layoutColumns(unsigned(width), charWidth, scrollbar.scrollBarWidth(),
                                                 autoAdjustBpl == 1, bytesPerLine);
     bytesPerLine = columns.bytesPerLine;
@@ -105,6 +109,7 @@ void CHexWindow::layoutColumns() {
             MoveWindow(scrollbar.hwnd, want.left, want.top, want.right - want.left,
                        want.bottom - want.top, TRUE);
     }
+    placePanes(*this, client.right - client.left, toolbarH, height - statusH - toolbarH);
     if (barsMoved) {
         if (statusbar.hwnd) {
             statusFitWidth = -1;  // its parts are fitted to its texts again (updateStatusbar)

@@ -1,6 +1,7 @@
 // Painting the view into the off-screen bitmap.
 #include "shell/HexWindow.h"
 
+#include "shell/Panes.h"
 #include "view/EditorGeometry.h"
 #include "view/RowText.h"
 
@@ -33,7 +34,7 @@ void CHexWindow::onPaint() {
     RECT client = {0, 0, 0, 0};
     GetClientRect(hwnd, &client);
     const int toolbarH = toolbar.toolbarHeight();
-    RECT viewRect = {0, 0, client.right - scrollbar.scrollBarWidth(),
+    RECT viewRect = {0, 0, client.right - rightPaneWidth(*this) - scrollbar.scrollBarWidth(),
                      client.bottom - statusbar.statusBarHeight() - toolbarH};
 
     if (backBufferStale == 1 && viewRect.right > 0 && viewRect.bottom > 0) {
@@ -84,6 +85,7 @@ void CHexWindow::onPaint() {
         ShowCaret(hwnd);
     }
     EndPaint(hwnd, &ps);
+    followInPanes(*this);
 }
 
 int CHexWindow::drawRow(HDC dc, unsigned row, HBRUSH selectionBrush, HBRUSH bookmarkBrush) {

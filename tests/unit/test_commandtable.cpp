@@ -90,6 +90,7 @@ const std::map<unsigned, std::set<std::string>> kRunsIn = {
     {cmd::kUndo, {"history"}},
     {cmd::kRedo, {"history"}},
     {cmd::kRedoShiftZ, {"history"}},
+    {cmd::kCopyAs, {"selection", "selection-endslot", "readonly-selection"}},
 };
 
 // Commands whose guard is "not empty".
@@ -121,7 +122,7 @@ std::set<std::string> expectedStates(unsigned id) {
 TEST(CommandTable, EveryGuardRunsInExactlyTheExpectedStates) {
     unsigned count = 0;
     const cmd::CommandEntry* table = cmd::table(&count);
-    ASSERT_EQ(count, 72u);
+    ASSERT_EQ(count, 76u);
     for (unsigned i = 0; i < count; ++i) {
         std::set<std::string> expected = expectedStates(table[i].id);
         for (const NamedState& s : kStates) {
@@ -146,8 +147,10 @@ TEST(CommandTable, IdsAreOrderedUniqueAndInRange) {
         EXPECT_TRUE(keys.insert({table[i].vk, table[i].mods}).second) << "key twice: " << table[i].id;
         if (table[i].menuItem) {
             EXPECT_TRUE(menuItems.insert(table[i].menuItem).second) << table[i].menuItem;
-            EXPECT_GE(table[i].menuItem, IDM_OPEN);
-            EXPECT_LE(table[i].menuItem, IDM_STATUSBAR);
+            const unsigned item = table[i].menuItem;
+            EXPECT_TRUE((item >= IDM_OPEN && item <= IDM_STATUSBAR) ||
+                        (item >= IDM_DATA_INSPECTOR && item <= IDM_COPY_AS))
+                << item;
         }
         EXPECT_EQ(cmd::find(table[i].id), &table[i]);
     }
@@ -174,6 +177,9 @@ TEST(CommandTable, MenuItemsTranslateAndMenuOnlyItemsDoNot) {
         {IDM_OPEN_PARTIALLY, cmd::kOpenPartially},
         {IDM_MOVE_COPY, cmd::kMoveCopy},
         {IDM_APPEND, cmd::kAppendBytes},
+        {IDM_DATA_INSPECTOR, cmd::kDataInspector},
+        {IDM_CHECKSUMS, cmd::kChecksums},
+        {IDM_COPY_AS, cmd::kCopyAs},
         {IDM_SELECT_ALL, cmd::kSelectAll},
         {IDM_UNDO, cmd::kUndo},
         {IDM_REDO, cmd::kRedo},
@@ -207,6 +213,10 @@ TEST(CommandTable, KeyTextsAreTheMenuSpellings) {
         {cmd::kUndo, "Ctrl+Z"},
         {cmd::kRedo, "Ctrl+Y"},
         {cmd::kRedoShiftZ, "Ctrl+Shift+Z"},
+        {cmd::kDataInspector, "Ctrl+Shift+E"},
+        {cmd::kChecksums, "Ctrl+Shift+U"},
+        {cmd::kCopyAs, "Ctrl+Shift+X"},
+        {cmd::kSwitchPane, "F6"},
     };
     for (auto& c : cases) {
         char buffer[40];
@@ -293,6 +303,7 @@ TEST(MenuRules, EditMenu) {
                      {IDM_REDO, kGrey, kGrey, kGrey},
                      {IDM_REPLACE, kGrey, kEnable, kGrey},
                      {IDM_MOVE_COPY, kGrey, kEnable, kGrey},
+                     {IDM_COPY_AS, kGrey, kGrey, kEnable},
                      {IDM_FIND, kGrey, kEnable, kEnable},
                      {IDM_FIND_NEXT, kGrey, kEnable, kEnable},
                      {IDM_FIND_PREVIOUS, kGrey, kEnable, kEnable},
@@ -356,7 +367,11 @@ TEST(MenuRules, BookmarksOptionsWindowsAndOthers) {
               (M{{IDM_TOOLBAR, kEnable}, {IDM_STATUSBAR, kCheck}}));
     EXPECT_EQ(rulesFor(menus::kWindowsMenu, kReadOnlySelection),
               (M{{IDM_TOOLBAR, kCheck}, {IDM_STATUSBAR, kEnable}}));
-    for (unsigned position : {3u, 5u, 15u, 0x10000u, 0x10001u})
+    EXPECT_EQ(rulesFor(menus::kViewMenu, kFileOnByte), (M{{IDM_DATA_INSPECTOR, kEnable}}));
+    EditorState inspecting = kFileOnByte;
+    inspecting.inspectorVisible = true;
+    EXPECT_EQ(rulesFor(menus::kViewMenu, inspecting), (M{{IDM_DATA_INSPECTOR, kCheck}}));
+    for (unsigned position : {5u, 15u, 0x10000u, 0x10001u})
         EXPECT_TRUE(rulesFor(position, kFileOnByte).empty());
 }
 

@@ -9,6 +9,7 @@
 #include "integration/ShellLocations.h"
 #include "resources/resource.h"
 #include "settings/OptionsKey.h"
+#include "shell/Panes.h"
 #include "shell/Startup.h"
 
 namespace harness {
@@ -246,7 +247,7 @@ void EditorTest::pump() {
             quitPosted = true;
             continue;
         }
-        if (!frame() || !TranslateAcceleratorA(frame(), accelerators, &m)) {
+        if (!translateFrameMessage(frame(), accelerators, &m)) {
             TranslateMessage(&m);
             DispatchMessageA(&m);
         }
