@@ -254,7 +254,7 @@ void EditorTest::pump() {
     }
 }
 
-void EditorTest::key(UINT vk, unsigned mods) {
+void EditorTest::keyTo(HWND target, UINT vk, unsigned mods) {
     BYTE saved[256], state[256];
     GetKeyboardState(saved);
     std::memcpy(state, saved, sizeof(state));
@@ -266,9 +266,9 @@ void EditorTest::key(UINT vk, unsigned mods) {
     UINT up = (mods & Alt) ? WM_SYSKEYUP : WM_KEYUP;
     LPARAM scan = LPARAM(MapVirtualKeyA(vk, MAPVK_VK_TO_VSC)) << 16;
     LPARAM altBit = (mods & Alt) ? (LPARAM(1) << 29) : 0;
-    PostMessageA(frame(), down, vk, 1 | scan | altBit);
+    PostMessageA(target, down, vk, 1 | scan | altBit);
     pump();
-    PostMessageA(frame(), up, vk, 1 | scan | altBit | (LPARAM(3) << 30));
+    PostMessageA(target, up, vk, 1 | scan | altBit | (LPARAM(3) << 30));
     pump();
     SetKeyboardState(saved);
     pump();
