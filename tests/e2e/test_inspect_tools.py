@@ -89,13 +89,11 @@ class InspectTools(E2ETest):
         """One xdotool run of key and type steps after one focusing of the
         frame, so that the keyboard focus stays where the keys put it."""
         app.focus(app.frame_title())
-        command = ["xdotool"]
         for step in steps:
             if isinstance(step, tuple):
-                command += ["key", "--delay", "60"] + list(step)
+                run(["xdotool", "key", "--delay", "60"] + list(step))
             else:
-                command += ["type", "--delay", "60", step]
-        run(command)
+                run(["xdotool", "type", "--delay", "60", "--", step])  # takes every argument after it
         time.sleep(0.2)
 
     def test_inspector_rows_edited_saved_and_undone(self):
