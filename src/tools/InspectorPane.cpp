@@ -18,6 +18,11 @@ constexpr wchar_t kClassName[] = L"VelmorInspectorPane";
 constexpr int kSplitter = 5;      // the pane's left edge that resizes it
 constexpr int kSwitchHeight = 24;  // the Intel/Motorola switch above the list
 constexpr int kNameWidth = 130;
+// The list repaints this long after the last change it follows: while keys
+// come faster, a keystroke costs the pane only a mark (a repaint of the
+// list costs about a keystroke's paint of the view under Wine).
+constexpr UINT_PTR kFollowTimer = 1;
+constexpr UINT kFollowDelay = 40;  // milliseconds
 
 bool registerClass(WNDPROC proc) {
     static bool registered = false;
@@ -53,7 +58,7 @@ CInspectorPane::CInspectorPane(EditorAccess& e, HWND parent, std::function<void(
                                pane, HMENU(INT_PTR(IDC_INSPECTOR_MOTOROLA)), theInstance, nullptr);
     listView = CreateWindowExW(WS_EX_CLIENTEDGE, WC_LISTVIEWW, L"",
                                WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_CLIPSIBLINGS | LVS_REPORT | LVS_SINGLESEL |
-                                   LVS_SHOWSELALWAYS | LVS_NOSORTHEADER,
+                                   LVS_SHOWSELALWAYS | LVS_NOSORTHEADER | LVS_OWNERDATA,
                                0, 0, 0, 0, pane, HMENU(INT_PTR(IDC_INSPECTOR_LIST)), theInstance, nullptr);
     for (HWND w : {intel, motorola, listView}) setFont(w);
     if (!listView) return;
@@ -66,14 +71,8 @@ CInspectorPane::CInspectorPane(EditorAccess& e, HWND parent, std::function<void(
     column.cx = 200;
     column.pszText = const_cast<wchar_t*>(L"Value");
     SendMessageW(listView, LVM_INSERTCOLUMNW, 1, LPARAM(&column));
-    for (size_t i = 0; i < inspector::kRowCount; ++i) {
-        std::wstring name = wide::text(inspector::rowName(inspector::Row(i)));
-        LVITEMW item = {};
-        item.mask = LVIF_TEXT;
-        item.iItem = int(i);
-        item.pszText = &name[0];
-        SendMessageW(listView, LVM_INSERTITEMW, 0, LPARAM(&item));
-    }
+    for (size_t i = 0; i < inspector::kRowCount; ++i) names.push_back(wide::text(inspector::rowName(inspector::Row(i))));
+    ListView_SetItemCountEx(listView, int(inspector::kRowCount), LVSICF_NOINVALIDATEALL);
     ListView_SetItemState(listView, 0, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
     listener = editor.document().addListener([this](const DocumentChange&) { stale = true; });
     follow();
@@ -119,33 +118,24 @@ void CInspectorPane::follow() {
     if (mode != modeSeen) {
         modeSeen = mode;
         setOrder(mode ? inspector::ByteOrder::Motorola : inspector::ByteOrder::Intel);
-        return;  // setOrder showed the rows
     }
-    showRows(false);
-}
-
-void CInspectorPane::showRows(bool force) {
     const uint64_t caret = editor.caret();
-    if (!force && !stale && caret == shownCaret && settings.order == shownOrder) return;
+    if (!stale && caret == shownCaret && settings.order == shownOrder) return;
     if (editing() && caret != shownCaret) endEdit(false);
-    std::vector<inspector::Value> now = inspector::readRows(editor.document(), caret, settings);
-    // Only the cells whose text changed: each one given repaints its row,
-    // in the same paint as the view's.
-    bool given = false;
-    for (size_t i = 0; i < now.size(); ++i) {
-        if (!force && i < rows.size() && rows[i].text == now[i].text) continue;
-        std::wstring text = wide::text(now[i].text);
-        LVITEMW item = {};
-        item.iSubItem = 1;
-        item.pszText = &text[0];
-        SendMessageW(listView, LVM_SETITEMTEXTW, WPARAM(i), LPARAM(&item));
-        given = true;
-    }
-    if (given) UpdateWindow(listView);
-    rows = std::move(now);
-    stale = false;
+    // The rows are read when the list paints them (LVN_GETDISPINFO), once
+    // per pause in the changes however many keys came before it.
     shownCaret = caret;
     shownOrder = settings.order;
+    stale = true;
+    SetTimer(pane, kFollowTimer, kFollowDelay, nullptr);
+}
+
+void CInspectorPane::refreshRows() {
+    if (!stale && rows.size() == inspector::kRowCount) return;
+    rows = inspector::readRows(editor.document(), shownCaret, settings);
+    values.clear();
+    for (const inspector::Value& v : rows) values.push_back(wide::text(v.text));
+    stale = false;
 }
 
 void CInspectorPane::setOrder(inspector::ByteOrder order) {
@@ -153,7 +143,8 @@ void CInspectorPane::setOrder(inspector::ByteOrder order) {
     Button_SetCheck(intel, order == inspector::ByteOrder::Intel ? BST_CHECKED : BST_UNCHECKED);
     Button_SetCheck(motorola, order == inspector::ByteOrder::Motorola ? BST_CHECKED : BST_UNCHECKED);
     if (editing()) endEdit(false);
-    showRows(false);
+    stale = true;
+    follow();
 }
 
 void CInspectorPane::focus() {
@@ -162,19 +153,21 @@ void CInspectorPane::focus() {
 
 bool CInspectorPane::contains(HWND w) const { return pane && w && (w == pane || IsChild(pane, w)); }
 
-std::string CInspectorPane::value(inspector::Row row) const {
+std::string CInspectorPane::value(inspector::Row row) {
+    refreshRows();
     const size_t i = size_t(row);
     return i < rows.size() ? rows[i].text : std::string();
 }
 
-std::string CInspectorPane::copyAllText() const {
+std::string CInspectorPane::copyAllText() {
+    refreshRows();
     std::vector<std::pair<std::string, std::string>> lines;
     for (size_t i = 0; i < rows.size(); ++i) lines.emplace_back(inspector::rowName(inspector::Row(i)), rows[i].text);
     return tooltexts::tabbedLines(lines);
 }
 
 void CInspectorPane::copyAll() {
-    showRows(false);
+    follow();
     copyTextToClipboard(copyAllText().c_str(), editor.owner(), 1);
 }
 
@@ -201,7 +194,7 @@ bool CInspectorPane::write(inspector::Row row, const std::string& text) {
         showErrorBox(owner, "Could not allocate enough memory!");
         return false;
     }
-    showRows(false);
+    follow();
     if (changed) changed();
     return true;
 }
@@ -219,6 +212,7 @@ void CInspectorPane::beginEdit(int row) {
     cell.left = LVIR_LABEL;
     if (!SendMessageW(listView, LVM_GETSUBITEMRECT, WPARAM(row), LPARAM(&cell))) return;
     MapWindowPoints(listView, pane, reinterpret_cast<POINT*>(&cell), 2);
+    refreshRows();
     const std::string shown = size_t(row) < rows.size() && rows[size_t(row)].available ? rows[size_t(row)].text : "";
     editor_ = CreateWindowExW(0, L"EDIT", wide::text(shown).c_str(), WS_CHILD | WS_VISIBLE | WS_BORDER | ES_AUTOHSCROLL,
                               cell.left, cell.top - 1, cell.right - cell.left, cell.bottom - cell.top + 2, pane,
@@ -320,6 +314,12 @@ LRESULT CInspectorPane::handle(UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_SIZE:
         if (listView) layout();
         return 0;
+    case WM_TIMER:
+        if (wParam == kFollowTimer) {
+            KillTimer(pane, kFollowTimer);
+            InvalidateRect(listView, nullptr, FALSE);
+        }
+        return 0;
     case WM_SETFOCUS:
         focus();
         return 0;
@@ -335,6 +335,16 @@ LRESULT CInspectorPane::handle(UINT msg, WPARAM wParam, LPARAM lParam) {
         return 0;
     case WM_NOTIFY: {
         const NMHDR* header = reinterpret_cast<const NMHDR*>(lParam);
+        if (header->hwndFrom == listView && header->code == LVN_GETDISPINFOW) {
+            LVITEMW& item = reinterpret_cast<NMLVDISPINFOW*>(lParam)->item;
+            const size_t row = size_t(item.iItem);
+            if ((item.mask & LVIF_TEXT) && row < inspector::kRowCount) {
+                refreshRows();
+                const std::wstring& text = item.iSubItem == 0 ? names[row] : values[row];
+                lstrcpynW(item.pszText, text.c_str(), item.cchTextMax);
+            }
+            return 0;
+        }
         if (header->hwndFrom == listView && header->code == NM_DBLCLK) {
             const int row = reinterpret_cast<const NMITEMACTIVATE*>(lParam)->iItem;
             if (row >= 0) beginEdit(row);

@@ -33,8 +33,8 @@ public:
     HWND list() const { return listView; }
     bool created() const { return pane && listView; }
     void place(int x, int y, int width, int height);
-    // Shows the rows for the caret when the caret, the byte order or the
-    // document changed since they were shown.
+    // Marks the rows for the list's next paint when the caret, the byte
+    // order or the document changed since they were read.
     void follow();
     // The focus into the list.
     void focus();
@@ -51,8 +51,8 @@ public:
     inspector::ByteOrder order() const { return settings.order; }
     void setOrder(inspector::ByteOrder order);
     // The value shown for a row now, and every row as Copy All gives them.
-    std::string value(inspector::Row row) const;
-    std::string copyAllText() const;
+    std::string value(inspector::Row row);
+    std::string copyAllText();
     // Writes the value typed for row at the caret: false after a refusal
     // (its message shown; nothing changed).
     bool write(inspector::Row row, const std::string& text);
@@ -67,7 +67,8 @@ private:
     static LRESULT CALLBACK procedure(HWND w, UINT msg, WPARAM wParam, LPARAM lParam);
     LRESULT handle(UINT msg, WPARAM wParam, LPARAM lParam);
     void layout();
-    void showRows(bool force);
+    // The rows read again for the caret when they are stale.
+    void refreshRows();
     void copyAll();
     void showContextMenu(int x, int y, bool fromKeyboard);
 
@@ -89,6 +90,7 @@ private:
     uint64_t shownCaret = ~0ull;
     inspector::ByteOrder shownOrder = inspector::ByteOrder::Intel;
     std::vector<inspector::Value> rows;
+    std::vector<std::wstring> names, values;  // what the list is given to show
 
     bool dragging = false;
     int dragStartX = 0, dragStartWidth = 0;
