@@ -82,6 +82,22 @@ add_executable(bench_trivial_window WIN32 ${CMAKE_SOURCE_DIR}/bench/win32/trivia
 target_link_options(bench_trivial_window PRIVATE ${STATIC_LINK})
 target_link_libraries(bench_trivial_window PRIVATE user32 gdi32)
 set_target_properties(bench_trivial_window PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench)
+# The same window with Velmor's manifest and common controls (version 6, the
+# bar classes) initialised: what any program with Velmor's toolbar and status
+# bar pays before its first window.
+add_executable(bench_trivial_window_cc6 WIN32 ${CMAKE_SOURCE_DIR}/bench/win32/trivial/trivial_window.cpp
+               ${CMAKE_SOURCE_DIR}/bench/win32/trivial/trivial_common_controls.rc)
+target_compile_definitions(bench_trivial_window_cc6 PRIVATE TRIVIAL_COMMON_CONTROLS)
+target_include_directories(bench_trivial_window_cc6 PRIVATE ${CMAKE_SOURCE_DIR}/src/resources)
+set_source_files_properties(${CMAKE_SOURCE_DIR}/bench/win32/trivial/trivial_common_controls.rc PROPERTIES
+  OBJECT_DEPENDS ${CMAKE_SOURCE_DIR}/src/resources/Velmor.manifest)
+target_link_options(bench_trivial_window_cc6 PRIVATE ${STATIC_LINK})
+target_link_libraries(bench_trivial_window_cc6 PRIVATE comctl32 user32 gdi32)
+set_target_properties(bench_trivial_window_cc6 PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench)
+# The floor of the hexdump export as a whole run: writing the finished text.
+add_executable(bench_write_text ${CMAKE_SOURCE_DIR}/bench/win32/trivial/write_text.cpp)
+target_link_options(bench_write_text PRIVATE ${STATIC_LINK})
+set_target_properties(bench_write_text PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench)
 
 # ---- tests ----
 set(GTEST_SOURCE_DIR /usr/src/googletest CACHE PATH "GoogleTest sources, built for Win32")
@@ -162,10 +178,28 @@ target_link_libraries(velmor_probe PRIVATE ole32 uuid shell32)
 set_target_properties(velmor_probe PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
 find_program(PYTHON3 python3 REQUIRED)
 file(GLOB E2E_TESTS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/e2e/test_*.py)
+# The crash campaigns start the program a few hundred times and mostly wait
+# for it: they get a Wine environment and display of their own, so that they
+# run beside the other end-to-end tests instead of after them.
+set(VELMOR_CAMPAIGN_TESTENV ${CMAKE_BINARY_DIR}/testenv-campaigns)
+add_test(NAME wine.campaigns.start COMMAND ${VELMOR_WINEENV} --state ${VELMOR_CAMPAIGN_TESTENV} start)
+set_tests_properties(wine.campaigns.start PROPERTIES FIXTURES_SETUP wine_campaigns)
+add_test(NAME wine.campaigns.stop COMMAND ${VELMOR_WINEENV} --state ${VELMOR_CAMPAIGN_TESTENV} stop)
+set_tests_properties(wine.campaigns.stop PROPERTIES FIXTURES_CLEANUP wine_campaigns)
 foreach(src ${E2E_TESTS})
   get_filename_component(name ${src} NAME_WE)
   string(REGEX REPLACE "^test_" "" short ${name})
-  add_test(NAME e2e.${short} COMMAND ${VELMOR_WINEENV} --state ${VELMOR_TESTENV} run ${PYTHON3} ${src})
-  set_tests_properties(e2e.${short} PROPERTIES FIXTURES_REQUIRED wine RUN_SERIAL TRUE TIMEOUT 300
+  if(short MATCHES "crash")
+    set(state ${VELMOR_CAMPAIGN_TESTENV})
+    set(fixture wine_campaigns)
+    set(lock campaign_display)
+  else()
+    set(state ${VELMOR_TESTENV})
+    set(fixture wine)
+    set(lock display)
+  endif()
+  add_test(NAME e2e.${short} COMMAND ${VELMOR_WINEENV} --state ${state} run ${PYTHON3} ${src})
+  # One at a time on each display: the tests use its keyboard focus and pointer.
+  set_tests_properties(e2e.${short} PROPERTIES FIXTURES_REQUIRED ${fixture} RESOURCE_LOCK ${lock} TIMEOUT 300
     ENVIRONMENT "VELMOR_BUILD=${CMAKE_BINARY_DIR};VELMOR_SOURCE=${CMAKE_SOURCE_DIR};PYTHONDONTWRITEBYTECODE=1")
 endforeach()

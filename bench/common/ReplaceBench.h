@@ -1,9 +1,11 @@
 // Replace all with one million hits in a 64 MiB document (one occurrence of
 // "abcd" in every 64 bytes), for a replacement shorter than, as long as and
 // longer than the pattern: the plan and its one store operation, against a
-// memcpy of 64 MiB and, for the longer one, against its floor (a store resize
-// to the new length plus a memcpy of the document), interleaved. A search
-// that finds nothing is timed too. Shared by the native and Win32 programs.
+// memcpy of 64 MiB and, for the longer one, against its floor: a fresh block
+// of the new length, filled once (the document's bytes copied in, the
+// growth written), the block of the run before freed, as the store's pass
+// gets a new block and frees the old one; interleaved. A search that finds
+// nothing is timed too. Shared by the native and Win32 programs.
 #pragma once
 
 #include <cstdlib>
@@ -38,15 +40,21 @@ inline int runReplaceBench(int rounds) {
         };
     };
     const uint32_t grownSize = n + (n / 64) * 2 + 1;
+    uint8_t* fresh = nullptr;  // the floor's block, freed by its next run
     std::vector<Contender> c = {
         {"memcpy 64 MiB", [&] { std::memcpy(copy.data(), original.data(), n); }},
         {"1M hits, shorter (abcd -> xy)", pass("xy", true), reset},
         {"1M hits, same length (-> wxyz)", pass("wxyz", true), reset},
         {"1M hits, any case (-> wxyz)", pass("wxyz", false), reset},
         {"1M hits, longer (-> 123456)", pass("123456", true), reset},
-        {"floor: resize + memcpy", [&] {
-             store.resize(grownSize);
-             std::memcpy(store.data() ? const_cast<uint8_t*>(store.data()) : copy.data(), original.data(), n);
+        {"floor: fresh block filled once", [&] {
+             auto* block = static_cast<uint8_t*>(std::malloc(grownSize));
+             if (block) {
+                 std::memcpy(block, original.data(), n);
+                 std::memset(block + n, 0, grownSize - n);
+             }
+             std::free(fresh);
+             fresh = block;
          }, reset},
         {"no hit (-> pattern absent)", [&] {
              CReplacePlan plan;
@@ -60,6 +68,7 @@ inline int runReplaceBench(int rounds) {
          }, reset},
     };
     interleave(c, rounds);
+    std::free(fresh);
     std::printf("hits replaced per pass: %u\n", lastCount);
     report("replace all in 64 MiB", c, 0);
     report("longer replacement against its floor", {c[5], c[4]}, 0);

@@ -9,6 +9,7 @@
 #include <random>
 
 #include "Interleave.h"
+#include "tools/FindAllScan.h"
 #include "tools/Search.h"
 
 inline int runSearchBench(int rounds) {
@@ -49,6 +50,36 @@ inline int runSearchBench(int rounds) {
     report("absent 4-byte pattern in 256 MiB (GB/s of document)", c, 0, n);
     std::printf("backward / forward: match case %.2f, any case %.2f\n", median(c[3].seconds) / median(c[1].seconds),
                 median(c[4].seconds) / median(c[2].seconds));
+
+    // Find All against Find of the same pattern over the same document (its
+    // spans): an absent pattern (both read all 256 MiB), and a pattern with a
+    // million hits in the first 64 MiB, where Find is asked again behind each
+    // hit as F3 does, until it finds none.
+    CMemorySpans spans(doc, n);
+    CHitList hits;
+    uint8_t many[4] = {'V', 'l', 'm', 'r'};
+    for (uint32_t i = 0; i < 1000000; ++i) std::memcpy(doc + uint64_t(i) * 67, many, 4);
+    CSearcher manyExact(many, 4, true);
+    std::vector<Contender> f = {
+        {"Find, absent (spans)", [&] { sink = uint32_t(searchSpansForward(spans, 0, exact)); }},
+        {"Find All, absent", [&] { findall::findAll(spans, exact, hits); sink = uint32_t(hits.count()); }},
+        {"Find, absent, any case", [&] { sink = uint32_t(searchSpansForward(spans, 0, folded)); }},
+        {"Find All, absent, any case", [&] { findall::findAll(spans, folded, hits); sink = uint32_t(hits.count()); }},
+        {"Find again behind each hit (1M)", [&] {
+             uint64_t count = 0;
+             for (uint64_t p = 0; (p = searchSpansForward(spans, p, manyExact)) != kNoHit; p += 4) ++count;
+             sink = uint32_t(count);
+         }},
+        {"Find All, 1M hits", [&] { findall::findAll(spans, manyExact, hits); sink = uint32_t(hits.count()); }},
+    };
+    interleave(f, rounds);
+    report("Find All against Find of the same pattern in 256 MiB", f, 0, n);
+    std::printf("Find All / Find: absent %.3f (min %.3f), absent any case %.3f, 1M hits %.3f\n",
+                median(f[1].seconds) / median(f[0].seconds),
+                *std::min_element(f[1].seconds.begin(), f[1].seconds.end()) /
+                    *std::min_element(f[0].seconds.begin(), f[0].seconds.end()),
+                median(f[3].seconds) / median(f[2].seconds), median(f[5].seconds) / median(f[4].seconds));
+    if (hits.count() != 1000000) std::printf("wrong count %llu\n", (unsigned long long)hits.count());
     std::free(doc);
     std::free(copy);
     return int(sink & 0);

@@ -2,8 +2,11 @@
 // interleaved:
 //   1. a one-byte insert (and the remove that restores the size) at offset 0
 //      of 256 MiB, recorded, against the same edits unrecorded;
-//   2. undoing a Replace All of one million hits in 64 MiB, against a memcpy
-//      of 64 MiB.
+//   2. undoing and redoing a Replace All of one million hits in 64 MiB,
+//      against a memcpy of 64 MiB: once with hits that hold the same bytes
+//      (match case on) and once with hits that differ (match case off: the
+//      pattern in every mix of upper and lower case), the order of the
+//      memcpy and the undo/redo alternating round by round.
 //   build/native/bench_history [rounds]
 #include <algorithm>
 #include <chrono>
@@ -80,7 +83,7 @@ void insertAtFront(int rounds) {
     std::printf("  recorded / unrecorded (medians): %.3f\n", b.median() / a.median());
 }
 
-void undoReplaceAll(int rounds) {
+void undoReplaceAll(int rounds, bool hitsDiffer) {
     constexpr uint32_t kSize = 64u << 20;
     constexpr uint32_t kHits = 1000000;
     const uint32_t stride = kSize / kHits;  // 67 bytes
@@ -90,29 +93,43 @@ void undoReplaceAll(int rounds) {
     for (uint32_t i = 0; i < kHits; ++i) at[i] = i * stride;
     {
         CByteStore::Unrecorded quiet(s);
-        for (uint32_t p : at) s.write(p, 4, "abcd");
+        for (uint32_t i = 0; i < kHits; ++i) {
+            // With match case off the hits are "abcd" in the 16 mixes of case.
+            char hit[4] = {'a', 'b', 'c', 'd'};
+            if (hitsDiffer)
+                for (int k = 0; k < 4; ++k)
+                    if (i >> k & 1) hit[k] = char(hit[k] - 'a' + 'A');
+            s.write(at[i], 4, hit);
+        }
     }
     s.replaceRanges(at.data(), kHits, 4, "ABCDE", 5);
-    std::printf("undo of a Replace All of %u hits (4 -> 5 bytes) in 64 MiB, %llu bytes of history:\n", kHits,
+    std::printf("undo of a Replace All of %u hits (4 -> 5 bytes) in 64 MiB, %s, %llu bytes of history:\n", kHits,
+                hitsDiffer ? "hits that differ (match case off)" : "hits alike (match case on)",
                 static_cast<unsigned long long>(s.history().bytes()));
     std::vector<uint8_t> from(kSize, 1), to(kSize, 2);
     Series a{"memcpy of 64 MiB"}, b{"undo"}, c{"redo"};
     for (int r = 0; r < rounds; ++r) {
-        auto t0 = Clock::now();
-        std::memcpy(to.data(), from.data(), kSize);
-        a.ms.push_back(msSince(t0));
-        from[r % kSize] ^= to[(r * 7) % kSize];
-        t0 = Clock::now();
-        if (!s.undo()) std::printf("undo failed\n");
-        b.ms.push_back(msSince(t0));
-        t0 = Clock::now();
-        if (!s.redo()) std::printf("redo failed\n");
-        c.ms.push_back(msSince(t0));
+        for (int side = 0; side < 2; ++side) {
+            if ((side == 0) == (r % 2 == 0)) {
+                auto t0 = Clock::now();
+                std::memcpy(to.data(), from.data(), kSize);
+                a.ms.push_back(msSince(t0));
+                from[r % kSize] ^= to[(r * 7) % kSize];
+            } else {
+                auto t0 = Clock::now();
+                if (!s.undo()) std::printf("undo failed\n");
+                b.ms.push_back(msSince(t0));
+                t0 = Clock::now();
+                if (!s.redo()) std::printf("redo failed\n");
+                c.ms.push_back(msSince(t0));
+            }
+        }
     }
     a.print();
     b.print();
     c.print();
-    std::printf("  undo / memcpy (medians): %.3f\n", b.median() / a.median());
+    std::printf("  undo / memcpy (medians): %.3f, redo / memcpy: %.3f\n", b.median() / a.median(),
+                c.median() / a.median());
 }
 
 }  // namespace
@@ -120,6 +137,7 @@ void undoReplaceAll(int rounds) {
 int main(int argc, char** argv) {
     int rounds = argc > 1 ? std::max(3, std::atoi(argv[1])) : 15;
     insertAtFront(rounds);
-    undoReplaceAll(rounds);
+    undoReplaceAll(rounds, false);
+    undoReplaceAll(rounds, true);
     return 0;
 }

@@ -1,8 +1,9 @@
 // Insert File and Save Selection as against their bare baselines, in the
 // same run, interleaved:
-//   - Insert File of a file into the middle of the document, against one
-//     realloc of the document's block, one memmove of its tail and reading the
-//     file into a fresh buffer;
+//   - Insert File of a file into the middle of the document, against the same
+//     work done bare: one realloc of the document's block, one memmove of its
+//     tail and the file read straight into the gap that opened (no buffer of
+//     its own);
 //   - Save Selection of a block of the document, against one WriteFile of the
 //     same bytes into a new file.
 //
@@ -37,7 +38,7 @@ bool writeFile(const std::string& path, uint32_t size) {
 }
 
 // The baseline of an insert: the document's block grows by n (realloc), the
-// tail moves up by n, and the file is read into a fresh buffer of n bytes.
+// tail moves up by n, and the file is read into the gap of n bytes at at.
 // The block is a fresh one of the document's bytes, as a loaded document's
 // is (the Velmor side starts from such a store too).
 double bareInsert(const uint8_t* bytes, uint32_t length, uint32_t at, const std::string& path, uint32_t n) {
@@ -52,15 +53,13 @@ double bareInsert(const uint8_t* bytes, uint32_t length, uint32_t at, const std:
     }
     document = grown;
     std::memmove(document + at + n, document + at, length + 1 - at);
-    uint8_t* fresh = static_cast<uint8_t*>(std::malloc(n));
     HANDLE f = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                            FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
     DWORD got = 0;
-    bool ok = fresh && f != INVALID_HANDLE_VALUE && ReadFile(f, fresh, n, &got, nullptr) && got == n;
+    bool ok = f != INVALID_HANDLE_VALUE && ReadFile(f, document + at, n, &got, nullptr) && got == n;
     CloseHandle(f);
     const double t = now() - t0;
     std::free(document);
-    std::free(fresh);
     return ok ? t : -1;
 }
 
@@ -146,7 +145,14 @@ int main(int argc, char** argv) {
     Figures insertVelmor, insertBare, saveVelmor, saveBare;
     const uint32_t at = length / 2;
     for (int i = 0; i < runs; ++i) {
-        double a = velmorInsert(length, at, source, n), b = bareInsert(copy, length, at, source, n);
+        double a, b;  // the order alternating run by run
+        if (i % 2 == 0) {
+            a = velmorInsert(length, at, source, n);
+            b = bareInsert(copy, length, at, source, n);
+        } else {
+            b = bareInsert(copy, length, at, source, n);
+            a = velmorInsert(length, at, source, n);
+        }
         if (a < 0 || b < 0) {
             std::printf("insert run %d failed\n", i);
             break;
@@ -161,10 +167,11 @@ int main(int argc, char** argv) {
         saveVelmor.add(c);
         saveBare.add(d);
     }
-    std::printf("%u MiB document, %u MiB file or selection, %d runs each, interleaved\n", documentMiB, fileMiB, runs);
+    std::printf("%u MiB document, %u MiB file or selection, %d runs each, interleaved, the inserts alternating\n",
+                documentMiB, fileMiB, runs);
     if (!insertVelmor.runs.empty()) {
         report("Insert File in the middle", insertVelmor, insertBare, "bare");
-        std::printf("    (bare: realloc + tail memmove + ReadFile into a fresh buffer)\n");
+        std::printf("    (bare: realloc + tail memmove + ReadFile into the gap)\n");
         report("Save Selection as", saveVelmor, saveBare, "bare");
         std::printf("    (bare: one WriteFile of the same bytes into a new file)\n");
     }

@@ -1,6 +1,9 @@
 // Start-up of the real Velmor.exe against a trivial window that paints one
-// line (bench_trivial_window.exe), both started as new processes in the same
-// run, alternating, repeated. A start counts from CreateProcess until the
+// line (bench_trivial_window.exe), and against the same window carrying
+// Velmor's manifest with the common controls (version 6) initialised
+// (bench_trivial_window_cc6.exe, what Velmor's toolbar and status bar need
+// before any window), all started as new processes in the same run, the
+// order rotating, repeated. A start counts from CreateProcess until the
 // program's frame is visible, its thread answers a message from its main
 // loop and the frame has nothing left to paint (its start-up steps, the
 // command-line load and the paint of what it shows are done).
@@ -19,8 +22,8 @@
 // as a failed start.
 //
 //   bench_startup.exe [rounds, default 9] [file to open in both]
-//   bench_startup.exe --program EXE CLASS [rounds]   (another program in Velmor's
-//                     place, to see what a part of Velmor's start costs)
+//   bench_startup.exe --program EXE CLASS [rounds] [file]   (another program in
+//                     Velmor's place, to see what a part of Velmor's start costs)
 #include <windows.h>
 
 #include <cstdio>
@@ -117,33 +120,43 @@ int main(int argc, char** argv) {
     }
     std::string velmor = "\"" + besideMe("..\\Velmor.exe") + "\"" + (file.empty() ? "" : " \"" + file + "\"");
     std::string trivial = "\"" + besideMe("bench_trivial_window.exe") + "\"" + (file.empty() ? "" : " \"" + file + "\"");
+    std::string trivial6 = "\"" + besideMe("bench_trivial_window_cc6.exe") + "\"" + (file.empty() ? "" : " \"" + file + "\"");
     // The name both titles show once the file is in.
     std::string titlePart = file.substr(file.find_last_of("\\/") == std::string::npos ? 0 : file.find_last_of("\\/") + 1);
     const char* programClass = "CWindow Class";
     if (!other.empty()) {
-        velmor = "\"" + other + "\"";
+        velmor = "\"" + other + "\"" + (file.empty() ? "" : " \"" + file + "\"");
         programClass = otherClass.c_str();
     }
     timeStart(trivial, "TrivialWindow", titlePart);  // warm the file cache for both
+    timeStart(trivial6, "TrivialWindow", titlePart);
     timeStart(velmor, programClass, titlePart);
-    std::vector<double> floor, program, ratio;
+    // The six orders of the three sides in turn.
+    static const int kOrders[6][3] = {{0, 1, 2}, {2, 1, 0}, {1, 2, 0}, {0, 2, 1}, {2, 0, 1}, {1, 0, 2}};
+    std::vector<double> floor, floor6, program, ratio, ratio6;
     for (int round = 0; round < rounds; ++round) {
-        double f = -1, p = -1;
-        for (int side = 0; side < 2; ++side) {
-            if ((side == 0) == (round % 2 == 0)) f = timeStart(trivial, "TrivialWindow", titlePart);
-            else p = timeStart(velmor, programClass, titlePart);
+        double t[3] = {-1, -1, -1};
+        for (int side : kOrders[round % 6]) {
+            if (side == 0) t[0] = timeStart(trivial, "TrivialWindow", titlePart);
+            else if (side == 1) t[1] = timeStart(trivial6, "TrivialWindow", titlePart);
+            else t[2] = timeStart(velmor, programClass, titlePart);
         }
-        if (f <= 0 || p <= 0) {
-            std::printf("a start failed (trivial %.3f s, Velmor %.3f s)\n", f, p);
+        if (t[0] <= 0 || t[1] <= 0 || t[2] <= 0) {
+            std::printf("a start failed (trivial %.3f s, with common controls %.3f s, Velmor %.3f s)\n", t[0], t[1],
+                        t[2]);
             return 1;
         }
-        floor.push_back(f);
-        program.push_back(p);
-        ratio.push_back(p / f);
+        floor.push_back(t[0]);
+        floor6.push_back(t[1]);
+        program.push_back(t[2]);
+        ratio.push_back(t[2] / t[0]);
+        ratio6.push_back(t[2] / t[1]);
     }
     std::printf("start-up, %d rounds%s%s:\n", rounds, file.empty() ? "" : ", Velmor opening ", file.c_str());
     printRange("trivial window", rangeOf(floor), 1e3, "ms");
+    printRange("trivial + common controls 6", rangeOf(floor6), 1e3, "ms");
     printRange("Velmor.exe", rangeOf(program), 1e3, "ms");
     printRange("ratio Velmor / trivial (goal <= 1.3)", rangeOf(ratio), 1.0, "");
+    printRange("ratio Velmor / trivial + cc6", rangeOf(ratio6), 1.0, "");
     return 0;
 }

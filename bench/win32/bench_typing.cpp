@@ -1,9 +1,13 @@
 // Typing one character at offset 0 of a 64 MiB document in insert mode
 // (WM_CHAR through the frame's window procedure into onChar) against its
-// floor measured in the same run: a bare memmove of the 64 MiB one byte up
-// plus one repaint of the view. Both sides move the whole document once and
-// paint once per character; the two are interleaved in rounds so that drift
-// of the machine hits both alike.
+// floor measured in the same run: the store's bare operation, a memmove of
+// the document's own size one byte up in a buffer of its own, plus one
+// repaint of a trivial double-buffered window painting the same rows of those
+// bytes in the same font (support/TrivialPaint.h). Both sides move the whole
+// document once and paint once per character; they are interleaved in
+// rounds, the order alternating, so that drift of the machine hits both
+// alike. The same move with the editor's own repaint is printed beside (it
+// is not a floor: it holds the program's paint and status bar).
 //
 // Then the parts of a keystroke are timed one by one in the order onChar
 // runs them, every character going through all of them (the store insert in
@@ -32,6 +36,7 @@
 #include "shell/Panes.h"
 #include "tools/InspectorPane.h"
 #include "support/BenchSupport.h"
+#include "support/TrivialPaint.h"
 
 namespace {
 
@@ -44,15 +49,13 @@ double timeTyping(int n) {
     });
 }
 
-// Seconds for n bare one-byte shifts of the document's own bytes plus one
-// repaint each, so that the view, and the status bar's caret part with the
-// value at the caret, show the moved bytes as they do after a character is
-// typed (under Wine the bar's repaint of a changed part costs about 1 ms).
-// The size stays, the last byte dropping out: the status bar's size part is
-// the one thing a keystroke repaints beyond this. The bytes change behind
-// the edit history's back, which records no bytes for the inserts here and
-// is never undone.
-double timeFloor(int n) {
+// Seconds for n one-byte shifts of the document's own bytes plus the
+// editor's repaint each, so that the view, and the status bar's caret part
+// with the value at the caret, show the moved bytes as they do after a
+// character is typed. The size stays, the last byte dropping out. The bytes
+// change behind the edit history's back, which records no bytes for the
+// inserts here and is never undone.
+double timeMoveAndRepaint(int n) {
     CHexWindow& e = *theEditor;
     return timeRuns(n, [&](int i) {
         // In place and unrecorded (the history of the typing is small and
@@ -68,15 +71,13 @@ double timeFloor(int n) {
     });
 }
 
-// The same move in a buffer of its own, the view repainting bytes that did
-// not change (the floor this benchmark used first): cheaper than the floor
-// above by the caret part's repaint.
-double timeMoveElsewhere(int n, uint8_t* buffer, uint32_t length) {
-    CHexWindow& e = *theEditor;
+// The floor: the same move in a buffer of the document's size, and one
+// repaint of the trivial window showing that buffer's rows.
+double timeFloor(int n, HWND trivial, uint8_t* buffer, uint32_t length) {
     return timeRuns(n, [&](int i) {
         std::memmove(buffer + 1, buffer, length);
         buffer[0] = uint8_t('a' + i % 26);
-        e.redraw();
+        repaintTrivial(trivial);
     });
 }
 
@@ -115,20 +116,28 @@ int main(int argc, char** argv) {
         e.document.read(0, length, floorBuffer);
         floorBuffer[length] = 0;
 
+        trivialRows.bytes = floorBuffer;
+        trivialRows.size = length;
+        trivialRows.top = 0;
+        HWND trivial = makeTrivialWindow();
         timeTyping(3);  // warm up: pages, font, back buffer
-        timeFloor(3);
-        timeMoveElsewhere(3, floorBuffer, length);
+        timeFloor(3, trivial, floorBuffer, length);
+        timeMoveAndRepaint(3);
         const uint32_t before = e.document.getSize();
-        std::vector<double> typing, floor, elsewhere, ratio, ratioElsewhere;
+        std::vector<double> typing, floor, own, ratio, ratioOwn;
         for (int r = 0; r < rounds; ++r) {
-            const double t = timeTyping(perRound) / perRound;
-            const double f = timeFloor(perRound) / perRound;
+            double t = 0, f = 0;
+            for (int side = 0; side < 2; ++side) {
+                if ((side == 0) == (r % 2 == 0)) t = timeTyping(perRound) / perRound;
+                else f = timeFloor(perRound, trivial, floorBuffer, length) / perRound;
+            }
             typing.push_back(t);
             floor.push_back(f);
             ratio.push_back(t / f);
-            elsewhere.push_back(timeMoveElsewhere(perRound, floorBuffer, length) / perRound);
-            ratioElsewhere.push_back(t / elsewhere.back());
+            own.push_back(timeMoveAndRepaint(perRound) / perRound);
+            ratioOwn.push_back(t / own.back());
         }
+        DestroyWindow(trivial);
         const bool grew = e.document.getSize() == before + uint32_t(total);
 
         // The parts of one keystroke, each timed on its own, in onChar's order.
@@ -194,13 +203,13 @@ int main(int argc, char** argv) {
         std::printf("%d rounds of %d characters typed at offset 0 of 64 MiB%s\n", rounds, perRound,
                     grew ? "" : " -- the document did not grow by one byte per character!");
         printSpread("typing one character", spreadOf(typing), 1e3, "ms");
-        printSpread("memmove 64 MiB + one paint", spreadOf(floor), 1e3, "ms");
-        printSpread("  (moved elsewhere, view unchanged)", spreadOf(elsewhere), 1e3, "ms");
+        printSpread("memmove 64 MiB + trivial paint", spreadOf(floor), 1e3, "ms");
+        printSpread("  (memmove + Velmor's own repaint)", spreadOf(own), 1e3, "ms");
         const Spread r = spreadOf(ratio);
         std::printf("ratio typing / floor:              min %8.3f  median %8.3f  max %8.3f\n", r.min, r.median,
                     r.max);
-        const Spread re = spreadOf(ratioElsewhere);
-        std::printf("  (typing / moved elsewhere:       min %8.3f  median %8.3f  max %8.3f)\n", re.min, re.median,
+        const Spread re = spreadOf(ratioOwn);
+        std::printf("  (typing / memmove + own repaint: min %8.3f  median %8.3f  max %8.3f)\n", re.min, re.median,
                     re.max);
 
         double medians[kParts], sum = 0;

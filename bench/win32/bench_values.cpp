@@ -3,10 +3,12 @@
 //
 //   bench_values.exe store [MiB, default 256]
 //     a block move (one store rotation, at once and in chunks with a
-//     progress callback) against a memmove of the span; a
-//     copy (one insert) against a memmove of the tail plus a memcpy of the
-//     block; Enter Decimal's repeat fill against memset; Append against a
-//     memset of the bytes appended.
+//     progress callback) against a memmove of the span; the program's own
+//     copy (values::copyBlock) against a memmove of the tail plus a memcpy of
+//     the block; Enter Decimal's repeat fill (values::writeRepeated) against
+//     memset; Append (values::appendFilled) against a memset of the bytes
+//     appended. Every pair alternates its order round by round; short
+//     operations run in batches so that no sample is below the clock.
 //   bench_values.exe hexdump FILE OUT [runs, default 1]
 //     the hexdump export of FILE's bytes at 16 bytes per line into OUT, as
 //     the export writes it; prints "export seconds" per run, for
@@ -22,11 +24,12 @@
 #include <string>
 #include <vector>
 
-#include "document/ByteStore.h"
+#include "document/Document.h"
 #include "document/FileWriting.h"
 #include "tools/Hexdump.h"
 #include "tools/HexdumpFile.h"
 #include "tools/MoveCopyPlan.h"
+#include "tools/ValueFills.h"
 #include "support/BenchSupport.h"
 
 namespace {
@@ -48,30 +51,53 @@ double timed(const std::function<void()>& work) {
     return now() - t0;
 }
 
-// Runs the two sides alternately, rounds times each, and prints both and
-// the ratio of the medians.
+// The shortest a timed sample may last: a thousand times the performance
+// counter's tick at the least, and never under 1 ms.
+double minimumSample() {
+    LARGE_INTEGER f;
+    QueryPerformanceFrequency(&f);
+    return std::max(1e-3, 1000.0 / double(f.QuadPart));
+}
+
+// Runs the two sides in turns, the order alternating round by round, rounds
+// times each, and prints both (per run) and the ratio of the medians. Each
+// sample repeats its side batch times, batch being the least power of two
+// that makes the bare side's sample last minimumSample(), so that no figure
+// is below the clock.
 void compare(const char* name, int rounds, const std::function<void()>& ours, const std::function<void()>& bare) {
+    int batch = 1;
+    auto sample = [&batch](const std::function<void()>& work) {
+        const double t0 = now();
+        for (int i = 0; i < batch; ++i) work();
+        return (now() - t0) / batch;
+    };
+    while (batch < (1 << 20) && sample(bare) * batch < minimumSample()) batch *= 2;
     Stats a, b;
     for (int i = 0; i < rounds; ++i) {
-        a.runs.push_back(timed(ours));
-        b.runs.push_back(timed(bare));
+        if (i % 2 == 0) {
+            a.runs.push_back(sample(ours));
+            b.runs.push_back(sample(bare));
+        } else {
+            b.runs.push_back(sample(bare));
+            a.runs.push_back(sample(ours));
+        }
     }
-    std::printf("%-34s velmor %8.2f / %8.2f / %8.2f ms   bare %8.2f / %8.2f / %8.2f ms   ratio %.2f\n", name,
-                a.min() * 1e3, a.median() * 1e3, a.max() * 1e3, b.min() * 1e3, b.median() * 1e3, b.max() * 1e3,
-                a.median() / b.median());
+    std::printf("%-35s velmor %9.3f / %9.3f / %9.3f us   bare %9.3f / %9.3f / %9.3f us   ratio %.2f  (x%d)\n",
+                name, a.min() * 1e6, a.median() * 1e6, a.max() * 1e6, b.min() * 1e6, b.median() * 1e6,
+                b.max() * 1e6, a.median() / b.median(), batch);
 }
 
 // Takes an inserted block off again as the baseline's own memmove does: with
 // no undo record, which would copy the block into fresh memory and time that
 // instead of the insert.
-void undoCopy(CByteStore& store, uint32_t at, uint32_t count) {
-    CByteStore::Unrecorded bare(store);
+void undoCopy(CDocument& store, uint32_t at, uint32_t count) {
+    CDocument::Unrecorded bare(store);
     store.remove(at, count);
 }
 
 int storeBench(uint32_t mib) {
     const uint32_t length = mib << 20;
-    CByteStore store;
+    CDocument store;
     if (!store.create(length + 1)) {
         std::printf("no memory for %u MiB\n", mib);
         return 1;
@@ -86,7 +112,8 @@ int storeBench(uint32_t mib) {
         return 1;
     }
     std::memset(bare, 1, size_t(length) + (64u << 20));
-    const int rounds = 7;
+    const int rounds = 15;
+    std::printf("%d rounds a pair, the order alternating; per run: min / median / max; (xN): runs per sample\n", rounds);
 
     struct Move {
         const char* name;
@@ -111,7 +138,7 @@ int storeBench(uint32_t mib) {
     for (const Move& m : moves) {
         const movecopy::Rotation r = movecopy::moveRotation(m.a, m.len, m.target);
         const uint32_t span = r.last - r.first;
-        if (span < CByteStore::kRotateChunk) continue;
+        if (span < CDocument::Store::kRotateChunk) continue;
         unsigned calls = 0;
         const std::string name = std::string(m.name) + ", chunked";
         compare(name.c_str(), rounds,
@@ -119,18 +146,13 @@ int storeBench(uint32_t mib) {
                 [&] { std::memmove(bare + r.first + 1, bare + r.first, span); });
     }
 
-    // A copy: one insert filled from the store itself, against the tail's
-    // memmove and the block's memcpy (room reserved by the first round).
+    // A copy: the program's own copy (one insert filled from the store
+    // itself), against the tail's memmove and the block's memcpy (room
+    // reserved by the first round).
     const uint32_t block = 16u << 20;
-    compare("copy 16 MiB at 0 to 128 MiB", 3,
+    compare("copy 16 MiB at 0 to 128 MiB", 9,
             [&] {
-                const movecopy::CopySource s = movecopy::copySource(0, block, 128u << 20);
-                store.insertFilled(128u << 20, block, [&](uint8_t* gap) {
-                    const uint8_t* grown = gap - (128u << 20);
-                    std::memcpy(gap, grown + s.headAt, s.headLength);
-                    std::memcpy(gap + s.headLength, grown + s.tailAt, block - s.headLength);
-                    return true;
-                });
+                values::copyBlock(store, 0, block, 128u << 20);
                 undoCopy(store, 128u << 20, block);
             },
             [&] {
@@ -142,29 +164,15 @@ int storeBench(uint32_t mib) {
     // Enter Decimal's repeat: a double word pattern over the whole document.
     const uint8_t pattern[4] = {1, 2, 3, 4};
     compare("repeat a dword over the document", rounds,
-            [&] {
-                store.overwriteFilled(0, length, [&](uint8_t* at) {
-                    std::memcpy(at, pattern, 4);
-                    uint32_t done = 4;
-                    while (done < length) {
-                        uint32_t n = std::min(length - done, std::min(done, 1u << 20));
-                        std::memcpy(at + done, at, n);
-                        done += n;
-                    }
-                    return true;
-                });
-            },
+            [&] { values::writeRepeated(store, 0, pattern, 4, length / 4); },
             [&] { std::memset(bare, 0x5A, length); });
 
     // Append: 64 MiB of one value after the end, then taken off again.
     const uint32_t appended = 64u << 20;
-    compare("append 64 MiB", 3,
+    compare("append 64 MiB", 9,
             [&] {
                 const uint32_t end = store.getSize() - 1;
-                store.insertFilled(end, appended, [&](uint8_t* gap) {
-                    std::memset(gap, 0xAB, appended);
-                    return true;
-                });
+                values::appendFilled(store, appended, 0xAB);
                 undoCopy(store, end, appended);
             },
             [&] { std::memset(bare + length, 0xAB, appended); });

@@ -11,5 +11,5 @@ constexpr unsigned kMaxBytesPerLine = 85;    // a row's text buffers hold 85 cel
 constexpr unsigned kMaxFontPoints = 72;      // larger fonts overflow the 16-bit view measures
 
 // selectionAnchor and selectionEnd while no selection is set.
-constexpr uint32_t kNoAnchor = 0xFFFFFFFFu;
-constexpr int32_t kNoOffset = -1;
+constexpr uint64_t kNoAnchor = ~uint64_t(0);
+constexpr int64_t kNoOffset = -1;

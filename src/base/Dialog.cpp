@@ -42,6 +42,11 @@ INT_PTR CALLBACK CDialog::procedure(HWND dlg, UINT msg, WPARAM wParam, LPARAM lP
     }
 }
 
+void CDialog::fail(const char* text) {
+    showErrorBox(dlg, text);
+    end(-1);
+}
+
 void CDialog::refuse(int field, const char* text) {
     showErrorBox(dlg, text);
     focus(field);
@@ -52,6 +57,12 @@ uint32_t CDialog::number(int field) {
     uint32_t n = parseNumber(value.c_str(), dlg);
     if (n == kInvalidNumber) focus(field);
     return n;
+}
+
+bool CDialog::position(int field, uint64_t documentSize, uint64_t* value) {
+    if (parsePosition(text(field).c_str(), dlg, documentSize, value)) return true;
+    focus(field);
+    return false;
 }
 
 std::string CDialog::text(int field) const {

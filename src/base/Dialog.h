@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 
 #include "base/Owners.h"
 
@@ -35,12 +36,17 @@ protected:
     virtual bool onMessage(UINT msg, WPARAM wParam, LPARAM lParam, INT_PTR* result) { return false; }
 
     void end(INT_PTR result) { EndDialog(dlg, result); }
+    // Shows text in an error box owned by the dialog and closes it with -1.
+    void fail(const char* text);
     HWND item(int field) const { return GetDlgItem(dlg, field); }
     // Shows text in an error box owned by the dialog and focuses the field.
     void refuse(int field, const char* text);
     // The field read by parseNumber (its own error boxes); on failure the
     // field gets the focus and kInvalidNumber comes back.
     uint32_t number(int field);
+    // The same for an offset in a document of documentSize bytes (see
+    // parsePosition); false after the box, with the field focused.
+    bool position(int field, uint64_t documentSize, uint64_t* value);
     // The field's whole text, however long.
     std::string text(int field) const;
     void setText(int field, const char* value);
@@ -56,3 +62,11 @@ protected:
 private:
     static INT_PTR CALLBACK procedure(HWND dlg, UINT msg, WPARAM wParam, LPARAM lParam);
 };
+
+// Builds a T from args and runs it modally on the template; the result of
+// CDialog::run. The one launcher of every dialog.
+template <class T, class... Args>
+INT_PTR runDialog(HWND owner, int templateId, Args&&... args) {
+    T dialog(std::forward<Args>(args)...);
+    return dialog.run(owner, templateId);
+}

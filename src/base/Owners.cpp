@@ -31,6 +31,22 @@ void CImageList::reset(HIMAGELIST list) {
     handle = list;
 }
 
+bool CRegKey::open(HKEY root, const char* path, REGSAM access) {
+    close();
+    if (RegOpenKeyExA(root, path, 0, access, &key) == ERROR_SUCCESS) return true;
+    key = nullptr;
+    return false;
+}
+
+bool CRegKey::openOrCreate(HKEY root, const char* path) {
+    if (open(root, path, KEY_ALL_ACCESS)) return true;
+    if (RegCreateKeyExA(root, path, 0, const_cast<char*>(""), REG_OPTION_NON_VOLATILE, KEY_READ | KEY_WRITE,
+                        nullptr, &key, nullptr) == ERROR_SUCCESS)
+        return true;
+    key = nullptr;
+    return false;
+}
+
 void CToolbar::destroy() {
     if (hwnd) DestroyWindow(hwnd);
     hwnd = nullptr;

@@ -157,12 +157,18 @@ private:
     HDC dc;
 };
 
-// A registry key closed on scope exit.
+// A registry key closed on scope exit; the one place keys are opened.
 class CRegKey {
 public:
     CRegKey() = default;
     ~CRegKey() { close(); }
     VELMOR_NO_COPY(CRegKey);
+    // Opens root\path with this access (closing the key held before); false,
+    // and no key, when it fails.
+    bool open(HKEY root, const char* path, REGSAM access);
+    // Opens root\path with full access, or creates it (with its missing
+    // parents) for reading and writing. False, and no key, when neither works.
+    bool openOrCreate(HKEY root, const char* path);
     void close() {
         if (key) RegCloseKey(key);
         key = nullptr;

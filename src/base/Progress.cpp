@@ -73,21 +73,35 @@ CBusyScope::~CBusyScope() {
     state.cancelRequested = false;
 }
 
-CProgressDialog::CProgressDialog(HWND owner, OperationState& op) : operation(op) {
+unsigned CProgressDialog::showDelayMs = 300;
+
+namespace {
+LONGLONG counterNow() {
+    LARGE_INTEGER now;
+    QueryPerformanceCounter(&now);
+    return now.QuadPart;
+}
+}  // namespace
+
+CProgressDialog::CProgressDialog(HWND ownerWindow, OperationState& op) : operation(op), owner(ownerWindow) {
     cancelTarget = &operation;
+    started = lastPump = counterNow();
+    showWhenDue(started);
+}
+
+void CProgressDialog::showWhenDue(LONGLONG now) {
+    if (dlg || now - started < LONGLONG(showDelayMs) * (ticksPerPump() * 25 / 1000)) return;
     if (!progressDialog || !IsWindow(progressDialog) || GetWindow(progressDialog, GW_OWNER) != owner) {
         progressDialog = CreateDialogParamA(theInstance, MAKEINTRESOURCEA(IDD_PROGRESS), owner, progressProc, 0);
         if (progressDialog) SendDlgItemMessageA(progressDialog, IDC_PROGRESS_BAR, PBM_SETRANGE, 0, MAKELPARAM(0, 100));
-    } else {
-        SetDlgItemTextA(progressDialog, IDC_PROGRESS_PERCENT, "0 %");
-        SetDlgItemTextA(progressDialog, IDC_PROGRESS_STATUS, "Idle.");
     }
     dlg = progressDialog;
-    LARGE_INTEGER now;
-    QueryPerformanceCounter(&now);
-    lastPump = now.QuadPart;
     if (!dlg) return;
-    SendDlgItemMessageA(dlg, IDC_PROGRESS_BAR, PBM_SETPOS, 0, 0);
+    char text[16];
+    std::snprintf(text, sizeof(text), "%u %%", shown);
+    SetDlgItemTextA(dlg, IDC_PROGRESS_PERCENT, text);
+    SetDlgItemTextA(dlg, IDC_PROGRESS_STATUS, statusText);
+    SendDlgItemMessageA(dlg, IDC_PROGRESS_BAR, PBM_SETPOS, shown, 0);
     EnableWindow(GetDlgItem(dlg, IDC_PROGRESS_CANCEL), TRUE);
     ShowWindow(dlg, SW_SHOWNOACTIVATE);
 }
@@ -96,15 +110,18 @@ void CProgressDialog::close() {
     if (dlg) ShowWindow(dlg, SW_HIDE);
     dlg = nullptr;
     if (cancelTarget == &operation) cancelTarget = nullptr;
+    started = counterNow();  // a later step of the same object waits its delay again
 }
 
 void CProgressDialog::status(const char* text) {
+    statusText = text;
     if (dlg) SetDlgItemTextA(dlg, IDC_PROGRESS_STATUS, text);
 }
 
 void CProgressDialog::percent(unsigned value) {
-    if (!dlg || value == shown) return;
+    if (value == shown) return;
     shown = value;
+    if (!dlg) return;
     char text[16];
     std::snprintf(text, sizeof(text), "%u %%", value);
     SetDlgItemTextA(dlg, IDC_PROGRESS_PERCENT, text);
@@ -112,12 +129,12 @@ void CProgressDialog::percent(unsigned value) {
 }
 
 bool CProgressDialog::step(uint64_t done, uint64_t total) {
-    LARGE_INTEGER now;
-    QueryPerformanceCounter(&now);
-    if (now.QuadPart - lastPump >= ticksPerPump() || done >= total) {
+    const LONGLONG now = counterNow();
+    if (now - lastPump >= ticksPerPump() || done >= total) {
         percent(loadPercent(done, total));
+        showWhenDue(now);
         pumpMessages();
-        lastPump = now.QuadPart;
+        lastPump = now;
     }
     return !cancelled();
 }

@@ -2,6 +2,9 @@
 #include "base/WideFiles.h"
 
 #include "base/Owners.h"
+#include "document/Document.h"
+
+#include <cstring>
 
 FileIdentity fileIdentityOf(HANDLE file) {
     FileIdentity id;
@@ -18,4 +21,16 @@ FileIdentity fileIdentityOf(HANDLE file) {
 FileIdentity fileIdentityOf(const char* name) {
     CFileHandle file(wide::createFile(name, 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL));
     return fileIdentityOf(file.get());
+}
+
+bool isDocumentFile(const CDocument& document, const char* target) {
+    if (std::strcmp(document.fileName, "Untitled") == 0) return false;
+    if (CompareStringOrdinal(wide::text(target).c_str(), -1, wide::text(document.fileName).c_str(), -1, TRUE) ==
+        CSTR_EQUAL)
+        return true;
+    return fileIdentityOf(target).sameFile(fileIdentityOf(document.fileName));
+}
+
+void retakeIdentity(CDocument& document) {
+    if (std::strcmp(document.fileName, "Untitled") != 0) document.identity = fileIdentityOf(document.fileName);
 }

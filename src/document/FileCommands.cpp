@@ -6,6 +6,7 @@
 #include <string>
 
 #include "base/WideFiles.h"
+#include "document/DocumentFile.h"
 #include "document/FileCommands.h"
 #include "document/FileCommandsText.h"
 #include "document/FileDialogs.h"
@@ -62,9 +63,9 @@ void executeFileCommand(CHexWindow& e, unsigned) {
 }
 
 int saveSelectionTo(CHexWindow& e, const char* target) {
-    uint32_t anchor = e.selectionAnchor, end = uint32_t(e.selectionEnd);
-    uint32_t lo = anchor < end ? anchor : end, hi = anchor < end ? end : anchor;
-    uint32_t size = e.document.getSize();
+    const uint64_t anchor = e.selectionAnchor, end = uint64_t(e.selectionEnd);
+    const uint64_t lo = anchor < end ? anchor : end, hi = anchor < end ? end : anchor;
+    const uint64_t size = e.document.getSize();
     if (!e.selectionActive || e.document.empty() || e.selectionEnd < 0 || hi >= size - 1) return 0;
     CWaitCursor wait;
     // Written the way Save writes: through a symbolic link into the file it
@@ -73,10 +74,12 @@ int saveSelectionTo(CHexWindow& e, const char* target) {
     char path[kPathSize];
     if (!finalFilePath(target, path, sizeof(path))) copyPath(path, target);
     const bool ownFile = !e.untitled() && sameFile(path, e.document.fileName);
-    if (!writeFileSafely(e.hwnd, path, e.document, lo, uint64_t(hi) - lo + 1)) return 0;
+    if (!writeFileSafely(e.hwnd, path, e.document, lo, hi - lo + 1)) return 0;
     if (ownFile) {
         // The document's own file now holds only the selection: the rest of
-        // the document exists only here, so closing must ask.
+        // the document exists only here, so closing must ask. Velmor wrote
+        // it: no change from outside.
+        retakeIdentity(e.document);
         e.document.forgetSaved();
         e.markModified();
     }

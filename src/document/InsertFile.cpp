@@ -49,7 +49,7 @@ int insertFileAtCaret(CHexWindow& e, const char* name) {
         return 0;
     }
     const uint32_t count = uint32_t(size.QuadPart);
-    const uint32_t at = uint32_t(e.caretOffset);
+    const uint64_t at = uint64_t(e.caretOffset);
 
     ReadOutcome outcome = ReadOutcome::Done;
     int inserted = 0;
@@ -71,10 +71,10 @@ int insertFileAtCaret(CHexWindow& e, const char* name) {
         else if (outcome == ReadOutcome::Done) showErrorBox(e.hwnd, "Not enough free memory avaible!");
         return 0;
     }
+    // The document's change has marked the title, the layout and the view;
+    // an empty file changes no byte and marks the document all the same.
     e.markModified();
-    e.updateLayout();
     e.placeCaret(1);
-    e.redraw();
     return 1;
 }
 

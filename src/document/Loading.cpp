@@ -25,6 +25,7 @@
 #include "base/LateLibraries.h"
 #include "base/MessageBoxes.h"
 #include "base/Progress.h"
+#include "base/ShellLink.h"
 
 namespace {
 
@@ -71,46 +72,6 @@ int canonicalFilePath(const char* name, char* output, unsigned size) {
     if (result.size() + 1 >= size) return 0;
     std::memmove(output, result.c_str(), result.size() + 1);
     return int(result.size() + 1);
-}
-
-int resolveShellLink(HWND window, const char* name, char* target) {
-    target[0] = 0;
-    CComScope com;
-    CComPtr<IShellLinkW> link;
-    HRESULT result = CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkW, link.out());
-    if (FAILED(result) || !link) {
-        showErrorBox(window, "An error occured while using ole32!");
-        return FAILED(result) ? int(result) : -1;
-    }
-    CComPtr<IPersistFile> file;
-    result = link->QueryInterface(IID_IPersistFile, file.out());
-    if (SUCCEEDED(result)) {
-        const std::wstring linkName = wide::fileName(name);
-        result = file->Load(linkName.c_str(), STGM_READ);
-        if (SUCCEEDED(result)) result = link->Resolve(window, SLR_ANY_MATCH);
-        if (SUCCEEDED(result)) {
-            WCHAR path[kPathSize] = {};
-            WIN32_FIND_DATAW data;
-            result = link->GetPath(path, kPathSize, &data, SLGP_SHORTPATH);
-            if (FAILED(result)) {
-                showErrorBox(window, "An error occured while using ole32!");
-            } else if (result == S_FALSE || !path[0]) {
-                result = E_FAIL;  // a shortcut to something that is no file
-            } else {
-                // The item list holds the target's own name; Wine gives the
-                // path itself only in the ANSI code page ("??" for others).
-                std::string found = wide::utf8(path);
-                PIDLIST_ABSOLUTE list = nullptr;
-                if (SUCCEEDED(link->GetIDList(&list)) && list) {
-                    CItemIdList owned(list);
-                    WCHAR fromList[MAX_PATH] = {};
-                    if (late::SHGetPathFromIDListW(owned.get(), fromList) && fromList[0]) found = wide::utf8(fromList);
-                }
-                if (!wide::copyName(found, target, kPathSize)) result = E_FAIL;
-            }
-        }
-    }
-    return SUCCEEDED(result) ? 0 : (int(result) < 0 ? int(result) : -1);
 }
 
 int CHexWindow::askOpenLinkTarget(HWND owner, char* name) {
@@ -279,6 +240,7 @@ void CHexWindow::loadFile(const char* path, uint32_t offset, uint32_t length, in
         break;
     }
     finishLoad(*this, name, named);
+    outsideWatch.follow(*this);
 }
 
 void CHexWindow::addRecentFile() { recentAdd(recentFiles, recentCount, document.fileName); }

@@ -15,6 +15,3 @@ void stripQuotes(char* name);
 // The full long-name path of name, as the shell reports it; length + 1, or
 // 0 with output unchanged when it does not fit or cannot be made.
 int canonicalFilePath(const char* name, char* output, unsigned size);
-// Loads name as a shell shortcut: 0 with the target path in target (1024
-// characters), negative when name is no shortcut or a step fails.
-int resolveShellLink(HWND window, const char* name, char* target);

@@ -49,6 +49,5 @@ private:
 }  // namespace
 
 int showOpenPartiallyDialog(HWND owner, const char* name, PartialChoice* choice) {
-    COpenPartiallyDialog dialog(name, choice);
-    return dialog.run(owner, IDD_OPEN_PARTIALLY) == 0 ? 1 : 0;
+    return runDialog<COpenPartiallyDialog>(owner, IDD_OPEN_PARTIALLY, name, choice) == 0 ? 1 : 0;
 }

@@ -89,6 +89,9 @@ int overwriteJournaled(HWND owner, const char* target, const CSpanReader& bytes,
 void CHexWindow::saveFile(const char* name) {
     char target[kPathSize];
     copyPath(target, name);  // name may be document.fileName itself
+    // The document's file changed by someone else since it was read or
+    // saved: overwritten only when the user says so.
+    if (!outsideWatch.mayOverwrite(*this, target)) return;
     if (makeBackups == 1) makeBackup(hwnd, target);
     // Through a symbolic link the file it leads to is the one written; when
     // that file's path cannot be had, the link's own name is kept and the
@@ -100,6 +103,7 @@ void CHexWindow::saveFile(const char* name) {
     document.identity = fileIdentityOf(path);
     setTitle(target);
     clearModified();
+    outsideWatch.follow(*this);
 }
 
 int CHexWindow::writeWholeFile(const char* target) {
@@ -291,11 +295,9 @@ void CHexWindow::clearDocument() {
     document.release();
     document.create(1);
     document.identity = FileIdentity();
+    outsideWatch.follow(*this);  // no file: nothing watched
     fitHistoryLimit();
-    std::free(lastSearch);
-    lastSearch = nullptr;
-    lastSearchLength = 0;
-    lastSearchMatchCase = 0;
+    searchChoices.lastSearch.forget();
     setTitle("Untitled");
     clearModified();
 }

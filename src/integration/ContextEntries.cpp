@@ -49,7 +49,7 @@ void installContextEntry(const char* root) {
     size_t lineLength = shell::contextCommandLine(program, line, sizeof(line));
     if (lineLength == 0) return;
     CRegKey key;
-    if (!openOrCreateKey(contextMenuLocation.root, commandKey(root).c_str(), &key)) return;
+    if (!key.openOrCreate(contextMenuLocation.root, commandKey(root).c_str())) return;
     // Wide: the program's path may hold any character.
     const std::wstring command = wide::text(std::string(line, lineLength));
     RegSetValueExW(key.key, nullptr, 0, REG_SZ, reinterpret_cast<const BYTE*>(command.c_str()),
@@ -65,10 +65,9 @@ void removeContextEntry(const char* root) {
 
 bool contextEntryInstalled(const char* root) {
     CRegKey key;
-    return openKey(contextMenuLocation.root, commandKey(root).c_str(), KEY_QUERY_VALUE, &key);
+    return key.open(contextMenuLocation.root, commandKey(root).c_str(), KEY_QUERY_VALUE);
 }
 
 void contextMenuDlgCommand(CHexWindow& editor, unsigned) {
-    CContextMenuDialog dialog;
-    dialog.run(editor.hwnd, IDD_CONTEXT_ENTRIES);
+    runDialog<CContextMenuDialog>(editor.hwnd, IDD_CONTEXT_ENTRIES);
 }

@@ -14,25 +14,9 @@ constexpr DWORD kDataRoom = shell::kMaxFolderLength + 2;
 constexpr DWORD kMaxIndex = 100000;
 }  // namespace
 
-bool openKey(HKEY root, const char* path, REGSAM access, CRegKey* key) {
-    key->close();
-    if (RegOpenKeyExA(root, path, 0, access, &key->key) == ERROR_SUCCESS) return true;
-    key->key = nullptr;
-    return false;
-}
-
-bool openOrCreateKey(HKEY root, const char* path, CRegKey* key) {
-    if (openKey(root, path, KEY_ALL_ACCESS, key)) return true;
-    if (RegCreateKeyExA(root, path, 0, const_cast<char*>(""), REG_OPTION_NON_VOLATILE,
-                        KEY_READ | KEY_WRITE, nullptr, &key->key, nullptr) == ERROR_SUCCESS)
-        return true;
-    key->key = nullptr;
-    return false;
-}
-
 void deleteKeyIfEmpty(HKEY root, const char* path) {
     CRegKey key;
-    if (!openKey(root, path, KEY_READ, &key)) return;
+    if (!key.open(root, path, KEY_READ)) return;
     DWORD keys = 0, values = 0;
     if (RegQueryInfoKeyA(key.key, nullptr, nullptr, nullptr, &keys, nullptr, nullptr, &values, nullptr, nullptr,
                          nullptr, nullptr) != ERROR_SUCCESS)

@@ -8,12 +8,6 @@
 #include "integration/ShellText.h"
 #include "base/Owners.h"
 
-// Opens root\path with this access; false (and no key) when it fails.
-bool openKey(HKEY root, const char* path, REGSAM access, CRegKey* key);
-// Opens root\path with full access, or creates it (with its missing parents)
-// for reading and writing. False when neither works.
-bool openOrCreateKey(HKEY root, const char* path, CRegKey* key);
-
 // Deletes root\path when it holds neither values nor keys. (Wine's
 // SHDeleteEmptyKey looks at the keys only and would delete the values too.)
 void deleteKeyIfEmpty(HKEY root, const char* path);

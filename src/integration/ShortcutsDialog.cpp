@@ -9,7 +9,7 @@
 
 #include "base/WideFiles.h"
 #include "integration/RegistryValues.h"
-#include "integration/ShellLink.h"
+#include "base/ShellLink.h"
 #include "integration/ShellLocations.h"
 #include "integration/ShellText.h"
 #include "resources/resource.h"
@@ -85,7 +85,7 @@ private:
         list = item(IDC_SC_LIST);
         SendMessageA(list, LVM_DELETEALLITEMS, 0, 0);
         CRegKey key;
-        if (!openOrCreateKey(shortcutsLocation.root, shortcutsLocation.path, &key)) {
+        if (!key.openOrCreate(shortcutsLocation.root, shortcutsLocation.path)) {
             showErrorBox(dlg, "Could not read shortcuts from registry!");
             end(-1);
             return TRUE;
@@ -140,7 +140,7 @@ private:
             folder = wide::utf8(path);
         } else {
             CRegKey key;
-            if (!openKey(shellFoldersLocation.root, shellFoldersLocation.path, KEY_READ, &key)) {
+            if (!key.open(shellFoldersLocation.root, shellFoldersLocation.path, KEY_READ)) {
                 showErrorBox(dlg, "Could not save shortcuts to registry!");
                 return;
             }
@@ -192,7 +192,7 @@ private:
             std::string folder = itemText(index);
             if (!SendMessageA(list, LVM_DELETEITEM, WPARAM(index), 0)) break;
             CRegKey key;
-            if (!openKey(shortcutsLocation.root, shortcutsLocation.path, KEY_ALL_ACCESS, &key)) {
+            if (!key.open(shortcutsLocation.root, shortcutsLocation.path, KEY_ALL_ACCESS)) {
                 showErrorBox(dlg, "Could not save shortcuts to registry!");
                 continue;
             }
@@ -209,7 +209,7 @@ private:
     // Stores the folder under the lowest free value name.
     bool store(const std::string& folder) {
         CRegKey key;
-        if (!openOrCreateKey(shortcutsLocation.root, shortcutsLocation.path, &key)) return false;
+        if (!key.openOrCreate(shortcutsLocation.root, shortcutsLocation.path)) return false;
         std::vector<std::string> names;
         for (const shell::RegistryValue& value : readValues(key.key)) names.push_back(value.name);
         std::string name = shell::lowestFreeValueName(names);
@@ -272,6 +272,5 @@ void shortcutsCommand(CHexWindow& editor, unsigned) {
     // Start-up registers the bar classes only.
     INITCOMMONCONTROLSEX classes = {sizeof(classes), ICC_LISTVIEW_CLASSES};
     InitCommonControlsEx(&classes);
-    CShortcutsDialog dialog;
-    dialog.run(editor.hwnd, IDD_SHORTCUTS);
+    runDialog<CShortcutsDialog>(editor.hwnd, IDD_SHORTCUTS);
 }

@@ -198,6 +198,31 @@
 #define ID_CMD_COPY_AS         43102
 #define ID_CMD_SWITCH_PANE     43103
 #define ID_CMD_TOOLS_BLOCK_LAST 43199
+// Reload: menu item 3500-3549, command 40500-40549
+#define IDM_RELOAD            3500
+#define ID_CMD_RELOAD              40500
+// Find All and Compare (3300-3499; commands 43300-43499)
+#define IDD_FIND_ALL              3300
+#define IDC_FA_TEXT               3301
+#define IDC_FA_MATCHCASE          3302
+#define IDC_FA_UNICODE            3303
+#define IDC_FA_LIST               3310
+#define IDC_FA_CAPTION            3311
+#define IDM_FA_COPY_LIST          3320
+#define IDM_FA_CLOSE              3321
+#define IDM_FIND_ALL              3330
+#define IDM_COMPARE               3331
+#define IDM_CLOSE_COMPARE         3332
+#define IDM_NEXT_DIFFERENCE       3333
+#define IDM_PREVIOUS_DIFFERENCE   3334
+#define IDM_UIB_FIRST             3300
+#define IDM_UIB_LAST              3499
+#define ID_CMD_FIND_ALL            43300
+#define ID_CMD_COMPARE             43301
+#define ID_CMD_CLOSE_COMPARE       43302
+#define ID_CMD_NEXT_DIFFERENCE     43303
+#define ID_CMD_PREVIOUS_DIFFERENCE 43304
+#define ID_CMD_UIB_LAST            43499
 
 // ---- end of the tool sections
 
@@ -354,4 +379,4 @@
 #define ID_CMD_VIEW_SETTINGS       40144
 #define ID_CMD_APPEND_BYTES        40146
 #define ID_CMD_FIRST               ID_CMD_SCROLL_UP
-#define ID_CMD_LAST                ID_CMD_TOOLS_BLOCK_LAST  // the last block of tool commands
+#define ID_CMD_LAST                ID_CMD_UIB_LAST

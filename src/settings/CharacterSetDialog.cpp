@@ -43,7 +43,6 @@ private:
 }  // namespace
 
 void characterSetCommand(CHexWindow& e, unsigned) {
-    CCharacterSetDialog dialog(e);
-    dialog.run(e.hwnd, IDD_CHARACTER_SET);
+    runDialog<CCharacterSetDialog>(e.hwnd, IDD_CHARACTER_SET, e);
     e.paintPending();  // unless the focus's return has painted already
 }

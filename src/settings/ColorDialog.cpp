@@ -107,7 +107,6 @@ private:
 }  // namespace
 
 void colorsCommand(CHexWindow& e, unsigned) {
-    CColorDialog dialog(e);
-    dialog.run(e.hwnd, IDD_COLORS);
+    runDialog<CColorDialog>(e.hwnd, IDD_COLORS, e);
     e.paintPending();  // unless the focus's return has painted already
 }

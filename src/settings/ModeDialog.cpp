@@ -34,8 +34,7 @@ private:
 };
 
 void runModeDialog(CHexWindow& e, uint32_t& flag, int templateId, int oneButton, int zeroButton) {
-    CModeDialog dialog(e, flag, oneButton, zeroButton);
-    dialog.run(e.hwnd, templateId);
+    runDialog<CModeDialog>(e.hwnd, templateId, e, flag, oneButton, zeroButton);
     e.paintPending();  // unless the focus's return has painted already
 }
 

@@ -57,12 +57,7 @@ bool takeOverMachineSettings() {
     return takeOverKeys(pairs, sizeof(pairs) / sizeof(pairs[0]));
 }
 
-bool openOptions(CRegKey& key) {
-    if (RegOpenKeyExA(optionsLocation.root, optionsLocation.path, 0, KEY_ALL_ACCESS, &key.key) == ERROR_SUCCESS)
-        return true;
-    key.key = nullptr;
-    return false;
-}
+bool openOptions(CRegKey& key) { return key.open(optionsLocation.root, optionsLocation.path, KEY_ALL_ACCESS); }
 
 }  // namespace
 
@@ -89,16 +84,9 @@ void CHexWindow::loadOptions() {
 
 void CHexWindow::saveOptions() {
     CRegKey key;
-    if (RegOpenKeyExA(optionsLocation.root, optionsLocation.path, 0, KEY_ALL_ACCESS, &key.key) !=
-        ERROR_SUCCESS) {
-        key.key = nullptr;
-        if (RegCreateKeyExA(optionsLocation.root, optionsLocation.path, 0, const_cast<char*>(""),
-                            REG_OPTION_NON_VOLATILE, KEY_READ | KEY_WRITE, nullptr, &key.key,
-                            nullptr) != ERROR_SUCCESS) {
-            key.key = nullptr;
-            showErrorBox(hwnd, "Could not save options to registry!");
-            return;
-        }
+    if (!key.openOrCreate(optionsLocation.root, optionsLocation.path)) {
+        showErrorBox(hwnd, "Could not save options to registry!");
+        return;
     }
     for (int n = 1; n <= kRecentMax; ++n) {
         char name[32];

@@ -35,17 +35,8 @@ bool takeOverKeys(const KeyTakeOver* pairs, size_t count) {
     bool first = false;
     for (size_t i = 0; i < count; ++i) {
         const KeyTakeOver& p = pairs[i];
-        CRegKey from;
-        if (RegOpenKeyExA(p.fromRoot, p.fromPath, 0, KEY_READ, &from.key) != ERROR_SUCCESS) {
-            from.key = nullptr;
-            continue;
-        }
-        CRegKey to;
-        if (RegCreateKeyExA(p.toRoot, p.toPath, 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_READ | KEY_WRITE,
-                            nullptr, &to.key, nullptr) != ERROR_SUCCESS) {
-            to.key = nullptr;
-            continue;
-        }
+        CRegKey from, to;
+        if (!from.open(p.fromRoot, p.fromPath, KEY_READ) || !to.openOrCreate(p.toRoot, p.toPath)) continue;
         const bool copied = copyValues(from.key, to.key);
         if (i == 0) first = copied;
     }

@@ -77,7 +77,6 @@ private:
 }  // namespace
 
 void viewSettingsCommand(CHexWindow& e, unsigned) {
-    CViewSettingsDialog dialog(e);
-    dialog.run(e.hwnd, IDD_VIEW_SETTINGS);
+    runDialog<CViewSettingsDialog>(e.hwnd, IDD_VIEW_SETTINGS, e);
     e.paintPending();  // unless the focus's return has painted already
 }

@@ -1,6 +1,5 @@
-// The handler table. Commands whose tool is not built yet carry a null
-// handler: executeCommand runs their guard and nothing else, and the Win32
-// command tests list them, so a missing tool is never silent.
+// The handler table: one entry per command of the command table, in the
+// same order.
 #include "shell/CommandHandlers.h"
 
 #include "integration/ContextEntries.h"
@@ -27,6 +26,8 @@
 #include "tools/ChecksumsDialog.h"
 #include "tools/CopyAsDialog.h"
 #include "shell/Panes.h"
+#include "tools/FindAll.h"
+#include "tools/CompareView.h"
 
 namespace {
 
@@ -111,10 +112,16 @@ HandlerEntry kHandlers[] = {
     {kUndo, undoCommand},
     {kRedo, redoCommand},
     {kRedoShiftZ, redoCommand},
+    {kReload, reloadCommand},
     {kDataInspector, dataInspectorCommand},
     {kChecksums, viaTools<checksumsCommand>},
     {kCopyAs, viaTools<copyAsCommand>},
     {kSwitchPane, switchPaneCommand},
+    {kFindAll, viaTools<findAllCommand>},
+    {kCompare, viaTools<compareCommand>},
+    {kCloseCompare, viaTools<closeCompareCommand>},
+    {kNextDifference, viaTools<differenceCommand>},
+    {kPreviousDifference, viaTools<differenceCommand>},
 };
 
 }  // namespace

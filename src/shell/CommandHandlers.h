@@ -10,7 +10,7 @@ using CommandHandler = void (*)(CHexWindow& editor, unsigned id);
 
 struct HandlerEntry {
     unsigned id;          // CommandId
-    CommandHandler run;   // null: the command has no handler yet
+    CommandHandler run;
 };
 
 // The handler of a command, or null.

@@ -81,12 +81,19 @@ const CommandEntry kTable[] = {
     {kUndo, 'Z', kCtrl, IDM_UNDO, kNotReadOnly | kCanUndo},
     {kRedo, 'Y', kCtrl, IDM_REDO, kNotReadOnly | kCanRedo},
     {kRedoShiftZ, 'Z', kCtrl | kShift, 0, kNotReadOnly | kCanRedo},
+    // Does nothing for a document without a file (the menu item is grey).
+    {kReload, kF5, kNone, IDM_RELOAD, kAlways},
     // The data inspector pane, Checksums, Copy As; F6 moves the focus
     // between the view and a pane.
     {kDataInspector, 'E', kCtrl | kShift, IDM_DATA_INSPECTOR, kAlways},
     {kChecksums, 'U', kCtrl | kShift, IDM_CHECKSUMS, kAlways},
     {kCopyAs, 'X', kCtrl | kShift, IDM_COPY_AS, kSelection},
     {kSwitchPane, kF6, kNone, 0, kAlways},
+    {kFindAll, 'F', kCtrl | kShift, IDM_FIND_ALL, kNotEmpty},
+    {kCompare, 'Y', kCtrl | kShift, IDM_COMPARE, kAlways},
+    {kCloseCompare, 0, kNone, IDM_CLOSE_COMPARE, kComparing},
+    {kNextDifference, kF7, kNone, IDM_NEXT_DIFFERENCE, kComparing},
+    {kPreviousDifference, kF7, kShift, IDM_PREVIOUS_DIFFERENCE, kComparing},
 };
 
 const char* vkName(uint8_t vk) {
@@ -107,7 +114,9 @@ const char* vkName(uint8_t vk) {
     case kF1: return "F1";
     case kF3: return "F3";
     case kF4: return "F4";
+    case kF5: return "F5";
     case kF6: return "F6";
+    case kF7: return "F7";
     case kF9: return "F9";
     default: return nullptr;
     }
@@ -146,6 +155,8 @@ bool guardHolds(uint16_t guard, const EditorState& s) {
     if ((guard & kOnByteOrSelection) && !(s.onByte || s.selection)) return false;
     if ((guard & kCanUndo) && !s.canUndo) return false;
     if ((guard & kCanRedo) && !s.canRedo) return false;
+    if ((guard & kTitled) && s.untitled) return false;
+    if ((guard & kComparing) && !s.comparing) return false;
     return true;
 }
 

@@ -72,15 +72,16 @@ void CHexWindow::executeCommand(unsigned id) {
 
     // Left/Up leave a selection at its first byte, Right/Down at its last.
     if (hasSelectionEnds()) {
-        uint32_t low = selectionAnchor < uint32_t(selectionEnd) ? selectionAnchor : uint32_t(selectionEnd);
-        uint32_t high = selectionAnchor < uint32_t(selectionEnd) ? uint32_t(selectionEnd) : selectionAnchor;
-        if (id == kLeft_ || id == kUp_) caretOffset = int32_t(low);
-        if (id == kRight_ || id == kDown_) caretOffset = int32_t(high);
+        const uint64_t end = uint64_t(selectionEnd);
+        const uint64_t low = selectionAnchor < end ? selectionAnchor : end;
+        const uint64_t high = selectionAnchor < end ? end : selectionAnchor;
+        if (id == kLeft_ || id == kUp_) caretOffset = int64_t(low);
+        if (id == kRight_ || id == kDown_) caretOffset = int64_t(high);
     }
     if (isSelectionMovement(id)) {
         if (documentEmpty()) return;
         if (!hasSelectionEnds()) {
-            selectionAnchor = uint32_t(caretOffset);
+            selectionAnchor = uint64_t(caretOffset);
             selectionEnd = caretOffset;
         }
     }
@@ -178,8 +179,8 @@ void saveAsCommand(CHexWindow& e, unsigned) { e.saveFileAs(); }
 
 void CHexWindow::gotoBookmark(unsigned index) {
     if (index >= bookmarkCount || index >= unsigned(kBookmarkMax)) return;
-    uint32_t offset = bookmarks[index].offset;
-    caretOffset = int32_t(offset);
+    const uint64_t offset = bookmarks[index].offset;
+    caretOffset = int64_t(offset);
     caretLowNibble = offset == document.getSize() - 1 ? 1 : 0;
     clearSelection();
     placeCaret(1);

@@ -13,17 +13,7 @@ bool inDataArea(int x, int y, const DataAreaBounds& b) {
 }
 
 unsigned contextMenuRules(const EditorState& state, ItemRule* out) {
-    ItemRule edit[kMaxRules];
-    unsigned n = itemRules(kEditMenu, state, edit);
-    unsigned count = 0;
-    for (uint16_t id : kContextItems) {
-        for (unsigned i = 0; i < n; ++i) {
-            if (edit[i].item != id) continue;
-            out[count++] = edit[i];
-            break;
-        }
-    }
-    return count;
+    return pickRules(kEditMenu, kContextItems, kContextItemCount, state, out);
 }
 
 }  // namespace menus

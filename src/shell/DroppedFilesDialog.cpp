@@ -41,6 +41,5 @@ private:
 }  // namespace
 
 INT_PTR chooseDroppedFile(HWND owner, HDROP drop) {
-    CDroppedFilesDialog dialog(drop);
-    return dialog.run(owner, IDD_DROPPED_FILES);
+    return runDialog<CDroppedFilesDialog>(owner, IDD_DROPPED_FILES, drop);
 }

@@ -19,10 +19,11 @@ struct EditorState {
     bool toolbarVisible = false;
     bool statusbarVisible = false;
     unsigned bookmarkCount = 0;
-    int32_t caretOffset = 0;
+    int64_t caretOffset = 0;
     bool canUndo = false;         // the history has a step to undo
     bool canRedo = false;         // ... or to redo
     bool inspectorVisible = false; // the data inspector pane is shown
+    bool comparing = false;       // a second file is open for Compare
 };
 
 // The editor's state now. Opening the clipboard costs a round trip to the

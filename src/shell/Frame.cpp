@@ -48,9 +48,13 @@ void CHexWindow::onCreate(HWND frame) {
     dpi = windowDpi(frame);
 
     statusbar.destroy();
-    statusbar.hwnd = CreateStatusWindowA(WS_CHILD | SBARS_SIZEGRIP | SBARS_TOOLTIPS | CCS_BOTTOM, "Ready!", frame, 0);
+    // The bars are made visible or hidden as the options want them, not
+    // shown afterwards: each ShowWindow of a child costs a round of window
+    // messages (the frame itself is still hidden, so nothing paints yet).
+    statusbar.hwnd = CreateStatusWindowA(WS_CHILD | (statusbarVisible == 1 ? WS_VISIBLE : 0) | SBARS_SIZEGRIP |
+                                             SBARS_TOOLTIPS | CCS_BOTTOM,
+                                         "Ready!", frame, 0);
     if (statusbar.hwnd) {
-        ShowWindow(statusbar.hwnd, statusbarVisible == 1 ? SW_SHOW : SW_HIDE);
         statusbar.parent = frame;
         setStatusbarFont(statusbar.hwnd, statusbarFont, dpi, systemDpi());
         statusbar.setParts();
@@ -67,12 +71,13 @@ void CHexWindow::onCreate(HWND frame) {
     if (!scrollbar.hwnd) fatalError("Could not create scrollbar!");
 
     toolbar.destroy();
-    toolbar.hwnd = CreateToolbarEx(frame, WS_CHILD | TBSTYLE_FLAT | TBSTYLE_WRAPABLE | TBSTYLE_TOOLTIPS,
+    toolbar.hwnd = CreateToolbarEx(frame,
+                                   WS_CHILD | (toolbarVisible == 1 ? WS_VISIBLE : 0) | TBSTYLE_FLAT |
+                                       TBSTYLE_WRAPABLE | TBSTYLE_TOOLTIPS,
                                    0, 12, theInstance, IDB_TOOLBAR, kToolbarButtons, kToolbarEntries, 16, 17, 16,
                                    16, sizeof(TBBUTTON));
     if (toolbar.hwnd) {
         setToolbarPictures(toolbar, dpi);
-        ShowWindow(toolbar.hwnd, toolbarVisible == 1 ? SW_SHOW : SW_HIDE);
     } else {
         fatalError("Could not create toolbar!");
     }
@@ -107,6 +112,5 @@ void CHexWindow::onClose() {
 }
 
 void CHexWindow::showAbout() {
-    CAboutDialog about;
-    about.run(hwnd, IDD_ABOUT);
+    runDialog<CAboutDialog>(hwnd, IDD_ABOUT);
 }

@@ -39,9 +39,6 @@ CHexWindow::CHexWindow() {
     document.modified = 0;
     document.partialOffset = 0;
     showFileOffsets = 0;
-    lastSearch = nullptr;
-    lastSearchLength = 0;
-    lastSearchMatchCase = 0;
     std::memset(document.fileName, 0, sizeof(document.fileName));
     std::strcpy(document.fileName, "Untitled");
     caretOffset = 0;
@@ -67,11 +64,9 @@ CHexWindow::~CHexWindow() {
     scrollbar.destroy();
     statusbar.destroy();
     toolbar.destroy();
+    backDC.reset();  // first: it holds the font and the bitmap
     viewFont.release();
-    backDC.reset();
     backBitmap.reset();
-    std::free(lastSearch);
-    lastSearch = nullptr;
     document.release();
 }
 
@@ -116,7 +111,16 @@ LRESULT CHexWindow::handleMessage(HWND wnd, UINT msg, WPARAM wParam, LPARAM lPar
         break;
     case WM_CHAR: onChar(unsigned(wParam) & 0xFF); return 0;
     case WM_COMMAND: onCommand(wParam); return 0;
-    case WM_TIMER: onAutoScrollTimer(); return 0;
+    case WM_TIMER:
+        if (wParam == kOutsideCheckTimer) outsideWatch.check(*this);
+        else onAutoScrollTimer();
+        return 0;
+    case kFileChangedMessage: outsideWatch.check(*this); return 0;
+    case WM_ACTIVATE:
+        // The file is looked at again whenever the frame is activated; the
+        // default handling (the focus) follows.
+        if (LOWORD(wParam) != WA_INACTIVE) outsideWatch.poke(wnd);
+        break;
     case WM_VSCROLL: scrollView(LOWORD(wParam)); return 0;
     case WM_INITMENUPOPUP: onInitMenuPopup(reinterpret_cast<HMENU>(wParam), lParam); return 0;
     case WM_MOUSEMOVE: onMouseMove(wParam, LOWORD(lParam), HIWORD(lParam)); return 0;

@@ -15,9 +15,11 @@
 #include "base/Module.h"
 #include "base/Owners.h"
 #include "base/Progress.h"
+#include "shell/FileWatch.h"
 #include "shell/ToolAccess.h"
 #include "tools/BookmarkList.h"
 #include "tools/SearchChoices.h"
+#include "view/ViewMath.h"
 
 class CInspectorPane;
 
@@ -26,11 +28,13 @@ public:
     CWindow() = default;
     ~CWindow();
     VELMOR_NO_COPY(CWindow);
-    // Registers the frame class and creates the frame window (sends WM_CREATE).
-    int create(int iconId, WNDPROC proc, int menuId);
+    // Registers the frame class and creates the frame window (sends WM_CREATE),
+    // hidden, at x, y with the outer size cx, cy (as setPlacement places it).
+    int create(int iconId, WNDPROC proc, int menuId, int x, int y, int cx, int cy);
     void destroy();
-    void setPosition(int x, int y);
-    void setSize(int cx, int cy);
+    // Places the frame at x, y with the outer size cx, cy; nothing moves
+    // when it is there already.
+    void setPlacement(int x, int y, int cx, int cy);
     RECT clientRect() const;
 
     HWND hwnd = nullptr;
@@ -122,14 +126,20 @@ public:
     // paint on the focus's return already shows the new settings.
     void applyViewOptions();
     unsigned short visibleLines();
+    // The rows on the scroll bar, and the top row set through them (clamped
+    // to the last top row; the bar shows it).
+    view::ScrollMap scrollMap();
+    void setTopRow(int64_t row);
+    // Hex digits of the offset column for the last offset shown.
+    unsigned offsetColumnDigits() const;
     void scrollView(unsigned code);
     void onMouseWheel(WPARAM wParam);
     void onAutoScrollTimer();
 
     // Painting (view/Paint.cpp).
     void onPaint();
-    // One row into dc; the brushes are made once per paint (null when
-    // there is no selection or no bookmark).
+    // One row into dc, which holds the view font and its colour; the brushes
+    // are made once per paint (null when there is no selection or no bookmark).
     int drawRow(HDC dc, unsigned row, HBRUSH selectionBrush, HBRUSH bookmarkBrush);
     // The whole view painted now.
     void redraw();
@@ -147,7 +157,7 @@ public:
     // Only the caret part of restoreCaret.
     void makeCaret();
     void placeCaret(int scrollIntoView);
-    void setSelection(uint32_t anchor, uint32_t end);
+    void setSelection(uint64_t anchor, uint64_t end);
     void clearSelection();
     void onLButtonDown(unsigned x, unsigned y);
     void onMouseMove(WPARAM keys, unsigned x, unsigned y);
@@ -164,10 +174,15 @@ public:
     EditorAccess& tools() { return toolAccess; }
 
     // Following the document (shell/DocumentChanges.cpp): every change marks
-    // the title modified, gives the scroll bar a new range when the size
-    // changed and marks the view for one repaint, which the command's end
-    // or the message loop gives.
+    // the title modified, lays the offset column and the scroll bar out
+    // again when the size changed, and marks the view (with its status bar)
+    // and the toolbar stale. No handler does any of this by hand.
     void onDocumentChange(const DocumentChange& change);
+    // What the changes left stale, given once at the end of the input that
+    // made them (a command, a typed character, a status bar click): the
+    // toolbar's states and one repaint of the view and the status bar.
+    // reuseClipboardLook as for updateToolbarButtons.
+    void showDocumentChanges(bool reuseClipboardLook = true);
     // While one exists the document's changes are not followed: a load or a
     // new document replaces the bytes whole and refreshes the view once.
     class QuietDocument {
@@ -197,7 +212,7 @@ public:
 
     // Convenience predicates used by guards and menus.
     bool documentEmpty() const { return document.getSize() <= 1; }
-    bool caretOnByte() const { return uint32_t(caretOffset) < document.getSize() - 1; }
+    bool caretOnByte() const { return uint64_t(caretOffset) < document.getSize() - 1; }
     bool untitled() const;
     // A selection with both ends set (not just the button held down in the view).
     bool hasSelectionEnds() const {
@@ -206,8 +221,8 @@ public:
 
     // ---- fields (the persisted options are in OptionFields) ----
     uint32_t backBufferStale;
-    CGdiObject<HBITMAP> backBitmap;  // the view painted off screen, selected into backDC while painting
-    CMemoryDC backDC;
+    CGdiObject<HBITMAP> backBitmap;  // the view painted off screen, kept selected into backDC
+    CMemoryDC backDC;                // holds backBitmap and viewFont: goes before them
     CViewFont viewFont;
     unsigned dpi;                    // the window's DPI: the view font, the bars' pictures and font
     CGdiObject<HFONT> statusbarFont;  // the status bar's font at a DPI other than the system's
@@ -221,7 +236,7 @@ public:
     uint16_t hexColumnX;
     uint16_t hexCellWidth;
     uint16_t charColumnX;
-    uint32_t topOffset;
+    uint64_t topOffset;  // the first byte of the top row
     uint16_t autoScrollY;
     uint32_t autoScrollTimerOn;
     uint32_t readOnly;
@@ -230,13 +245,10 @@ public:
     uint32_t caretLowNibble;
     uint32_t selectionActive;
     uint32_t showFileOffsets;
-    uint8_t* lastSearch;
-    uint32_t lastSearchLength;
-    uint32_t lastSearchMatchCase;
-    int32_t caretOffset;
+    int64_t caretOffset;
     CDocument document;
-    uint32_t selectionAnchor;
-    int32_t selectionEnd;
+    uint64_t selectionAnchor;
+    int64_t selectionEnd;
     uint32_t overwriteMode;
     Bookmark bookmarks[kBookmarkMax];
     uint16_t bookmarkCount;
@@ -254,6 +266,8 @@ public:
     // The long operation running (loading, a move, an export, ...): the
     // frame takes no input while it is busy; Cancel is requested here.
     OperationState operation;
+    // The watch over the document's file for changes made outside Velmor.
+    COutsideWatch outsideWatch;
     // Where the last typed character left the history and the caret: typing
     // on from there joins that undo step (view/Keyboard.cpp).
     uint32_t typingRunSerial = 0;
@@ -264,10 +278,28 @@ public:
     int clipboardSeenEmpty = 1;
     // QuietDocument scopes open now.
     uint32_t documentQuiet = 0;
+    // A change since the toolbar's states were last given.
+    bool toolbarStale = false;
     CToolAccess toolAccess{*this};
     // The data inspector pane at the view's right while it is shown
     // (shell/Panes.h).
     std::unique_ptr<CInspectorPane> inspector;
+
+    // Find All's pane docked below the view and Compare's second view beside
+    // it: child windows of the frame, placed by view/Layout.cpp (null when
+    // not shown).
+    HWND paneBelow = nullptr;
+    int paneBelowHeight = 0;
+    HWND paneBeside = nullptr;
+    // The other file's bytes while a Compare is open: the view colours the
+    // bytes that differ from them.
+    const CSpanReader* compareWith = nullptr;
+    // Makes Compare's second view (view/CompareWindow.cpp); nullptr when it
+    // could not be made. Destroyed, it clears paneBeside and compareWith.
+    HWND makeCompareView();
+    // The view's part of the client area: below the toolbar, above the
+    // status bar and the pane below, left of the second view (Layout.cpp).
+    RECT viewArea() const;
 };
 
 extern CHexWindow* theEditor;

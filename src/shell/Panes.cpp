@@ -54,7 +54,7 @@ void openRememberedPanes(CHexWindow& e) {
     if (e.inspectorVisible == 1) showInspector(e, true);
 }
 
-int rightPaneWidth(CHexWindow& e) {
+int rightPaneWidth(const CHexWindow& e) {
     if (!e.inspector || !e.hwnd) return 0;
     RECT client;
     GetClientRect(e.hwnd, &client);
@@ -63,10 +63,9 @@ int rightPaneWidth(CHexWindow& e) {
     return std::max(0, std::min(want, most));
 }
 
-void placePanes(CHexWindow& e, int clientWidth, int top, int height) {
+void placePanes(CHexWindow& e, const RECT& area) {
     if (!e.inspector) return;
-    const int width = rightPaneWidth(e);
-    e.inspector->place(clientWidth - width, top, width, std::max(0, height));
+    e.inspector->place(area.left, area.top, area.right - area.left, std::max(0, int(area.bottom - area.top)));
 }
 
 void followInPanes(CHexWindow& e) {

@@ -14,10 +14,10 @@ void switchPaneCommand(CHexWindow& e, unsigned id);
 // Shows the panes the options remember as shown (at the frame's creation).
 void openRememberedPanes(CHexWindow& e);
 
-// The pixels the panes take at the right of the client area (0 when none is
-// shown), and their placement beside the view between top and top + height.
-int rightPaneWidth(CHexWindow& e);
-void placePanes(CHexWindow& e, int clientWidth, int top, int height);
+// The pixels the data inspector takes at the right of the client area (0
+// when it is hidden), and its placement in its area (view/Layout.cpp).
+int rightPaneWidth(const CHexWindow& e);
+void placePanes(CHexWindow& e, const RECT& area);
 // After each paint of the view: the panes follow the caret and the bytes.
 void followInPanes(CHexWindow& e);
 

@@ -19,6 +19,7 @@ EditorState snapshotOf(CHexWindow& e, bool withClipboard) {
     s.bookmarkCount = e.bookmarkCount;
     s.caretOffset = e.caretOffset;
     s.inspectorVisible = e.inspectorVisible == 1;
+    s.comparing = e.compareWith != nullptr;
     return s;
 }
 

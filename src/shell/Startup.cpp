@@ -11,6 +11,7 @@
 #include "shell/Panes.h"
 #include "shell/Placement.h"
 #include "base/MessageBoxes.h"
+#include "tools/HexdumpCommandLine.h"
 
 namespace {
 HMODULE richEdit = nullptr;
@@ -46,12 +47,6 @@ int startEditor(HINSTANCE instance) {
     return 1;
 }
 
-int createFrameWindow() {
-    if (theFrame->create(IDI_VELMOR, windowProc, IDR_MAINMENU)) return 1;
-    stopEditor();
-    return 0;
-}
-
 namespace {
 // The stored placement made safe to show: a visible state and a rectangle
 // that lies on a monitor. The editor's fields follow what is shown.
@@ -70,10 +65,20 @@ void tameStoredPlacement(CHexWindow& e) {
 }
 }  // namespace
 
+int createFrameWindow() {
+    // The frame is made at its stored place and size, so showFrame has
+    // nothing left to move.
+    tameStoredPlacement(*theEditor);
+    if (theFrame->create(IDI_VELMOR, windowProc, IDR_MAINMENU, theEditor->windowX, theEditor->windowY,
+                         theEditor->windowWidth, theEditor->windowHeight))
+        return 1;
+    stopEditor();
+    return 0;
+}
+
 void showFrame() {
     tameStoredPlacement(*theEditor);
-    theFrame->setPosition(theEditor->windowX, theEditor->windowY);
-    theFrame->setSize(theEditor->windowWidth, theEditor->windowHeight);
+    theFrame->setPlacement(theEditor->windowX, theEditor->windowY, theEditor->windowWidth, theEditor->windowHeight);
     SetWindowTextA(theFrame->hwnd, "Velmor - [Untitled]");
     ShowWindow(theFrame->hwnd, int(theEditor->windowState));
     UpdateWindow(theFrame->hwnd);
@@ -110,6 +115,7 @@ void stopEditor() {
 }
 
 int runVelmor(HINSTANCE instance, const char* commandLine) {
+    if (isHexdumpCommandLine(commandLine)) return runHexdumpCommandLine(commandLine);
     if (!startEditor(instance)) return -1;
     if (!createFrameWindow()) return -1;
     showFrame();

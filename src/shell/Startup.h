@@ -1,15 +1,17 @@
-// Start-up and tear-down of the program, split into steps so that tests can
-// build the same frame and editor the program builds.
+// Start-up and tear-down of the program, split into stages so that tests can
+// build the same frame and editor the program builds. runVelmor calls them
+// in this order.
 #pragma once
 
 #include <windows.h>
 
-// Steps 1 to 4: common controls, the rich-edit library, theFrame, theEditor.
+// Before any window: common controls, the rich-edit library, theFrame and
+// theEditor.
 // Returns 0 after showing the failure message; the caller exits with -1.
 int startEditor(HINSTANCE instance);
-// Step 5: the frame window. 0 on failure (message already shown).
+// The frame window. 0 on failure (message already shown).
 int createFrameWindow();
-// Steps 6 to 8: placement, title, show, drop target.
+// Once the frame exists: placement, title, show, drop target.
 void showFrame();
 // Copies the command line into a path buffer of 1024 characters.
 // Returns 0 when the text does not fit (nothing is opened then).

@@ -4,7 +4,7 @@
 
 namespace status {
 
-std::string formatGrouped(uint32_t value, size_t room) {
+std::string formatGrouped(uint64_t value, size_t room) {
     std::string digits = std::to_string(value);
     const size_t n = digits.size();
     if (n <= 3 || n + n / 4 >= room) return digits;
@@ -31,6 +31,22 @@ std::string printf1(const char* format, long long a, long long b) {
     return buffer;
 }
 
+// An offset as "decimal=0xhex". Below 2^32 the decimal is the signed 32-bit
+// reading the status bar has always shown; beyond, both are the 64-bit value.
+std::string offsetPair(uint64_t v) {
+    char buffer[48];
+    if (v <= UINT32_MAX)
+        std::snprintf(buffer, sizeof(buffer), "%d=0x%x", int32_t(uint32_t(v)), unsigned(v));
+    else
+        std::snprintf(buffer, sizeof(buffer), "%llu=0x%llx", (unsigned long long)v, (unsigned long long)v);
+    return buffer;
+}
+
+// A byte count as the Size part shows it: signed 32-bit below 2^32, as before.
+std::string countText(uint64_t n) {
+    return n <= UINT32_MAX ? std::to_string(int32_t(uint32_t(n))) : std::to_string(n);
+}
+
 }  // namespace
 
 namespace {
@@ -44,31 +60,31 @@ uint8_t caretByte(const State& s) {
 std::string caretText(const State& s) {
     char buffer[256];
     if (s.selectionActive) {
-        uint32_t lo = s.selectionAnchor < s.selectionEnd ? s.selectionAnchor : s.selectionEnd;
-        uint32_t hi = s.selectionAnchor < s.selectionEnd ? s.selectionEnd : s.selectionAnchor;
-        uint32_t count = hi - lo + 1;
-        int n = std::snprintf(buffer, sizeof(buffer), "Start Offset: %d=0x%x   End Offset: %d=0x%x",
-                              int32_t(lo), lo, int32_t(hi), hi);
+        const uint64_t lo = s.selectionAnchor < s.selectionEnd ? s.selectionAnchor : s.selectionEnd;
+        const uint64_t hi = s.selectionAnchor < s.selectionEnd ? s.selectionEnd : s.selectionAnchor;
+        const uint64_t count = hi - lo + 1;
+        int n = std::snprintf(buffer, sizeof(buffer), "Start Offset: %s   End Offset: %s", offsetPair(lo).c_str(),
+                              offsetPair(hi).c_str());
         if (count > 1)
-            std::snprintf(buffer + n, sizeof(buffer) - size_t(n), "   Size: %d Bytes", int32_t(count));
+            std::snprintf(buffer + n, sizeof(buffer) - size_t(n), "   Size: %s Bytes", countText(count).c_str());
         else
             std::snprintf(buffer + n, sizeof(buffer) - size_t(n), "   Size: 1 Byte");
         return buffer;
     }
-    const uint32_t size = s.size, c = s.caretOffset;
+    const uint64_t size = s.size, c = s.caretOffset;
     // A caret beyond the end slot (never after placeCaret) is shown as on it.
     const bool onByte = s.bytes && size >= 1 && c < size - 1;
     std::string text;
     if (!onByte) {
-        std::snprintf(buffer, sizeof(buffer), "Offset: %d=0x%x", int32_t(c), c);
+        std::snprintf(buffer, sizeof(buffer), "Offset: %s", offsetPair(c).c_str());
         text = buffer;
         text += "\t\tEND";
         return text;
     }
-    std::snprintf(buffer, sizeof(buffer), "Offset: %d=0x%x    Bits: %s", int32_t(c), c,
+    std::snprintf(buffer, sizeof(buffer), "Offset: %s    Bits: %s", offsetPair(c).c_str(),
                   formatBits(caretByte(s)).c_str());
     text = buffer;
-    const uint32_t left = size - c;  // positions from the caret on, the end slot included
+    const uint64_t left = size - c;  // positions from the caret on, the end slot included
     uint8_t b[4] = {};
     s.bytes->read(c, sizeof(b), b);
     if (s.unsignedMode)
@@ -89,7 +105,7 @@ std::string caretText(const State& s) {
 }
 
 std::string sizeText(const State& s) {
-    const uint32_t n = s.size - 1;
+    const uint64_t n = s.size - 1;
     char buffer[128];
     if (n > 1)
         std::snprintf(buffer, sizeof(buffer), "\tFile Size: %s Bytes; M = %i", formatGrouped(n).c_str(),

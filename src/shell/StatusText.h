@@ -15,7 +15,7 @@ namespace status {
 // Decimal text with a full stop between groups of three digits (1.048.576).
 // Texts of up to three characters, or whose length plus a quarter of it
 // reaches `room`, stay ungrouped.
-std::string formatGrouped(uint32_t value, size_t room = 32);
+std::string formatGrouped(uint64_t value, size_t room = 32);
 
 // Eight "0"/"1" characters, most significant bit first.
 std::string formatBits(uint8_t byte);
@@ -23,11 +23,11 @@ std::string formatBits(uint8_t byte);
 // What the status bar reports on.
 struct State {
     const CSpanReader* bytes = nullptr;  // the document (size - 1 bytes); null: none
-    uint32_t size = 1;               // store size: document length + 1
-    uint32_t caretOffset = 0;
+    uint64_t size = 1;               // store size: document length + 1
+    uint64_t caretOffset = 0;
     bool selectionActive = false;
-    uint32_t selectionAnchor = kNoAnchor;
-    uint32_t selectionEnd = uint32_t(kNoOffset);
+    uint64_t selectionAnchor = kNoAnchor;
+    uint64_t selectionEnd = uint64_t(kNoOffset);
     bool unsignedMode = true;        // dataMode 1
     bool littleEndian = true;        // binaryMode 1
     bool oemCharset = false;         // characterSet != 0

@@ -13,6 +13,7 @@
 #include "shell/MenuRules.h"
 #include "shell/StatusParts.h"
 #include "shell/StatusText.h"
+#include "tools/CompareView.h"
 #include "tools/EnterDecimal.h"
 
 namespace {
@@ -21,10 +22,10 @@ status::State statusStateOf(const CHexWindow& e) {
     status::State s;
     s.bytes = e.document.getKind() < 0 ? nullptr : &e.document;
     s.size = e.document.slotCount();
-    s.caretOffset = uint32_t(e.caretOffset);
+    s.caretOffset = uint64_t(e.caretOffset);
     s.selectionActive = e.selectionActive == 1;
     s.selectionAnchor = e.selectionAnchor;
-    s.selectionEnd = uint32_t(e.selectionEnd);
+    s.selectionEnd = uint64_t(e.selectionEnd);
     s.unsignedMode = e.dataMode == 1;
     s.littleEndian = e.binaryMode == 1;
     s.oemCharset = e.characterSet != 0;
@@ -99,6 +100,7 @@ void CHexWindow::updateStatusbar() {
     if (!statusbar.hwnd) return;
     const status::State s = statusStateOf(*this);
     std::string full[3] = {status::caretText(s), status::sizeText(s), status::modeText(s)};
+    if (paneBeside) full[1] += "  |  " + comparison::statusText();  // Compare's counts
     RECT client = {0, 0, 0, 0};
     GetClientRect(statusbar.hwnd, &client);
     const int width = client.right - client.left;
@@ -113,11 +115,18 @@ void CHexWindow::updateStatusbar() {
     const StatusFit fit = fitStatusParts(full, width, [&](int part, const std::string& text) {
         return partNeed(measure, part, text, grip);
     });
+    // Under Wine the bar repaints itself at once on every text and every set
+    // of parts it is given (some milliseconds each): they go in with its
+    // drawing off, then what changed is painted in one go.
+    const bool drawn = IsWindowVisible(statusbar.hwnd) != FALSE;
+    if (drawn) SendMessageA(statusbar.hwnd, WM_SETREDRAW, FALSE, 0);
+    RECT changed = {0, 0, 0, 0};
     int edges[3] = {0, 0, 0};
     if (SendMessageA(statusbar.hwnd, SB_GETPARTS, 3, reinterpret_cast<LPARAM>(edges)) != 3 ||
         edges[0] != fit.edges[0] || edges[1] != fit.edges[1] || (edges[2] != fit.edges[2] && edges[2] != -1)) {
         int set[3] = {fit.edges[0], fit.edges[1], -1};  // the last part to the bar's end
         SendMessageA(statusbar.hwnd, SB_SETPARTS, 3, reinterpret_cast<LPARAM>(set));
+        GetClientRect(statusbar.hwnd, &changed);
     }
     for (int part = 2; part >= 0; --part) {
         // The whole text as the part's tool tip, also where it is shortened.
@@ -131,6 +140,16 @@ void CHexWindow::updateStatusbar() {
         if (statusTexts[part] == fit.shown[part]) continue;
         statusbar.setText(part, "%s", fit.shown[part].c_str());
         statusTexts[part] = fit.shown[part];
+        RECT r;
+        if (SendMessageA(statusbar.hwnd, SB_GETRECT, WPARAM(part), reinterpret_cast<LPARAM>(&r)))
+            UnionRect(&changed, &changed, &r);
+    }
+    if (drawn) {
+        SendMessageA(statusbar.hwnd, WM_SETREDRAW, TRUE, 0);
+        if (!IsRectEmpty(&changed)) {
+            InvalidateRect(statusbar.hwnd, &changed, FALSE);
+            UpdateWindow(statusbar.hwnd);
+        }
     }
     for (int part = 0; part < 3; ++part) statusFullTexts[part] = std::move(full[part]);
     statusFitWidth = width;
@@ -197,13 +216,11 @@ void CHexWindow::onStatusbarClick(int left) {
     case Action::CharacterSetDialog: executeCommand(cmd::kCharacterSet); break;
     case Action::ToggleBit:
         if (caretOnByte()) {
-            const uint32_t at = uint32_t(caretOffset);
+            const uint64_t at = uint64_t(caretOffset);
             {
                 CDocumentStep step(document);  // each click one undo step
                 document.writeByte(at, status::toggleBitDigit(document.byteAt(at), target.arg));
             }
-            markModified();
-            updateToolbarButtons();  // Undo has a step now
             reportUnrecordedChange();
         }
         break;
@@ -216,7 +233,6 @@ void CHexWindow::onStatusbarClick(int left) {
             CDocumentStep step(document);
             showEnterDecimal(tools(), unsigned(target.arg));
         }
-        updateToolbarButtons();
         reportUnrecordedChange();
         break;
     case Action::ToggleCharset:
@@ -228,10 +244,13 @@ void CHexWindow::onStatusbarClick(int left) {
     case Action::TypingModeBackward: status::stepTypingMode(readOnly, overwriteMode, false); break;
     case Action::None: break;
     }
-    redraw();
+    // A mode the click changed, or the byte it changed.
+    invalidate();
+    showDocumentChanges(false);
 }
 
 void CHexWindow::updateToolbarButtons(bool reuseClipboardLook) {
+    toolbarStale = false;
     HWND bar = toolbar.hwnd;
     if (!bar) return;
     EditorState state = snapshotOf(*this, !reuseClipboardLook);

@@ -58,7 +58,7 @@ unsigned CToolAccess::bookmarkCount() const { return editor.bookmarkCount; }
 const Bookmark& CToolAccess::bookmark(unsigned index) const { return editor.bookmarks[index]; }
 
 BookmarkError CToolAccess::addBookmark(uint64_t offset, const char* name) {
-    const BookmarkError error = ::addBookmark(editor.bookmarks, &editor.bookmarkCount, kBookmarkMax, uint32_t(offset), name);
+    const BookmarkError error = ::addBookmark(editor.bookmarks, &editor.bookmarkCount, kBookmarkMax, offset, name);
     if (error == BookmarkError::None) editor.redraw();
     return error;
 }
@@ -70,19 +70,30 @@ bool CToolAccess::removeBookmark(long index) {
 }
 
 SearchChoices& CToolAccess::searchChoices() { return editor.searchChoices; }
-const uint8_t* CToolAccess::lastSearch() const { return editor.lastSearch; }
-uint32_t CToolAccess::lastSearchLength() const { return editor.lastSearchLength; }
-bool CToolAccess::lastSearchMatchCase() const { return editor.lastSearchMatchCase != 0; }
-
-bool CToolAccess::rememberSearch(const uint8_t* pattern, uint32_t length, bool matchCase) {
-    uint8_t* copy = static_cast<uint8_t*>(std::malloc(length ? length : 1));
-    if (!copy) return false;
-    if (length) std::memcpy(copy, pattern, length);
-    std::free(editor.lastSearch);
-    editor.lastSearch = copy;
-    editor.lastSearchLength = length;
-    editor.lastSearchMatchCase = matchCase ? 1 : 0;
-    return true;
-}
 
 void CToolAccess::runCommand(unsigned id) { editor.executeCommand(id); }
+
+unsigned CToolAccess::dpi() const { return editor.dpi; }
+
+void CToolAccess::dockBelow(HWND pane, int height) {
+    editor.paneBelow = pane;
+    editor.paneBelowHeight = pane ? height : 0;
+    editor.updateLayout();
+    editor.redraw();
+}
+
+bool CToolAccess::showBeside(const CSpanReader* other) {
+    if (other && !editor.paneBeside) {
+        editor.paneBeside = editor.makeCompareView();
+        if (!editor.paneBeside) return false;
+    } else if (!other && editor.paneBeside) {
+        HWND view = editor.paneBeside;
+        editor.paneBeside = nullptr;
+        DestroyWindow(view);
+    }
+    editor.compareWith = other;
+    editor.backBufferStale = 1;
+    editor.updateLayout();
+    editor.redraw();
+    return true;
+}

@@ -33,11 +33,11 @@ public:
     BookmarkError addBookmark(uint64_t offset, const char* name) override;
     bool removeBookmark(long index) override;
 
+    unsigned dpi() const override;
+    void dockBelow(HWND pane, int height) override;
+    bool showBeside(const CSpanReader* other) override;
+
     SearchChoices& searchChoices() override;
-    const uint8_t* lastSearch() const override;
-    uint32_t lastSearchLength() const override;
-    bool lastSearchMatchCase() const override;
-    bool rememberSearch(const uint8_t* pattern, uint32_t length, bool matchCase) override;
     void runCommand(unsigned id) override;
 
 private:

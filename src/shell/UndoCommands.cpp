@@ -19,14 +19,12 @@ void CHexWindow::undoLastChange(bool redo) {
     }
     // The caret goes to the change, and the bytes it brought are selected.
     clearSelection();
-    caretOffset = int32_t(change.pos);
+    caretOffset = int64_t(change.pos);
     caretLowNibble = 0;
+    // The change marked the document; back at the saved state it is not.
     if (document.atSavedState()) clearModified();
-    else markModified();
-    updateScrollRange();
     placeCaret(1);
     if (change.len > 0) setSelection(change.pos, change.pos + change.len - 1);
-    else redraw();
 }
 
 void CHexWindow::fitHistoryLimit() {

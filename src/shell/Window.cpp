@@ -8,7 +8,7 @@
 
 CWindow::~CWindow() { destroy(); }
 
-int CWindow::create(int iconId, WNDPROC proc, int menuId) {
+int CWindow::create(int iconId, WNDPROC proc, int menuId, int x, int y, int cx, int cy) {
     destroy();
     WNDCLASSEXA wc = {};
     wc.cbSize = sizeof(wc);
@@ -27,9 +27,11 @@ int CWindow::create(int iconId, WNDPROC proc, int menuId) {
         showErrorBox(nullptr, "Could not register window class!");
         return 0;
     }
-    hwnd = CreateWindowExA(0, wc.lpszClassName, "CWindow", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN,
-                           CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, nullptr,
-                           nullptr, theInstance, nullptr);
+    // Made where it is to be shown: a later move of the frame, even hidden,
+    // costs milliseconds under Wine and lays its child windows out again.
+    hwnd = CreateWindowExA(0, wc.lpszClassName, "CWindow", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, short(x),
+                           short(y), (unsigned short)cx, (unsigned short)cy, nullptr, nullptr, theInstance,
+                           nullptr);
     if (!hwnd) {
         showErrorBox(nullptr, "Could not create main window!");
         return 0;
@@ -42,17 +44,17 @@ void CWindow::destroy() {
     hwnd = nullptr;
 }
 
-void CWindow::setPosition(int x, int y) {
+// Coordinates travel as 16-bit words; sign-extend them back so a frame on a
+// monitor left of or above the primary one keeps its place.
+void CWindow::setPlacement(int x, int y, int cx, int cy) {
     if (!hwnd) return;
-    // Coordinates travel as 16-bit words; sign-extend them back so a frame
-    // on a monitor left of or above the primary one keeps its place.
-    SetWindowPos(hwnd, nullptr, short(x), short(y), 0, 0, SWP_NOSIZE | SWP_NOZORDER);
-}
-
-void CWindow::setSize(int cx, int cy) {
-    if (!hwnd) return;
-    SetWindowPos(hwnd, nullptr, 0, 0, (unsigned short)cx, (unsigned short)cy,
-                 SWP_NOMOVE | SWP_NOZORDER);
+    RECT now;
+    if (GetWindowRect(hwnd, &now) && now.left == short(x) && now.top == short(y) &&
+        now.right - now.left == (unsigned short)cx && now.bottom - now.top == (unsigned short)cy)
+        return;
+    // One move for place and size (each move costs milliseconds under Wine,
+    // even of a hidden window).
+    SetWindowPos(hwnd, nullptr, short(x), short(y), (unsigned short)cx, (unsigned short)cy, SWP_NOZORDER);
 }
 
 RECT CWindow::clientRect() const {

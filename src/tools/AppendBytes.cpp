@@ -8,6 +8,7 @@
 #include "base/MessageBoxes.h"
 #include "tools/MoveCopyPlan.h"
 #include "base/NumberParse.h"
+#include "tools/ValueFills.h"
 
 namespace {
 
@@ -30,15 +31,11 @@ private:
         if (value == kInvalidNumber) return;
         const uint8_t fill = uint8_t(value);
         CDocument& store = editor.document();
-        const uint32_t at = store.getSize() - 1;  // the end slot moves behind the new bytes
         int done = 0;
         {
             CWaitCursor wait;
             done = movecopy::appendFits(store.getSize(), n, CDocument::Store::kMaxStoreSize) &&
-                   store.insertFilled(at, uint32_t(n), [fill, n](uint8_t* gap) {
-                       std::memset(gap, fill, size_t(n));
-                       return true;
-                   });
+                   values::appendFilled(store, uint32_t(n), fill);
         }
         if (!done) {
             showErrorBox(dlg, "Not enough free memory avaible!");
@@ -55,6 +52,5 @@ private:
 }  // namespace
 
 void appendBytesCommand(EditorAccess& editor, unsigned) {
-    CAppendBytesDialog dialog(editor);
-    dialog.run(editor.owner(), IDD_APPEND_BYTES);
+    runDialog<CAppendBytesDialog>(editor.owner(), IDD_APPEND_BYTES, editor);
 }

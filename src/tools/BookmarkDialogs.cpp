@@ -8,6 +8,7 @@
 #include "tools/EditorAccess.h"
 #include "base/MessageBoxes.h"
 #include "base/NumberParse.h"
+#include "tools/ValueText.h"
 
 namespace {
 
@@ -22,17 +23,15 @@ private:
             end(-1);
             return TRUE;
         }
-        char offset[16];
-        std::snprintf(offset, sizeof(offset), "x%x", unsigned(e.caret()));
-        setText(IDC_BM_OFFSET, offset);
+        setText(IDC_BM_OFFSET, values::offsetFieldText(e.caret()).c_str());
         limitText(IDC_BM_OFFSET, 32);
         limitText(IDC_BM_NAME, 32);
         return TRUE;
     }
 
     void onOk() override {
-        uint32_t offset = number(IDC_BM_OFFSET);
-        if (offset == kInvalidNumber) return;
+        uint64_t offset;
+        if (!position(IDC_BM_OFFSET, e.document().size(), &offset)) return;
         char name[32] = {};
         GetDlgItemTextA(dlg, IDC_BM_NAME, name, sizeof(name));
         BookmarkError error = e.addBookmark(offset, name);
@@ -83,11 +82,9 @@ private:
 }  // namespace
 
 void bookmarkAddCommand(EditorAccess& e, unsigned) {
-    CAddBookmarkDialog dialog(e);
-    dialog.run(e.owner(), IDD_BOOKMARK_ADD);
+    runDialog<CAddBookmarkDialog>(e.owner(), IDD_BOOKMARK_ADD, e);
 }
 
 void bookmarkRemoveCommand(EditorAccess& e, unsigned) {
-    CRemoveBookmarkDialog dialog(e);
-    dialog.run(e.owner(), IDD_BOOKMARK_REMOVE);
+    runDialog<CRemoveBookmarkDialog>(e.owner(), IDD_BOOKMARK_REMOVE, e);
 }

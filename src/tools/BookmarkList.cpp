@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
-BookmarkError addBookmark(Bookmark* list, uint16_t* count, uint16_t capacity, uint32_t offset, const char* name) {
+BookmarkError addBookmark(Bookmark* list, uint16_t* count, uint16_t capacity, uint64_t offset, const char* name) {
     if (*count >= capacity) return BookmarkError::Full;
     Bookmark fresh = {};
     fresh.offset = offset;
@@ -26,6 +26,6 @@ void bookmarkLine(const Bookmark& b, unsigned index, char* out, size_t size) {
     char name[sizeof(b.name)];
     std::memcpy(name, b.name, sizeof(name));
     name[sizeof(name) - 1] = 0;
-    if (name[0]) std::snprintf(out, size, "%u) 0x%x : %s", index + 1, unsigned(b.offset), name);
-    else std::snprintf(out, size, "%u) 0x%x", index + 1, unsigned(b.offset));
+    if (name[0]) std::snprintf(out, size, "%u) 0x%llx : %s", index + 1, (unsigned long long)b.offset, name);
+    else std::snprintf(out, size, "%u) 0x%llx", index + 1, (unsigned long long)b.offset);
 }

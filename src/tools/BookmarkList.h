@@ -7,14 +7,14 @@
 #include <cstdint>
 
 struct Bookmark {
-    uint32_t offset;
+    uint64_t offset;
     char name[32];
 };
 
 enum class BookmarkError { None, Full, DuplicateName };
 
 // Appends offset and the first 31 characters of name (null for none).
-BookmarkError addBookmark(Bookmark* list, uint16_t* count, uint16_t capacity, uint32_t offset, const char* name);
+BookmarkError addBookmark(Bookmark* list, uint16_t* count, uint16_t capacity, uint64_t offset, const char* name);
 // Removes record index and closes the gap; false (nothing changed) when
 // index names no record.
 bool removeBookmark(Bookmark* list, uint16_t* count, long index);

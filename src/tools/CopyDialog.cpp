@@ -29,6 +29,5 @@ private:
 }  // namespace
 
 void copyCommand(EditorAccess& e, unsigned) {
-    CCopyDialog dialog(e);
-    dialog.run(e.owner(), IDD_COPY);
+    runDialog<CCopyDialog>(e.owner(), IDD_COPY, e);
 }

@@ -21,13 +21,14 @@ CountField readCountField(const char* text) {
     return field;
 }
 
-CopyRange checkCopyRange(uint32_t start, uint32_t second, bool countForm, uint32_t documentLength) {
+CopyRange checkCopyRange(uint64_t start, uint64_t second, bool countForm, uint64_t documentLength) {
     CopyRange range;
     range.start = start;
-    // The end form in 64 bits: an end of 0xFFFFFFFF must not wrap to an
-    // empty range. An end exactly one below the start is the empty range.
-    int64_t count = countForm ? int64_t(second) : int64_t(second) - int64_t(start) + 1;
-    range.count = uint32_t(count);
-    range.inside = count >= 0 && start <= documentLength && uint64_t(count) <= documentLength - start;
+    // Nothing wraps: an end of 0xFFFFFFFF is no empty range. An end exactly
+    // one below the start is the empty range; one further below asks for
+    // no count and is outside.
+    const bool below = !countForm && second + 1 < start;
+    range.count = countForm ? second : below ? 0 : second + 1 - start;
+    range.inside = !below && start <= documentLength && range.count <= documentLength - start;
     return range;
 }

@@ -13,8 +13,8 @@ struct CountField {
 CountField readCountField(const char* text);
 
 struct CopyRange {
-    uint32_t start;
-    uint32_t count;
+    uint64_t start;
+    uint64_t count;
     bool inside;  // false: the range leaves the document; refuse it
 };
 
@@ -22,5 +22,5 @@ struct CopyRange {
 // (countForm false) or the byte count. An end exactly one below the start
 // is the empty range; an end further below, or any range that leaves the
 // documentLength bytes (the end slot is no byte), is outside. count is the
-// 32-bit count the range asks for.
-CopyRange checkCopyRange(uint32_t start, uint32_t second, bool countForm, uint32_t documentLength);
+// count the range asks for (0 for an end further below the start).
+CopyRange checkCopyRange(uint64_t start, uint64_t second, bool countForm, uint64_t documentLength);

@@ -43,6 +43,5 @@ private:
 }  // namespace
 
 void cutDeleteCommand(EditorAccess& e, unsigned id) {
-    CCutDeleteDialog dialog(e, id == ID_CMD_CUT);
-    dialog.run(e.owner(), IDD_CUT_DELETE);
+    runDialog<CCutDeleteDialog>(e.owner(), IDD_CUT_DELETE, e, id == ID_CMD_CUT);
 }

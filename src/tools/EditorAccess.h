@@ -75,16 +75,23 @@ public:
     virtual BookmarkError addBookmark(uint64_t offset, const char* name) = 0;
     virtual bool removeBookmark(long index) = 0;
 
+    // ---- panes beside the view (Find All's list, Compare's second view) ----
+    // The window's dots per inch, for a pane's own sizes.
+    virtual unsigned dpi() const = 0;
+    // Docks pane (a child window of owner()) below the view, across the
+    // frame, height pixels high (at most half the room); nullptr gives the
+    // room back to the view. The caller keeps the window and destroys it.
+    virtual void dockBelow(HWND pane, int height) = 0;
+    // Shows other's bytes in a read-only second view beside the view,
+    // scrolled with it, the bytes that differ coloured in both (other must
+    // live until it is taken back); nullptr closes the second view. False
+    // when the second view could not be made (nothing shown then).
+    virtual bool showBeside(const CSpanReader* other) = 0;
+
     // ---- search memory and other commands ----
+    // The remembered choices of Find, Replace and Goto Offset, and the
+    // pattern Find Next looks for (SearchChoices::lastSearch).
     virtual SearchChoices& searchChoices() = 0;
-    // The bytes Find Next looks for (null before the first Find), their
-    // count and whether case counts.
-    virtual const uint8_t* lastSearch() const = 0;
-    virtual uint32_t lastSearchLength() const = 0;
-    virtual bool lastSearchMatchCase() const = 0;
-    // Keeps a copy of the pattern as the last search; false without memory
-    // (the last search is as it was).
-    virtual bool rememberSearch(const uint8_t* pattern, uint32_t length, bool matchCase) = 0;
     // Runs a command of the command table (with its guard) as its key would.
     virtual void runCommand(unsigned id) = 0;
 

@@ -8,33 +8,12 @@
 #include "base/Dialog.h"
 #include "base/NumberEntry.h"
 #include "tools/EditorAccess.h"
+#include "tools/ValueFills.h"
 #include "tools/ValueText.h"
 
 namespace {
 
 unsigned fieldLimit(unsigned size) { return size == 1 ? 3 : size == 2 ? 5 : 10; }
-
-// Writes times copies of the size-byte pattern from offset in one store
-// operation: a memset for bytes, else the pattern doubled by memcpy in
-// cache-sized steps.
-int writeRepeated(CDocument& store, uint32_t offset, const uint8_t* pattern, unsigned size, uint32_t times) {
-    const uint32_t total = times * size;  // checked against the document before
-    return store.overwriteFilled(offset, total, [&](uint8_t* at) {
-        if (size == 1) {
-            std::memset(at, pattern[0], total);
-            return true;
-        }
-        std::memcpy(at, pattern, size);
-        uint32_t done = size;
-        const uint32_t step = 1u << 20;  // a multiple of 4: the pattern stays aligned
-        while (done < total) {
-            uint32_t n = std::min(total - done, std::min(done, step) / size * size);
-            std::memcpy(at + done, at, n);
-            done += n;
-        }
-        return true;
-    });
-}
 
 class CEnterDecimalDialog : public CDialog {
 public:
@@ -42,11 +21,10 @@ public:
 
 private:
     BOOL onInit() override {
-        const uint32_t at = uint32_t(editor.caret());
+        const uint64_t at = editor.caret();
         char text[32];
-        std::snprintf(text, sizeof(text), "x%x", unsigned(at));
-        limitText(IDC_ED_OFFSET, 10);
-        setText(IDC_ED_OFFSET, text);
+        limitText(IDC_ED_OFFSET, positionFieldLimit(editor.document().size()));
+        setText(IDC_ED_OFFSET, values::offsetFieldText(at).c_str());
         // The unsigned value of the preselected size, in the binary mode's
         // order, so that OK without an edit writes the same bytes back.
         uint8_t bytes[8] = {};
@@ -88,10 +66,10 @@ private:
         const int times = int(GetDlgItemInt(dlg, IDC_ED_TIMES, &read, TRUE));
         if (!read || times <= 0) return refuse(IDC_ED_TIMES, "Number of times must be greater then 0!");
         if (text(IDC_ED_OFFSET).empty()) return refuse(IDC_ED_OFFSET, "You have to enter an offset first!");
-        const uint32_t offset = number(IDC_ED_OFFSET);
-        if (offset == kInvalidNumber) return;
+        const uint64_t length = editor.document().size();
+        uint64_t offset;
+        if (!position(IDC_ED_OFFSET, length, &offset)) return;
 
-        const uint32_t length = uint32_t(editor.document().size());
         if (!values::decimalRangeFits(offset, width, times, length)) {
             refuse(IDC_ED_OFFSET, times == 1 ? "There is not enough place to write decimal!"
                                              : "There is not enough place to write decimals!");
@@ -101,7 +79,7 @@ private:
         values::encodeValue(value, width, !editor.options().bigEndian, pattern);
         {
             CWaitCursor wait;
-            if (!writeRepeated(editor.document(), offset, pattern, width, uint32_t(times))) return end(-1);
+            if (!values::writeRepeated(editor.document(), offset, pattern, width, uint32_t(times))) return end(-1);
         }
         end(0);
     }
@@ -114,8 +92,7 @@ private:
 
 void showEnterDecimal(EditorAccess& editor, unsigned valueSize) {
     if (valueSize != 2 && valueSize != 4) valueSize = 1;
-    CEnterDecimalDialog dialog(editor, valueSize);
-    dialog.run(editor.owner(), IDD_ENTER_DECIMAL);
+    runDialog<CEnterDecimalDialog>(editor.owner(), IDD_ENTER_DECIMAL, editor, valueSize);
 }
 
 void decimalValueCommand(EditorAccess& editor, unsigned) { showEnterDecimal(editor, 1); }

@@ -8,6 +8,7 @@
 #include "base/MessageBoxes.h"
 #include "tools/ByteText.h"
 #include "tools/EditorAccess.h"
+#include "tools/FindAll.h"
 #include "tools/PatternText.h"
 #include "tools/Search.h"
 
@@ -59,13 +60,13 @@ private:
                 return true;
             }
         }
-        if (!e.lastSearch()) return false;
         const SearchChoices& c = e.searchChoices();
+        if (c.lastSearch.empty()) return false;
         if (c.lastSearchWidened) {
             check(IDC_FIND_UNICODE,
                   showBytes(reinterpret_cast<const uint8_t*>(c.lastSearchTyped.data()), uint32_t(c.lastSearchTyped.size())));
         } else {
-            showBytes(e.lastSearch(), e.lastSearchLength());
+            showBytes(c.lastSearch.bytes(), c.lastSearch.length());
         }
         return true;
     }
@@ -92,11 +93,6 @@ private:
         return false;
     }
 
-    void fail(const char* text) {
-        showErrorBox(dlg, text);
-        end(-1);
-    }
-
     void onOk() override {
         const bool matchCase = checked(IDC_FIND_MATCHCASE), downwards = checked(IDC_FIND_DOWN);
         const bool unicode = checked(IDC_FIND_UNICODE);
@@ -120,9 +116,9 @@ private:
             pattern = wide.get();
             length = wideLength;
         }
-        const uint64_t hit = searchDocument(e.document(), uint32_t(e.caret()), matchCase, length, pattern, downwards);
-        if (!e.rememberSearch(pattern, length, matchCase)) return fail(kNoMemory);
+        const uint64_t hit = searchDocument(e.document(), e.caret(), matchCase, length, pattern, downwards);
         SearchChoices& c = e.searchChoices();
+        if (!c.lastSearch.remember(pattern, length, matchCase)) return fail(kNoMemory);
         c.lastSearchWidened = unicode;
         c.lastSearchTyped.clear();
         if (unicode) c.lastSearchTyped.assign(reinterpret_cast<const char*>(typed.getBytes()), size_t(typed.getLength()));
@@ -137,28 +133,31 @@ private:
 }  // namespace
 
 void findCommand(EditorAccess& e, unsigned) {
-    CFindDialog dialog(e);
-    dialog.run(e.owner(), IDD_FIND);
+    runDialog<CFindDialog>(e.owner(), IDD_FIND, e);
 }
 
 void findNext(EditorAccess& e, bool forward) {
-    if (!e.lastSearch()) {
+    const CSearchPattern& last = e.searchChoices().lastSearch;
+    if (last.empty()) {
         e.runCommand(ID_CMD_FIND);
         return;
     }
-    uint32_t start = uint32_t(e.caret());
+    uint64_t start = e.caret();
     SelectionEnds ends;
     if (e.selectionEnds(&ends)) {
         const uint64_t low = ends.low(), high = ends.high();
-        start = uint32_t(forward ? high + (low == high ? 1 : 0) : low);
+        start = forward ? high + (low == high ? 1 : 0) : low;
     }
     CWaitCursor wait;
-    const uint64_t hit = searchDocument(e.document(), start, e.lastSearchMatchCase(), e.lastSearchLength(), e.lastSearch(), forward);
+    const uint64_t hit = searchDocument(e.document(), start, last.matchCase(), last.length(), last.bytes(), forward);
     if (hit == kNoHit) {
         showErrorBox(e.owner(), kNotFoundText);
         return;
     }
-    selectHit(e, hit, e.lastSearchLength());
+    selectHit(e, hit, last.length());
 }
 
-void findNextCommand(EditorAccess& e, unsigned id) { findNext(e, id == ID_CMD_FIND_NEXT); }
+void findNextCommand(EditorAccess& e, unsigned id) {
+    if (walkFoundHits(e, id == ID_CMD_FIND_NEXT)) return;  // Find All's list, while it is shown
+    findNext(e, id == ID_CMD_FIND_NEXT);
+}

@@ -6,12 +6,14 @@
 #include "base/Dialog.h"
 #include "tools/EditorAccess.h"
 #include "tools/GotoMath.h"
+#include "tools/ValueText.h"
 #include "base/MessageBoxes.h"
 #include "base/NumberParse.h"
 
 namespace {
 
-uint32_t documentLength(EditorAccess& e) { return uint32_t(e.document().slotCount() - 1); }
+uint64_t documentLength(EditorAccess& e) { return e.document().slotCount() - 1; }
+unsigned fieldLimit(EditorAccess& e) { return positionFieldLimit(e.document().size()); }
 
 class CGotoOffsetDialog : public CDialog {
 public:
@@ -19,7 +21,7 @@ public:
 
 private:
     BOOL onInit() override {
-        limitText(IDC_GOTO_OFFSET, 10);
+        limitText(IDC_GOTO_OFFSET, fieldLimit(e));
         unsigned mode = e.searchChoices().gotoJumpMode;
         if (mode != IDC_GOTO_ADD && mode != IDC_GOTO_SUB) mode = IDC_GOTO_ABSOLUTE;
         CheckRadioButton(dlg, IDC_GOTO_ADD, IDC_GOTO_ABSOLUTE, int(mode));
@@ -37,11 +39,11 @@ private:
     }
 
     void onOk() override {
-        uint32_t value = number(IDC_GOTO_OFFSET);
-        if (value == kInvalidNumber) return;
+        uint64_t value;
+        if (!position(IDC_GOTO_OFFSET, e.document().size(), &value)) return;
         JumpMode mode = checked(IDC_GOTO_ADD) ? JumpMode::Add : checked(IDC_GOTO_SUB) ? JumpMode::Sub : JumpMode::Absolute;
-        const uint32_t length = documentLength(e);
-        int64_t target = gotoTarget(mode, uint32_t(e.caret()), value, length);
+        const uint64_t length = documentLength(e);
+        int64_t target = gotoTarget(mode, e.caret(), value, length);
         if (target < 0) {
             showErrorBox(dlg, "The offset is out of range!");
             end(0);
@@ -49,7 +51,7 @@ private:
         }
         e.clearSelection();
         // Typing then starts on the byte's high digit, or appends on the end slot.
-        e.setCaret(uint64_t(target), uint32_t(target) == length);
+        e.setCaret(uint64_t(target), uint64_t(target) == length);
         end(0);
     }
 
@@ -61,21 +63,17 @@ public:
     explicit CSelectBlockDialog(EditorAccess& editor) : e(editor) {}
 
 private:
-    void show(int field, uint32_t value) {
-        char text[16];
-        std::snprintf(text, sizeof(text), "x%x", unsigned(value));
-        setText(field, text);
-    }
+    void show(int field, uint64_t value) { setText(field, values::offsetFieldText(value).c_str()); }
 
     BOOL onInit() override {
-        limitText(IDC_SB_START, 10);
-        limitText(IDC_SB_END, 10);
+        limitText(IDC_SB_START, fieldLimit(e));
+        limitText(IDC_SB_END, fieldLimit(e));
         SelectionEnds ends;
         if (e.selectionEnds(&ends)) {
-            show(IDC_SB_START, uint32_t(ends.anchor));
-            show(IDC_SB_END, uint32_t(ends.end));
+            show(IDC_SB_START, ends.anchor);
+            show(IDC_SB_END, ends.end);
         } else {
-            uint32_t v = selectBlockDefault(uint32_t(e.caret()), documentLength(e));
+            const uint64_t v = selectBlockDefault(e.caret(), documentLength(e));
             show(IDC_SB_START, v);
             show(IDC_SB_END, v);
         }
@@ -83,10 +81,9 @@ private:
     }
 
     void onOk() override {
-        uint32_t a = number(IDC_SB_START);
-        if (a == kInvalidNumber) return;
-        uint32_t b = number(IDC_SB_END);
-        if (b == kInvalidNumber) return;
+        const uint64_t size = e.document().size();
+        uint64_t a, b;
+        if (!position(IDC_SB_START, size, &a) || !position(IDC_SB_END, size, &b)) return;
         switch (checkSelectBlock(a, b, documentLength(e))) {
         case BlockField::Start: return refuse(IDC_SB_START, "The start offset is out of range!");
         case BlockField::End: return refuse(IDC_SB_END, "The end offset is out of range!");
@@ -104,11 +101,9 @@ private:
 }  // namespace
 
 void gotoOffsetCommand(EditorAccess& e, unsigned) {
-    CGotoOffsetDialog dialog(e);
-    dialog.run(e.owner(), IDD_GOTO_OFFSET);
+    runDialog<CGotoOffsetDialog>(e.owner(), IDD_GOTO_OFFSET, e);
 }
 
 void selectBlockCommand(EditorAccess& e, unsigned) {
-    CSelectBlockDialog dialog(e);
-    dialog.run(e.owner(), IDD_SELECT_BLOCK);
+    runDialog<CSelectBlockDialog>(e.owner(), IDD_SELECT_BLOCK, e);
 }

@@ -8,12 +8,13 @@ enum class JumpMode { Absolute, Add, Sub };
 // The caret's new offset for value in the mode, or -1 when it lies before
 // offset 0 or beyond the end slot (documentLength). Computed without wrapping:
 // adding past 2^32 or subtracting more than the caret is out of range.
-int64_t gotoTarget(JumpMode mode, uint32_t caret, uint32_t value, uint32_t documentLength);
+// Positions and values are 64-bit (a value past 2^63 - 1 is out of range).
+int64_t gotoTarget(JumpMode mode, uint64_t caret, uint64_t value, uint64_t documentLength);
 
 // Which field of Select Block is out of range: a and b must name document bytes.
 enum class BlockField { None, Start, End };
-BlockField checkSelectBlock(uint32_t start, uint32_t end, uint32_t documentLength);
+BlockField checkSelectBlock(uint64_t start, uint64_t end, uint64_t documentLength);
 
 // The offset both Select Block fields show when there is no selection: the
 // caret, or the last byte when the caret stands on the end slot.
-uint32_t selectBlockDefault(uint32_t caret, uint32_t documentLength);
+uint64_t selectBlockDefault(uint64_t caret, uint64_t documentLength);

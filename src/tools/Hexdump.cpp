@@ -14,6 +14,7 @@ namespace hexdump {
 namespace {
 
 constexpr uint64_t kEightDigits = 0x10000000u;  // offsets from here on have eight digits
+constexpr unsigned kMaxOffsetDigits = 16;
 
 struct CharTable {
     char shown[256];
@@ -38,14 +39,18 @@ uint64_t linesBelow(uint64_t start, uint64_t step, uint64_t lines, uint64_t x) {
 
 const char kDigits[] = "0123456789abcdef";
 
-// "%07lx" of value; returns the digit count (7 or 8).
-inline unsigned putOffset(char* out, uint32_t value) {
-    if (value >= kEightDigits) {
-        for (int i = 7; i >= 0; --i, value >>= 4) out[i] = kDigits[value & 15];
-        return 8;
-    }
-    for (int i = 6; i >= 0; --i, value >>= 4) out[i] = kDigits[value & 15];
-    return 7;
+// The digits "%07llx" gives value: 7 to 16.
+inline unsigned offsetDigits(uint64_t value) {
+    unsigned digits = 7;
+    while (digits < kMaxOffsetDigits && (value >> (4 * digits)) != 0) ++digits;
+    return digits;
+}
+
+// "%07llx" of value; returns the digit count.
+inline unsigned putOffset(char* out, uint64_t value) {
+    const unsigned digits = value < kEightDigits ? 7 : offsetDigits(value);
+    for (int i = int(digits) - 1; i >= 0; --i, value >>= 4) out[i] = kDigits[value & 15];
+    return digits;
 }
 
 #ifdef VELMOR_HEXDUMP_SSSE3
@@ -100,7 +105,7 @@ __attribute__((target("ssse3"))) inline __m128i within(__m128i v, uint8_t low, u
 // lookups, spread into the field with its blanks by shuffles, and the
 // characters by a printable mask. offset is the first line's shown offset;
 // returns the bytes written.
-__attribute__((target("ssse3"))) size_t vectorLines16(char* out, const uint8_t* p, uint32_t offset,
+__attribute__((target("ssse3"))) size_t vectorLines16(char* out, const uint8_t* p, uint64_t offset,
                                                      size_t lines) {
     const LineMasks& masks = lineMasks();
     const __m128i digits = _mm_setr_epi8('0', '1', '2', '3', '4', '5', '6', '7', '8', '9', 'a', 'b', 'c', 'd', 'e', 'f');
@@ -135,7 +140,7 @@ __attribute__((target("ssse3"))) size_t vectorLines16(char* out, const uint8_t* 
 #else
 bool vectorLines = false;
 bool haveSsse3() { return false; }
-size_t vectorLines16(char*, const uint8_t*, uint32_t, size_t) { return 0; }
+size_t vectorLines16(char*, const uint8_t*, uint64_t, size_t) { return 0; }
 #endif
 
 }  // namespace
@@ -150,11 +155,10 @@ uint64_t textSize(const Range& range) {
     const uint64_t full = 4 * b + 12 + (b - 1) / 4;
     const uint64_t lastBytes = count - (lines - 1) * b;
     uint64_t size = lines * full + 2 * (lines - 1) - (b - lastBytes);
-    // Offsets are 32-bit and wrap; count the lines shown with eight digits.
-    const uint64_t start = uint64_t(range.first) + range.base;
-    const uint64_t wrap = 0x100000000ull;
-    size += linesBelow(start, b, lines, wrap) - linesBelow(start, b, lines, kEightDigits);
-    size += linesBelow(start, b, lines, 2 * wrap) - linesBelow(start, b, lines, wrap + kEightDigits);
+    // Seven digits at least: one more for each line whose offset reaches
+    // 16^7, 16^8, … 16^15.
+    const uint64_t start = range.first + range.base;
+    for (unsigned d = 7; d < kMaxOffsetDigits; ++d) size += lines - linesBelow(start, b, lines, 1ull << (4 * d));
     return size;
 }
 
@@ -208,8 +212,10 @@ size_t CFormatter::defaultLines(char* out, size_t room) {
     const view::HexPairs& hex = view::hexPairs();
     const char* shown = charTable().shown;
     const unsigned b = range.bytesPerLine;
-    // A line takes at most 8 offset digits, the rest and its break.
-    const size_t worst = 8 + lineLength + 2;
+    // A line takes at most the last offset's digits (8 at least), the rest
+    // and its break.
+    const unsigned lastDigits = offsetDigits(range.last + range.base);
+    const size_t worst = (lastDigits > 8 ? lastDigits : 8) + lineLength + 2;
     char* o = out;
     if (b == 16 && vectorLines && haveSsse3()) {
         // Every line but the last is a full one with a break.
@@ -217,7 +223,7 @@ size_t CFormatter::defaultLines(char* out, size_t room) {
         uint64_t lines = room / worst;
         if (lines > full) lines = full;
         o += vectorLines16(o, bytesAt(at), at + range.base, size_t(lines));
-        at += uint32_t(lines * 16);
+        at += lines * 16;
     }
     while (size_t(o - out) + worst <= room) {
         const uint8_t* p = bytesAt(at);

@@ -16,9 +16,10 @@ enum class Layout { Default, HexLine };
 
 struct Range {
     const CSpanReader* bytes;  // the document
-    uint32_t first, last;   // inclusive, first <= last
+    uint64_t first, last;   // inclusive, first <= last
     unsigned bytesPerLine;  // clamped to 1..85 like the view
-    uint32_t base;          // added to the offsets shown (file offsets of a block)
+    uint64_t base;          // added to the offsets shown (file offsets of a block);
+                            // an offset shows at least 7 hex digits, as many as it needs
     Layout layout;
 };
 
@@ -51,17 +52,17 @@ private:
     // they are one span, else copied into staging (a line split across
     // spans).
     void fetch(uint64_t n);
-    const uint8_t* bytesAt(uint32_t pos) const { return window + (pos - windowStart); }
+    const uint8_t* bytesAt(uint64_t pos) const { return window + (pos - windowStart); }
 
     Range range;
-    uint32_t at;  // the next byte to format
+    uint64_t at;  // the next byte to format
     bool done = false;
     unsigned lineLength;         // a full line after its offset digits, without break
     unsigned charColumn;         // where the characters start, after the offset digits
     uint16_t pairAt[85];         // where each byte's digits go, after the offset digits
     char blankLine[400];         // a full line's text after the offset: blanks
     const uint8_t* window = nullptr;
-    uint32_t windowStart = 0;
+    uint64_t windowStart = 0;
     std::vector<uint8_t> staging;
 };
 

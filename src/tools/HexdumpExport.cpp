@@ -5,6 +5,7 @@
 
 #include <cstdio>
 
+#include "document/DocumentFile.h"
 #include "document/FileDialogs.h"
 #include "resources/resource.h"
 #include "base/Dialog.h"
@@ -15,6 +16,7 @@
 #include "base/MessageBoxes.h"
 #include "base/NumberParse.h"
 #include "base/Progress.h"
+#include "tools/ValueText.h"
 
 namespace {
 
@@ -29,35 +31,31 @@ public:
 
 private:
     BOOL onInit() override {
-        limitText(IDC_EH_START, 10);
-        limitText(IDC_EH_END, 10);
-        uint32_t from, to;
+        const unsigned limit = positionFieldLimit(editor.document().size());
+        limitText(IDC_EH_START, limit);
+        limitText(IDC_EH_END, limit);
+        uint64_t from, to;
         SelectionEnds ends;
         if (editor.selectionEnds(&ends)) {
-            from = uint32_t(ends.anchor);
-            to = uint32_t(ends.end);
+            from = ends.anchor;
+            to = ends.end;
         } else {
             // On the end slot: the last byte.
             const uint64_t caret = editor.caret();
-            from = to = uint32_t(caret < editor.document().size() || caret == 0 ? caret : caret - 1);
+            from = to = caret < editor.document().size() || caret == 0 ? caret : caret - 1;
         }
-        char text[32];
-        std::snprintf(text, sizeof(text), "x%x", unsigned(from));
-        setText(IDC_EH_START, text);
-        std::snprintf(text, sizeof(text), "x%x", unsigned(to));
-        setText(IDC_EH_END, text);
+        setText(IDC_EH_START, values::offsetFieldText(from).c_str());
+        setText(IDC_EH_END, values::offsetFieldText(to).c_str());
         CheckRadioButton(dlg, IDC_EH_CLIPBOARD, IDC_EH_FILE, IDC_EH_CLIPBOARD);
         CheckRadioButton(dlg, IDC_EH_HEXLINE, IDC_EH_DEFAULT, IDC_EH_DEFAULT);
         return TRUE;
     }
 
     void onOk() override {
-        const uint32_t start = number(IDC_EH_START);
-        if (start == kInvalidNumber) return;
-        const uint32_t stop = number(IDC_EH_END);
-        if (stop == kInvalidNumber) return;
-        // Both ends must name document bytes.
         const uint64_t length = editor.document().size();
+        uint64_t start, stop;
+        if (!position(IDC_EH_START, length, &start) || !position(IDC_EH_END, length, &stop)) return;
+        // Both ends must name document bytes.
         if (start >= length) return refuse(IDC_EH_START, "The start offset is out of range!");
         if (stop >= length) return refuse(IDC_EH_END, "The end offset is out of range!");
         hexdump::Range range;
@@ -88,6 +86,9 @@ private:
         if (!askFileName(dlg, name, OFN_OVERWRITEPROMPT | OFN_HIDEREADONLY | OFN_PATHMUSTEXIST | OFN_NOREADONLYRETURN,
                          true))
             return end(0);
+        // Written onto the document's own file, the file is Velmor's: no
+        // change from outside.
+        const bool ownFile = isDocumentFile(editor.document(), name);
         ExportResult result;
         if (uint64_t(range.last) - range.first < kQuickExport) {
             CWaitCursor wait;
@@ -104,6 +105,7 @@ private:
             });
             EnableWindow(dlg, TRUE);
         }
+        if (ownFile && result == ExportResult::Written) retakeIdentity(editor.document());
         if (result == ExportResult::NoMemory) {
             showErrorBox(dlg, "Could not export hexdump!");
             return end(-1);
@@ -119,6 +121,5 @@ private:
 }  // namespace
 
 void exportHexdumpCommand(EditorAccess& editor, unsigned) {
-    CExportDialog dialog(editor);
-    dialog.run(editor.owner(), IDD_EXPORT_HEXDUMP);
+    runDialog<CExportDialog>(editor.owner(), IDD_EXPORT_HEXDUMP, editor);
 }

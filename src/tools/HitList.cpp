@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "shell/StatusText.h"
+#include "base/Grouped.h"
 
 namespace {
 
@@ -120,8 +120,6 @@ std::string CHitList::copyListText() const {
 }
 
 std::string CHitList::caption() const {
-    // A count is never above the document's length, which the store keeps
-    // below 2 GiB: the status bar's 32-bit grouping holds it.
-    std::string text = status::formatGrouped(uint32_t(total)) + (total == 1 ? " hit" : " hits");
+    std::string text = groupedDecimal(total) + (total == 1 ? " hit" : " hits");
     return countExact ? text : "at most " + text;
 }

@@ -54,6 +54,5 @@ private:
 }  // namespace
 
 void modifyBitsCommand(EditorAccess& editor, unsigned) {
-    CModifyBitsDialog dialog(editor);
-    dialog.run(editor.owner(), IDD_MODIFY_BITS);
+    runDialog<CModifyBitsDialog>(editor.owner(), IDD_MODIFY_BITS, editor);
 }

@@ -11,6 +11,8 @@
 #include "tools/MoveCopyPlan.h"
 #include "base/NumberParse.h"
 #include "base/Progress.h"
+#include "tools/ValueFills.h"
+#include "tools/ValueText.h"
 
 namespace {
 
@@ -28,20 +30,21 @@ public:
 
 private:
     BOOL onInit() override {
-        limitText(IDC_MC_OFFSET, 10);
+        const unsigned limit = positionFieldLimit(editor.document().size());
+        limitText(IDC_MC_OFFSET, limit);
         limitText(IDC_MC_COUNT, 10);
-        limitText(IDC_MC_DISTANCE, 10);
+        limitText(IDC_MC_DISTANCE, limit);
         CheckRadioButton(dlg, IDC_MC_COPY, IDC_MC_MOVE, IDC_MC_COPY);
         CheckRadioButton(dlg, IDC_MC_ADD, IDC_MC_ABSOLUTE, IDC_MC_ADD);
-        uint32_t start = uint32_t(editor.caret()), length = 1;
+        uint64_t start = editor.caret(), length = 1;
         SelectionEnds ends;
         if (editor.selectionEnds(&ends)) {
-            start = uint32_t(ends.low());
-            length = uint32_t(ends.high() - ends.low() + 1);
+            start = ends.low();
+            length = ends.high() - ends.low() + 1;
         }
-        char text[32];
-        std::snprintf(text, sizeof(text), "x%x", unsigned(start));
-        setText(IDC_MC_OFFSET, text);
+        setText(IDC_MC_OFFSET, values::offsetFieldText(start).c_str());
+        // The count field keeps its 32-bit reading.
+        char text[24];
         std::snprintf(text, sizeof(text), "%u", unsigned(length));
         setText(IDC_MC_COUNT, text);
         setText(IDC_MC_DISTANCE, "x0");
@@ -56,18 +59,16 @@ private:
     void onOk() override {
         const uint64_t count = movecopy::countFieldValue(text(IDC_MC_COUNT).c_str());
         if (count == 0) return refuse(IDC_MC_COUNT, movecopy::errorText(Error::NoLength));
-        const uint32_t a = number(IDC_MC_OFFSET);
-        if (a == kInvalidNumber) return;
-        const uint32_t d = number(IDC_MC_DISTANCE);
-        if (d == kInvalidNumber) return;
         CDocument& store = editor.document();
-        const movecopy::Plan plan = movecopy::planMoveCopy(a, count, d, mode(), store.getSize() - 1);
+        uint64_t a, d;
+        if (!position(IDC_MC_OFFSET, store.size(), &a) || !position(IDC_MC_DISTANCE, store.size(), &d)) return;
+        const movecopy::Plan plan = movecopy::planMoveCopy(a, count, d, mode(), store.size());
         if (plan.error != Error::None) {
             const int field = plan.error == Error::BlockOutside ? IDC_MC_COUNT : IDC_MC_DISTANCE;
             return refuse(field, movecopy::errorText(plan.error));
         }
-        const uint32_t t = plan.target;
-        const uint32_t len = uint32_t(count);  // inside the document now
+        const uint64_t t = plan.target;
+        const uint64_t len = count;  // inside the document now
         const bool move = checked(IDC_MC_MOVE);
         const movecopy::Rotation r = movecopy::moveRotation(a, len, t);
         const bool slow = (move ? r.last - r.first : len) >= kProgressBytes;
@@ -89,18 +90,14 @@ private:
                 // half-way and lose the block; a cancel puts every byte back.
                 if (slow)
                     done = store.rotate(r.first, r.middle, r.last,
-                                        [&](uint32_t at, uint32_t total) { return progress->step(at, total); });
+                                        [&](uint64_t at, uint64_t total) { return progress->step(at, total); });
                 else done = store.rotate(r.first, r.middle, r.last);
             } else {
                 // One insert, filled from the source where the opened gap left
                 // it; a cancel closes the gap again.
-                const movecopy::CopySource s = movecopy::copySource(a, len, t);
-                CProgressDialog* shown = progress ? &*progress : nullptr;
-                done = store.insertFilled(t, len, [&](uint8_t* gap) {
-                    const uint8_t* grown = gap - t;
-                    return copyRun(gap, grown + s.headAt, s.headLength, 0, len, shown) &&
-                           copyRun(gap + s.headLength, grown + s.tailAt, len - s.headLength, s.headLength, len, shown);
-                });
+                done = slow ? values::copyBlock(store, a, len, t,
+                                                [&](uint32_t at, uint32_t total) { return progress->step(at, total); })
+                            : values::copyBlock(store, a, len, t);
             }
             outcome = done ? Outcome::Done : slow && progress->cancelled() ? Outcome::Cancelled : Outcome::Failed;
             if (slow) EnableWindow(dlg, TRUE);
@@ -121,30 +118,11 @@ private:
         end(0);
     }
 
-    // Copies n bytes in chunks, reporting after each one (already bytes of
-    // the total were copied before) when there is a progress dialog; false
-    // once it was cancelled.
-    static bool copyRun(uint8_t* to, const uint8_t* from, uint32_t n, uint32_t already, uint32_t total,
-                        CProgressDialog* progress) {
-        if (!progress) {
-            std::memcpy(to, from, n);
-            return true;
-        }
-        for (uint32_t at = 0; at < n;) {
-            const uint32_t c = n - at < CByteStore::kRotateChunk ? n - at : CByteStore::kRotateChunk;
-            std::memcpy(to + at, from + at, c);
-            at += c;
-            if (!progress->step(already + at, total)) return false;
-        }
-        return true;
-    }
-
     EditorAccess& editor;
 };
 
 }  // namespace
 
 void moveCopyCommand(EditorAccess& editor, unsigned) {
-    CMoveCopyDialog dialog(editor);
-    dialog.run(editor.owner(), IDD_MOVE_COPY);
+    runDialog<CMoveCopyDialog>(editor.owner(), IDD_MOVE_COPY, editor);
 }

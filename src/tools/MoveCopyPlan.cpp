@@ -1,20 +1,26 @@
 #include "tools/MoveCopyPlan.h"
 
+#include <cstdint>
+
 namespace movecopy {
 
-Plan planMoveCopy(uint32_t a, uint64_t len, uint32_t d, Mode mode, uint32_t documentLength) {
+Plan planMoveCopy(uint64_t a, uint64_t len, uint64_t d, Mode mode, uint64_t documentLength) {
     if (len == 0) return {Error::NoLength, 0};
     const uint64_t end = documentLength;
-    if (uint64_t(a) + len > end) return {Error::BlockOutside, 0};
+    if (a > end || len > end - a) return {Error::BlockOutside, 0};
+    // Positions stay below 2^63, so the signed sums below cannot wrap.
+    if (d > uint64_t(INT64_MAX)) return {mode == Mode::Add ? Error::OutOfRange : Error::Negative, 0};
     int64_t target;
     switch (mode) {
     case Mode::Add: target = int64_t(a) + int64_t(d); break;
     case Mode::Sub: target = int64_t(a) - int64_t(d); break;
-    default: target = int32_t(d); break;  // an absolute offset of 2 GiB or more reads as negative
+    default:  // up to 4 GiB an absolute offset of 2 GiB or more reads as negative
+        target = end > UINT32_MAX ? int64_t(d) : int64_t(int32_t(uint32_t(d)));
+        break;
     }
     if (target < 0) return {Error::Negative, 0};
-    if (uint64_t(target) + len > end) return {Error::OutOfRange, 0};
-    return {Error::None, uint32_t(target)};
+    if (uint64_t(target) > end || len > end - uint64_t(target)) return {Error::OutOfRange, 0};
+    return {Error::None, uint64_t(target)};
 }
 
 const char* errorText(Error error) {
@@ -27,22 +33,22 @@ const char* errorText(Error error) {
     }
 }
 
-Rotation moveRotation(uint32_t a, uint32_t len, uint32_t target) {
+Rotation moveRotation(uint64_t a, uint64_t len, uint64_t target) {
     // Downwards: the bytes after the block move up in front of it; upwards:
     // the bytes before it move behind it.
     if (target >= a) return {a, a + len, target + len};
     return {target, a, a + len};
 }
 
-CopySource copySource(uint32_t a, uint32_t len, uint32_t target) {
+CopySource copySource(uint64_t a, uint64_t len, uint64_t target) {
     // Bytes before target stay where they were; the others move up by len.
     if (a + len <= target) return {a, len, a + len};
     if (a >= target) return {a + len, len, a + 2 * len};
-    uint32_t head = target - a;
+    const uint64_t head = target - a;
     return {a, head, target + len};
 }
 
-bool appendFits(uint32_t storeSize, uint64_t n, uint32_t maxStoreSize) {
+bool appendFits(uint64_t storeSize, uint64_t n, uint64_t maxStoreSize) {
     return storeSize <= maxStoreSize && n <= maxStoreSize - storeSize;
 }
 

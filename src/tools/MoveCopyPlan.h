@@ -18,13 +18,15 @@ enum class Error {
 
 struct Plan {
     Error error;
-    uint32_t target;  // the block's new offset, valid when error is None
+    uint64_t target;  // the block's new offset, valid when error is None
 };
 
 // The block of len bytes at a, moved or copied by d in mode, in a document
 // of documentLength bytes. For a move the target counts in the document
-// without the block.
-Plan planMoveCopy(uint32_t a, uint64_t len, uint32_t d, Mode mode, uint32_t documentLength);
+// without the block. In a document of up to 4 GiB an absolute offset is
+// read as a signed 32-bit value (2 GiB or more is negative); in a larger
+// one as the 64-bit value it is.
+Plan planMoveCopy(uint64_t a, uint64_t len, uint64_t d, Mode mode, uint64_t documentLength);
 
 // The message of an error, or null for None.
 const char* errorText(Error error);
@@ -32,21 +34,21 @@ const char* errorText(Error error);
 // A move as one rotation of the store: [first, middle) and [middle, last)
 // change places.
 struct Rotation {
-    uint32_t first, middle, last;
+    uint64_t first, middle, last;
 };
-Rotation moveRotation(uint32_t a, uint32_t len, uint32_t target);
+Rotation moveRotation(uint64_t a, uint64_t len, uint64_t target);
 
 // For a copy inserted at target: after the gap of len bytes is opened at
 // target, the source block lies in two runs of the grown store (the second
 // may be empty): copy headLength bytes from headAt, then the rest from tailAt.
 struct CopySource {
-    uint32_t headAt, headLength, tailAt;
+    uint64_t headAt, headLength, tailAt;
 };
-CopySource copySource(uint32_t a, uint32_t len, uint32_t target);
+CopySource copySource(uint64_t a, uint64_t len, uint64_t target);
 
 // Whether n bytes can be appended to a store of storeSize bytes (document +
 // end slot) without passing maxStoreSize.
-bool appendFits(uint32_t storeSize, uint64_t n, uint32_t maxStoreSize);
+bool appendFits(uint64_t storeSize, uint64_t n, uint64_t maxStoreSize);
 
 // A count field ("Number of Bytes:"): blanks, then decimal digits and nothing
 // else. Its value in 64 bits (held at 2^32 when larger, so that no count

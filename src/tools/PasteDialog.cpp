@@ -212,11 +212,6 @@ private:
         end(0);
     }
 
-    void fail(const char* text) {
-        showErrorBox(dlg, text);
-        end(-1);
-    }
-
     EditorAccess& editor;
     HWND nextViewer = nullptr;
     bool joining = false;
@@ -226,6 +221,5 @@ private:
 }  // namespace
 
 void pasteCommand(EditorAccess& e, unsigned) {
-    CPasteDialog dialog(e);
-    dialog.run(e.owner(), IDD_PASTE);
+    runDialog<CPasteDialog>(e.owner(), IDD_PASTE, e);
 }

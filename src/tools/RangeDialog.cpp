@@ -5,40 +5,43 @@
 #include "resources/resource.h"
 #include "tools/EditorAccess.h"
 #include "base/NumberParse.h"
+#include "tools/ValueText.h"
 
-bool CRangeDialog::offset(int field, uint32_t* value) {
-    // Every 32-bit value is an offset here, 0xFFFFFFFF included; only a
-    // text the parser refuses is an error (its box, its focus).
-    ParsedNumber parsed = parseNumberText(text(field).c_str());
+bool CRangeDialog::offset(int field, uint64_t* value) {
+    // Every value is an offset here, 0xFFFFFFFF included; only a text the
+    // parser refuses is an error (its box, its focus).
+    const ParsedPosition parsed = parsePositionText(text(field).c_str());
     if (parsed.error != NumberError::None) {
         number(field);
         return false;
     }
-    *value = parsed.value;
+    *value = positionValue(parsed, editor.document().size());
     return true;
 }
 
 void CRangeDialog::initRange() {
-    uint32_t low = uint32_t(editor.caret()), high = low;
+    uint64_t low = editor.caret(), high = low;
     SelectionEnds ends;
     if (editor.selectionEnds(&ends)) {
-        low = uint32_t(ends.low());
-        high = uint32_t(ends.high());
+        low = ends.low();
+        high = ends.high();
     }
-    char text[16];
-    std::snprintf(text, sizeof(text), "x%x", unsigned(low));
-    setText(IDC_COPY_START, text);
-    std::snprintf(text, sizeof(text), "x%x", unsigned(high));
-    setText(IDC_COPY_END, text);
+    setText(IDC_COPY_START, values::offsetFieldText(low).c_str());
+    setText(IDC_COPY_END, values::offsetFieldText(high).c_str());
+    // The count field keeps its 32-bit reading ("Too much data" beyond it).
+    char text[24];
     std::snprintf(text, sizeof(text), "%u", unsigned(high - low + 1));
     setText(IDC_COPY_COUNT, text);
-    for (int field : {IDC_COPY_START, IDC_COPY_END, IDC_COPY_COUNT}) limitText(field, 10);
+    const unsigned limit = positionFieldLimit(editor.document().size());
+    limitText(IDC_COPY_START, limit);
+    limitText(IDC_COPY_END, limit);
+    limitText(IDC_COPY_COUNT, 10);
     CheckRadioButton(dlg, IDC_COPY_END_RADIO, IDC_COPY_COUNT_RADIO, IDC_COPY_END_RADIO);
 }
 
 bool CRangeDialog::readRange(const char* tooMuch, CopyRange* range) {
     const bool countForm = checked(IDC_COPY_COUNT_RADIO);
-    uint32_t second;
+    uint64_t second;
     if (countForm) {
         CountField count = readCountField(text(IDC_COPY_COUNT).c_str());
         if (count.tooLarge) {
@@ -49,9 +52,9 @@ bool CRangeDialog::readRange(const char* tooMuch, CopyRange* range) {
     } else {
         if (!offset(IDC_COPY_END, &second)) return false;
     }
-    uint32_t start;
+    uint64_t start;
     if (!offset(IDC_COPY_START, &start)) return false;
-    *range = checkCopyRange(start, second, countForm, uint32_t(editor.document().size()));
+    *range = checkCopyRange(start, second, countForm, editor.document().size());
     if (!range->inside) {
         refuse(countForm ? IDC_COPY_COUNT : IDC_COPY_END, tooMuch);
         return false;

@@ -25,5 +25,5 @@ protected:
     EditorAccess& editor;
 
 private:
-    bool offset(int field, uint32_t* value);
+    bool offset(int field, uint64_t* value);
 };

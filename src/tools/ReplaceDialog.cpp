@@ -62,11 +62,6 @@ private:
         return false;
     }
 
-    void fail(const char* text) {
-        showErrorBox(dlg, text);
-        end(-1);
-    }
-
     void onOk() override {
         const bool matchCase = checked(IDC_REPL_MATCHCASE), downwards = checked(IDC_REPL_DOWN);
         const bool syntax = checked(IDC_REPL_SYNTAX);
@@ -122,6 +117,5 @@ private:
 }  // namespace
 
 void replaceCommand(EditorAccess& e, unsigned) {
-    CReplaceDialog dialog(e);
-    dialog.run(e.owner(), IDD_REPLACE);
+    runDialog<CReplaceDialog>(e.owner(), IDD_REPLACE, e);
 }

@@ -35,9 +35,19 @@ std::string bitsValueText(uint8_t b) {
     return text;
 }
 
-std::string offsetText(uint32_t offset) {
-    char text[32];
-    std::snprintf(text, sizeof(text), "%d=0x%x", int(int32_t(offset)), unsigned(offset));
+std::string offsetText(uint64_t offset) {
+    // Below 2^32 the signed 32-bit reading shown since the start.
+    char text[48];
+    if (offset <= UINT32_MAX)
+        std::snprintf(text, sizeof(text), "%d=0x%x", int(int32_t(uint32_t(offset))), unsigned(offset));
+    else
+        std::snprintf(text, sizeof(text), "%llu=0x%llx", (unsigned long long)offset, (unsigned long long)offset);
+    return text;
+}
+
+std::string offsetFieldText(uint64_t offset) {
+    char text[24];
+    std::snprintf(text, sizeof(text), "x%llx", (unsigned long long)offset);
     return text;
 }
 
@@ -64,11 +74,11 @@ bool saturateValue(uint64_t value, unsigned size, uint32_t* out) {
     return true;
 }
 
-bool decimalRangeFits(uint32_t offset, unsigned size, int64_t times, uint32_t documentLength) {
+bool decimalRangeFits(uint64_t offset, unsigned size, int64_t times, uint64_t documentLength) {
     if (times <= 0 || size == 0) return false;
     if (offset > documentLength) return false;
     // times * size <= room, without multiplying past 64 bits.
-    return uint64_t(times) <= (uint64_t(documentLength) - offset) / size;
+    return uint64_t(times) <= (documentLength - offset) / size;
 }
 
 void encodeValue(uint32_t value, unsigned size, bool little, uint8_t out[4]) {

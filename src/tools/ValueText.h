@@ -10,7 +10,9 @@ namespace values {
 // "0x%x,  Signed %d,  Unsigned %u" of one byte.
 std::string bitsValueText(uint8_t b);
 // "%d=0x%x" of an offset.
-std::string offsetText(uint32_t offset);
+std::string offsetText(uint64_t offset);
+// An offset as the dialogs' fields show it: "x" and lowercase hex digits.
+std::string offsetFieldText(uint64_t offset);
 
 // A number field read like parseNumberText but without wrapping: the exact
 // value, held at 0x100000000 when it is larger (overflow set then).
@@ -28,7 +30,7 @@ bool saturateValue(uint64_t value, unsigned size, uint32_t* out);
 
 // Whether times values of size bytes from offset fit a document of
 // documentLength bytes; false for times <= 0.
-bool decimalRangeFits(uint32_t offset, unsigned size, int64_t times, uint32_t documentLength);
+bool decimalRangeFits(uint64_t offset, unsigned size, int64_t times, uint64_t documentLength);
 
 // The size bytes of value, least significant first when little.
 void encodeValue(uint32_t value, unsigned size, bool little, uint8_t out[4]);

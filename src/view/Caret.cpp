@@ -39,30 +39,27 @@ void CHexWindow::makeCaret() {
 }
 
 void CHexWindow::placeCaret(int scrollIntoView) {
-    const uint32_t size = document.slotCount();
+    const uint64_t size = document.slotCount();
     if (caretOffset < 0) {
         caretOffset = 0;
         caretLowNibble = 0;
-    } else if (uint32_t(caretOffset) > size - 1) {
-        caretOffset = int32_t(size - 1);
+    } else if (uint64_t(caretOffset) > size - 1) {
+        caretOffset = int64_t(size - 1);
         caretLowNibble = 1;
     }
     const view::Geometry g = geometryOf(*this);
-    const view::Point p = view::caretPoint(g, uint32_t(caretOffset), topOffset, caretInCharColumn == 1,
+    const view::Point p = view::caretPoint(g, uint64_t(caretOffset), topOffset, caretInCharColumn == 1,
                                            caretLowNibble == 1, toolbar.toolbarHeight());
     SetCaretPos(p.x, p.y);
     if (scrollIntoView != 1) return;
 
-    const uint64_t caret = uint32_t(caretOffset), top = topOffset, b = g.bytesPerLine;
+    const uint64_t caret = uint64_t(caretOffset), top = topOffset, b = g.bytesPerLine;
     const uint64_t v = visibleLines();
     const uint64_t oneRowUp = top >= b ? top - b : 0;
     if (caret < oneRowUp) {
-        scrollbar.setScrollPos(int(caret / b));
-        topOffset = uint32_t(std::max(0, scrollbar.getScrollPos())) * g.bytesPerLine;
+        setTopRow(int64_t(caret / b));
     } else if (caret >= top + (v + 1) * b) {
-        int64_t pos = int64_t(caret / b) - int64_t(v) + 1;
-        scrollbar.setScrollPos(int(pos < 0 ? 0 : pos));
-        topOffset = uint32_t(std::max(0, scrollbar.getScrollPos())) * g.bytesPerLine;
+        setTopRow(int64_t(caret / b) - int64_t(v) + 1);
     } else if (caret < top) {
         scrollView(SB_LINEUP);
     } else if (caret >= top + v * b) {
@@ -70,9 +67,9 @@ void CHexWindow::placeCaret(int scrollIntoView) {
     }
 }
 
-void CHexWindow::setSelection(uint32_t anchor, uint32_t end) {
+void CHexWindow::setSelection(uint64_t anchor, uint64_t end) {
     selectionAnchor = anchor;
-    selectionEnd = int32_t(end);
+    selectionEnd = int64_t(end);
     selectionActive = 1;
     DestroyCaret();
     redraw();
@@ -86,10 +83,10 @@ void CHexWindow::onLButtonDown(unsigned x, unsigned y) {
     const view::Geometry g = geometryOf(*this);
     const uint16_t vy = uint16_t(y - toolbar.toolbarHeight());
     const view::ClickHit hit = view::hitTestClick(g, uint16_t(x), vy);
-    const uint32_t rowStart = hit.row * g.bytesPerLine + topOffset;
+    const uint64_t rowStart = uint64_t(hit.row) * g.bytesPerLine + topOffset;
     if (hit.hex) {
         if (selectionActive == 1) dropSelection(*this);
-        caretOffset = int32_t(rowStart + hit.hexCol);
+        caretOffset = int64_t(rowStart + hit.hexCol);
         caretLowNibble = hit.lowNibble ? 1 : 0;
         caretInCharColumn = 0;
     }
@@ -97,28 +94,29 @@ void CHexWindow::onLButtonDown(unsigned x, unsigned y) {
         if (selectionActive == 1) dropSelection(*this);
         caretInCharColumn = 1;
         caretLowNibble = 1;
-        caretOffset = int32_t(rowStart + hit.charCol);
+        caretOffset = int64_t(rowStart + hit.charCol);
     }
     placeCaret(0);
     selectionActive = 1;
 }
 
 void CHexWindow::onMouseMove(WPARAM keys, unsigned x, unsigned y) {
-    const uint32_t size = document.slotCount();
+    const uint64_t size = document.slotCount();
     if (keys != MK_LBUTTON || selectionActive != 1 || size - 1 == 0) return;
     const int toolbarH = toolbar.toolbarHeight();
     const uint16_t vy = uint16_t(y - toolbarH);
     const view::DragHit hit = view::hitTestDrag(geometryOf(*this), topOffset, size, uint16_t(x), vy);
     if (!hit.inColumn) return;
-    if (uint32_t(caretOffset) > size - 2) caretOffset = int32_t(size - 2);
+    if (uint64_t(caretOffset) > size - 2) caretOffset = int64_t(size - 2);
     if (!GetCapture()) SetCapture(hwnd);
 
-    RECT client = {0, 0, 0, 0};
-    GetClientRect(hwnd, &client);
-    const int limit = client.bottom - statusbar.statusBarHeight() - toolbarH + 4;
+    // Below the view's area (above the status bar or Find All's pane) the
+    // selection scrolls on by itself.
+    const RECT area = viewArea();
+    const int limit = area.bottom - toolbarH + 4;
     if (int(vy) < limit) {
         stopAutoScroll(*this);
-        setSelection(uint32_t(caretOffset), hit.position);
+        setSelection(uint64_t(caretOffset), hit.position);
     } else {
         if (autoScrollTimerOn != 1) {
             SetTimer(hwnd, kAutoScrollTimer, kAutoScrollPeriod, nullptr);

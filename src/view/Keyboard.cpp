@@ -16,7 +16,7 @@ uint8_t withNibble(uint8_t b, int digit, bool low) {
 // The caret and the typing mode: a run of typing goes on only from where the
 // last character left them.
 uint64_t typingCaretKey(const CHexWindow& e) {
-    return (uint64_t(uint32_t(e.caretOffset)) << 8) | (e.caretLowNibble & 1) | ((e.caretInCharColumn & 1) << 1) |
+    return (uint64_t(e.caretOffset) << 8) | (e.caretLowNibble & 1) | ((e.caretInCharColumn & 1) << 1) |
            ((e.overwriteMode & 1) << 2);
 }
 
@@ -53,20 +53,19 @@ void CHexWindow::onChar(unsigned ch) {
     if (!typed) return;
     reportUnrecordedChange();
 
+    // The document's change has marked the title, the scroll range and the
+    // view; the caret scrolls into view and all of it is shown in one paint.
     // Typing leaves the clipboard alone: Paste only needs a new look when
     // the clipboard's sequence number says something else changed it.
-    updateToolbarButtons(true);
-    markModified();
-    updateScrollRange();
     placeCaret(1);
-    redraw();
+    showDocumentChanges(true);
 }
 
 // Changes the document at the caret for one typed character; false (after
 // the message) when the store cannot grow.
 bool CHexWindow::typeCharacter(unsigned ch, int digit) {
-    const uint32_t endSlot = document.getSize() - 1;
-    uint32_t pos = uint32_t(caretOffset);
+    const uint64_t endSlot = document.getSize() - 1;
+    const uint64_t pos = uint64_t(caretOffset);
     if (overwriteMode) {
         if (pos == endSlot) {
             if (!document.growBy(1)) {
@@ -117,8 +116,8 @@ bool CHexWindow::typeCharacter(unsigned ch, int digit) {
 }
 
 void CHexWindow::moveCaret(unsigned id) {
-    const int32_t rowBytes = bytesPerLine ? bytesPerLine : 1;
-    const int32_t page = int32_t(visibleLines()) * rowBytes;
+    const int64_t rowBytes = bytesPerLine ? bytesPerLine : 1;
+    const int64_t page = int64_t(visibleLines()) * rowBytes;
     switch (id) {
     case cmd::kLeft_:
         if (caretInCharColumn) {
@@ -155,7 +154,7 @@ void CHexWindow::moveCaret(unsigned id) {
         caretLowNibble = 0;
         break;
     case cmd::kGotoBottom:
-        caretOffset = int32_t(document.getSize() - 1);
+        caretOffset = int64_t(document.getSize() - 1);
         caretLowNibble = 1;
         break;
     default:
@@ -164,12 +163,12 @@ void CHexWindow::moveCaret(unsigned id) {
 }
 
 void CHexWindow::moveSelection(unsigned id) {
-    const uint32_t size = document.slotCount();
+    const uint64_t size = document.slotCount();
     if (size <= 1) return;
-    const int32_t last = int32_t(size - 2);
-    const int32_t rowBytes = bytesPerLine ? bytesPerLine : 1;
+    const int64_t last = int64_t(size - 2);
+    const int64_t rowBytes = bytesPerLine ? bytesPerLine : 1;
     const unsigned short lines = visibleLines();
-    const int32_t page = int32_t(lines) * rowBytes;
+    const int64_t page = int64_t(lines) * rowBytes;
     int64_t end = selectionEnd;
     bool down = false;
     switch (id) {
@@ -187,21 +186,17 @@ void CHexWindow::moveSelection(unsigned id) {
     }
     if (end < 0) end = 0;
     if (end > last) end = last;
-    selectionEnd = int32_t(end);
+    selectionEnd = end;
     if (caretOffset >= last + 1) caretOffset = last;
 
-    const uint32_t e = uint32_t(selectionEnd);
+    const uint64_t e = uint64_t(selectionEnd);
     if (down) {
-        if (e >= topOffset + uint32_t(lines) * uint32_t(rowBytes)) {
-            scrollbar.setScrollPos(int(e / rowBytes) - int(lines) + 1);
-            topOffset = uint32_t(scrollbar.getScrollPos()) * uint32_t(rowBytes);
-        }
+        if (e >= topOffset + uint64_t(lines) * uint64_t(rowBytes)) setTopRow(end / rowBytes - int64_t(lines) + 1);
     } else if (e < topOffset) {
-        scrollbar.setScrollPos(int(e / rowBytes));
-        topOffset = uint32_t(scrollbar.getScrollPos()) * uint32_t(rowBytes);
+        setTopRow(end / rowBytes);
     }
 
-    selectionAnchor = uint32_t(caretOffset);
+    selectionAnchor = uint64_t(caretOffset);
     selectionActive = 1;
     DestroyCaret();
     redraw();
@@ -217,13 +212,11 @@ void CHexWindow::backspace() {
         return;
     }
     if (readOnly) return;
-    if (!document.remove(uint32_t(caretOffset) - 1, 1)) {
+    if (!document.remove(uint64_t(caretOffset) - 1, 1)) {
         showErrorBox(hwnd, "Could not remove byte!");
         return;
     }
     --caretOffset;
-    markModified();
-    updateScrollRange();
     placeCaret(1);
-    redraw();
+    // The command's end paints what the removal left stale.
 }

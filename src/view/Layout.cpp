@@ -11,10 +11,47 @@
 
 namespace {
 
-int clientHeight(HWND wnd) {
+// The frame's client area shared out: the toolbar on top, the status bar at
+// the bottom, Find All's pane above the status bar across the whole width,
+// and in the rest the view with Compare's second view beside it (each half
+// of the width). The one place that gives the docked panes their room.
+struct Areas {
+    RECT view, below, beside, right;  // right: the data inspector pane's
+};
+
+Areas areasOf(const CHexWindow& e) {
+    RECT client = {0, 0, 0, 0};
+    if (e.hwnd) GetClientRect(e.hwnd, &client);
+    const int top = e.toolbar.toolbarHeight();
+    const int bottom = std::max(int(top), int(client.bottom) - e.statusbar.statusBarHeight());
+    const int belowH = e.paneBelow ? std::min(e.paneBelowHeight, (bottom - top) / 2) : 0;
+    Areas a;
+    // The pane at the right takes the whole height between the bars first;
+    // the view, the second view and the pane below share the rest.
+    const int right = int(client.right) - rightPaneWidth(e);
+    a.right = {right, top, client.right, bottom};
+    a.below = {0, bottom - belowH, right, bottom};
+    const int viewRight = e.paneBeside ? right / 2 : right;
+    a.view = {0, top, viewRight, bottom - belowH};
+    a.beside = {viewRight, top, e.paneBeside ? right : viewRight, bottom - belowH};
+    return a;
+}
+
+// The client height as the view's rows see it: without the panes below.
+int clientHeight(const CHexWindow& e) {
     RECT r = {0, 0, 0, 0};
-    if (wnd) GetClientRect(wnd, &r);
-    return r.bottom - r.top;
+    if (e.hwnd) GetClientRect(e.hwnd, &r);
+    return r.bottom - r.top - (e.paneBelow ? int(areasOf(e).below.bottom - areasOf(e).below.top) : 0);
+}
+
+// Moves a pane to its area when it is not there already.
+void placePane(HWND frame, HWND pane, const RECT& want) {
+    if (!pane) return;
+    RECT have;
+    GetWindowRect(pane, &have);
+    MapWindowPoints(nullptr, frame, reinterpret_cast<POINT*>(&have), 2);
+    if (!EqualRect(&want, &have))
+        MoveWindow(pane, want.left, want.top, want.right - want.left, want.bottom - want.top, TRUE);
 }
 
 // What a scroll bar control shows: its arrows' and thumb's places and states.
@@ -37,14 +74,9 @@ bool lookOf(HWND bar, ScrollBarLook* look) {
     return GetScrollBarInfo(bar, OBJID_CLIENT, &look->info) != 0;
 }
 
-// Clamps pos to the scroll range, sets it and shows the view from there.
-void scrollTo(CHexWindow& e, int64_t pos) {
-    int nMax = e.scrollbar.getScrollMax();
-    int nPage = e.scrollbar.getScrollPage();
-    int clamped = view::clampScrollPos(pos, nMax, nPage);
-    e.scrollbar.setScrollPos(clamped);
-    int now = e.scrollbar.hwnd ? e.scrollbar.getScrollPos() : clamped;
-    e.topOffset = uint32_t(now < 0 ? 0 : now) * e.bytesPerLine;
+// Shows the view from the top row (clamped), the bar with it.
+void scrollTo(CHexWindow& e, int64_t row) {
+    e.setTopRow(row);
     e.placeCaret(0);
     e.redraw();
 }
@@ -72,21 +104,23 @@ void CHexWindow::measureFont() {
         charWidth = 8;
         lineHeight = 15;
     }
-    view::Geometry g = view::geometryFor(charWidth, lineHeight);
+    view::Geometry g = view::geometryFor(charWidth, lineHeight, offsetColumnDigits());
     hexColumnX = g.hexColumnX;
     hexCellWidth = g.hexCellWidth;
     fontStale = 1;  // the painting font is made again with the new figures
 }
 
+RECT CHexWindow::viewArea() const { return areasOf(*this).view; }
+
 void CHexWindow::layoutColumns() {
-    RECT client = {0, 0, 0, 0};
-    if (hwnd) GetClientRect(hwnd, &client);
-    // The panes at the right take their share first; the view and its
-    // scroll bar have the rest.
-    const int paneWidth = rightPaneWidth(*this);
-    const int width = client.right - client.left - paneWidth, height = client.bottom - client.top;
+    const Areas areas = areasOf(*this);
+    const int width = areas.view.right;
+    const int height = areas.view.bottom + statusbar.statusBarHeight();  // the bars' arithmetic below
+    placePane(hwnd, paneBelow, areas.below);
+    placePane(hwnd, paneBeside, areas.beside);
+    placePanes(*this, areas.right);
     view::Columns columns = view::layoutColumns(unsigned(width), charWidth, scrollbar.scrollBarWidth(),
-                                                autoAdjustBpl == 1, bytesPerLine);
+                                                autoAdjustBpl == 1, bytesPerLine, offsetColumnDigits());
     bytesPerLine = columns.bytesPerLine;
     charColumnX = columns.charColumnX;
     backBufferStale = 1;  // the view's size may have changed with the frame or the bars
@@ -109,7 +143,6 @@ void CHexWindow::layoutColumns() {
             MoveWindow(scrollbar.hwnd, want.left, want.top, want.right - want.left,
                        want.bottom - want.top, TRUE);
     }
-    placePanes(*this, client.right - client.left, toolbarH, height - statusH - toolbarH);
     if (barsMoved) {
         if (statusbar.hwnd) {
             statusFitWidth = -1;  // its parts are fitted to its texts again (updateStatusbar)
@@ -127,9 +160,9 @@ void CHexWindow::updateScrollRange() {
     if (scrollbar.hwnd) {
         SCROLLINFO now = {sizeof(now), SIF_RANGE | SIF_PAGE};
         GetScrollInfo(scrollbar.hwnd, SB_CTL, &now);
-        int nMax = int(view::totalLines(document.slotCount(), bytesPerLine));
-        UINT nPage = UINT(view::scrollPageFor(clientHeight(hwnd), toolbar.toolbarHeight(),
-                                              statusbar.statusBarHeight(), lineHeight));
+        const view::ScrollMap map = scrollMap();
+        int nMax = map.barMax();
+        UINT nPage = map.barPage();
         const bool rangeMoves = now.nMin != 0 || now.nMax != nMax;
         // The control keeps its page within the range (at most nMax + 1 with
         // nMin 0): a page it has cut already is the one asked for.
@@ -169,8 +202,36 @@ void CHexWindow::updateScrollRange() {
                 RedrawWindow(scrollbar.hwnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
         }
     }
-    int pos = scrollbar.getScrollPos();
-    topOffset = uint32_t(pos < 0 ? 0 : pos) * bytesPerLine;
+    // The top row stays where the bar kept it (the control clamps its
+    // position to the new range); past the direct rows the bar only
+    // approximates it, and the row in bytes is kept instead.
+    const view::ScrollMap map = scrollMap();
+    if (!scrollbar.hwnd) topOffset = 0;
+    else if (map.scaled()) setTopRow(int64_t(topOffset / (bytesPerLine ? bytesPerLine : 1)));
+    else setTopRow(std::max(0, scrollbar.getScrollPos()));
+}
+
+view::ScrollMap CHexWindow::scrollMap() {
+    const int page = view::scrollPageFor(clientHeight(*this), toolbar.toolbarHeight(), statusbar.statusBarHeight(),
+                                         lineHeight);
+    return view::ScrollMap(view::totalLines(document.slotCount(), bytesPerLine), unsigned(page));
+}
+
+void CHexWindow::setTopRow(int64_t row) {
+    if (!scrollbar.hwnd) {
+        topOffset = 0;
+        return;
+    }
+    const view::ScrollMap map = scrollMap();
+    const uint64_t top = map.clampTop(row);
+    const int pos = map.posOf(top);
+    if (scrollbar.getScrollPos() != pos) scrollbar.setScrollPos(pos);
+    topOffset = top * (bytesPerLine ? bytesPerLine : 1);
+}
+
+unsigned CHexWindow::offsetColumnDigits() const {
+    const uint64_t base = showFileOffsets == 1 ? document.partialOffset : 0;
+    return view::offsetDigits(base + document.slotCount() - 1);
 }
 
 void CHexWindow::updateLayout() {
@@ -195,22 +256,22 @@ void CHexWindow::applyViewOptions() {
 }
 
 unsigned short CHexWindow::visibleLines() {
-    return view::visibleLinesFor(clientHeight(hwnd), statusbar.statusBarHeight(), toolbar.toolbarHeight(),
+    return view::visibleLinesFor(clientHeight(*this), statusbar.statusBarHeight(), toolbar.toolbarHeight(),
                                  lineHeight);
 }
 
 void CHexWindow::scrollView(unsigned code) {
-    int pos = scrollbar.getScrollPos();
-    int64_t target = view::scrollTarget(code, pos, visibleLines(), scrollbar.getTrackPos(),
-                                        scrollbar.getScrollMax());
-    scrollTo(*this, target);
+    const view::ScrollMap map = scrollMap();
+    const uint64_t row = topOffset / (bytesPerLine ? bytesPerLine : 1);
+    const uint64_t track = map.rowAt(scrollbar.getTrackPos());
+    scrollTo(*this, view::scrollRowTarget(code, row, visibleLines(), track, map.maxTop()));
 }
 
 void CHexWindow::onMouseWheel(WPARAM wParam) {
     const int step = scrollOnePage == 1 ? visibleLines() : scrollLines;
     const short delta = short(HIWORD(wParam));
-    const int pos = scrollbar.getScrollPos();
-    scrollTo(*this, delta > 0 ? int64_t(pos) - step : int64_t(pos) + step);
+    const int64_t row = int64_t(topOffset / (bytesPerLine ? bytesPerLine : 1));
+    scrollTo(*this, delta > 0 ? row - step : row + step);
 }
 
 void CHexWindow::onAutoScrollTimer() {

@@ -25,8 +25,8 @@ const HexPairs& hexPairs() {
     return table;
 }
 
-size_t formatOffset(char* out, uint32_t value) {
-    int digits = 8;
+size_t formatOffset(char* out, uint64_t value) {
+    int digits = 16;
     while (digits > 7 && ((value >> ((digits - 1) * 4)) & 15) == 0) --digits;
     for (int i = 0; i < digits; ++i) out[i] = kDigits[(value >> ((digits - 1 - i) * 4)) & 15];
     out[digits] = 0;

@@ -20,8 +20,9 @@ struct HexPairs {
 };
 const HexPairs& hexPairs();
 
-// "%07lx": at least seven lowercase hex digits. Returns the length; out needs 9 bytes.
-size_t formatOffset(char* out, uint32_t value);
+// "%07llx": at least seven lowercase hex digits, as many as the value needs.
+// Returns the length; out needs 17 bytes.
+size_t formatOffset(char* out, uint64_t value);
 
 // "%02lx " for each byte, terminated; at most 85 bytes are formatted so the
 // text fits kRowTextSize. Returns the length (3 per byte).

@@ -10,20 +10,20 @@ uint16_t clampBytesPerLine(unsigned value) {
     return uint16_t(value);
 }
 
-Geometry geometryFor(uint16_t charWidth, uint16_t lineHeight) {
+Geometry geometryFor(uint16_t charWidth, uint16_t lineHeight, unsigned offsetDigits) {
     Geometry g;
     g.charWidth = charWidth ? charWidth : 1;
     g.lineHeight = lineHeight ? lineHeight : 1;
-    g.hexColumnX = uint16_t(10 * g.charWidth);
+    g.hexColumnX = uint16_t((offsetDigits + 2) * g.charWidth);
     g.hexCellWidth = uint16_t(3 * g.charWidth);
     return g;
 }
 
 Columns layoutColumns(unsigned clientWidth, uint16_t charWidth, uint16_t scrollBarWidth,
-                      bool autoAdjust, uint16_t bytesPerLine) {
+                      bool autoAdjust, uint16_t bytesPerLine, unsigned offsetDigits) {
     const unsigned c = charWidth ? charWidth : 1;
     const unsigned cell = 3 * c;
-    const uint16_t hexColumnX = uint16_t(10 * c);
+    const uint16_t hexColumnX = uint16_t((offsetDigits + 2) * c);
     // A width of 0 (minimised) lays out as a width of 1, not as 65535.
     const uint16_t w = uint16_t(clientWidth == 0 ? 0 : clientWidth > 65536 ? 65535 : clientWidth - 1);
     const unsigned q = w / cell, r = w % cell;
@@ -43,9 +43,9 @@ Columns layoutColumns(unsigned clientWidth, uint16_t charWidth, uint16_t scrollB
     return {uint16_t(bpl), charX};
 }
 
-uint32_t totalLines(uint32_t storeSize, uint16_t bytesPerLine) {
+uint64_t totalLines(uint64_t storeSize, uint16_t bytesPerLine) {
     const uint64_t b = bytesPerLine ? bytesPerLine : 1;
-    return uint32_t((uint64_t(storeSize) + b - 1) / b);
+    return storeSize / b + (storeSize % b ? 1 : 0);
 }
 
 uint16_t visibleLinesFor(int clientHeight, int statusBarHeight, int toolbarHeight, uint16_t lineHeight) {
@@ -78,6 +78,72 @@ int clampScrollPos(int64_t pos, int nMax, int nPage) {
     return int(std::min(pos, last));
 }
 
+int64_t scrollRowTarget(unsigned code, uint64_t row, unsigned visible, uint64_t trackRow, uint64_t maxTop) {
+    const int64_t r = int64_t(row);
+    switch (code) {
+    case 0: return r - 1;                 // SB_LINEUP
+    case 1: return r + 1;                 // SB_LINEDOWN
+    case 2: return r - int64_t(visible);  // SB_PAGEUP
+    case 3: return r + int64_t(visible);  // SB_PAGEDOWN
+    case 5: return int64_t(trackRow);     // SB_THUMBTRACK
+    case 6: return 0;                     // SB_TOP
+    case 7: return int64_t(maxTop);       // SB_BOTTOM
+    default: return r;                    // SB_THUMBPOSITION, SB_ENDSCROLL, …
+    }
+}
+
+ScrollMap::ScrollMap(uint64_t rows, unsigned page) : rows_(rows) {
+    if (!scaled()) {
+        barMax_ = int(rows);
+        barPage_ = page;
+        // The control keeps its page within the range (at most nMax + 1).
+        const uint64_t kept = std::min<uint64_t>(page, rows + 1);
+        maxTop_ = rows - (kept ? kept - 1 : 0);
+        maxPos_ = int(maxTop_);
+        return;
+    }
+    barMax_ = kScaledMax;
+    // The thumb as long as the view is against the rows; at least one position.
+    const uint64_t share = uint64_t(page) * (uint64_t(kScaledMax) + 1) / rows;
+    barPage_ = unsigned(share ? share : 1);
+    maxPos_ = kScaledMax - int(barPage_) + 1;
+    maxTop_ = page > rows ? 0 : rows - (page ? page - 1 : 0);
+}
+
+uint64_t ScrollMap::clampTop(int64_t row) const {
+    if (row <= 0) return 0;
+    return std::min<uint64_t>(uint64_t(row), maxTop_);
+}
+
+uint64_t ScrollMap::rowAt(int64_t pos) const {
+    if (pos <= 0 || maxPos_ <= 0) return 0;
+    if (pos >= maxPos_) return maxTop_;
+    if (!scaled()) return uint64_t(pos);
+    // ⌊pos · maxTop / maxPos⌋ without a 128-bit product.
+    const uint64_t p = uint64_t(pos), m = uint64_t(maxPos_);
+    const uint64_t q = maxTop_ / m, r = maxTop_ % m;
+    return q * p + r * p / m;
+}
+
+int ScrollMap::posOf(uint64_t row) const {
+    row = std::min(row, maxTop_);
+    if (!scaled()) return int(row);
+    // rowAt is monotonic: the last position whose row is not beyond row.
+    int64_t lo = 0, hi = maxPos_;
+    while (lo < hi) {
+        const int64_t mid = lo + (hi - lo + 1) / 2;
+        if (rowAt(mid) <= row) lo = mid;
+        else hi = mid - 1;
+    }
+    return int(lo);
+}
+
+unsigned offsetDigits(uint64_t lastOffset) {
+    unsigned digits = 8;
+    while (digits < 16 && (lastOffset >> (4 * digits)) != 0) ++digits;
+    return digits;
+}
+
 ClickHit hitTestClick(const Geometry& g, uint16_t x, uint16_t vy) {
     ClickHit hit;
     const unsigned c = g.charWidth, cell = g.hexCellWidth, bpl = g.bytesPerLine;
@@ -100,7 +166,7 @@ ClickHit hitTestClick(const Geometry& g, uint16_t x, uint16_t vy) {
     return hit;
 }
 
-DragHit hitTestDrag(const Geometry& g, uint32_t topOffset, uint32_t storeSize, uint16_t x, uint16_t vy) {
+DragHit hitTestDrag(const Geometry& g, uint64_t topOffset, uint64_t storeSize, uint16_t x, uint16_t vy) {
     DragHit hit;
     const unsigned c = g.charWidth, cell = g.hexCellWidth, bpl = g.bytesPerLine;
     unsigned start, unit;
@@ -116,17 +182,17 @@ DragHit hitTestDrag(const Geometry& g, uint32_t topOffset, uint32_t storeSize, u
     if (!unit || !g.lineHeight || storeSize < 2) return hit;
     uint64_t row = vy / g.lineHeight;
     uint64_t pos = row * bpl + topOffset + (x - start) / unit;
-    const uint32_t lastByte = storeSize - 2;
+    const uint64_t lastByte = storeSize - 2;
     hit.inColumn = true;
-    hit.position = pos >= lastByte ? lastByte : uint32_t(pos);
+    hit.position = pos >= lastByte ? lastByte : pos;
     return hit;
 }
 
-Point caretPoint(const Geometry& g, uint32_t caretOffset, uint32_t topOffset, bool inCharColumn,
+Point caretPoint(const Geometry& g, uint64_t caretOffset, uint64_t topOffset, bool inCharColumn,
                  bool lowNibble, int toolbarHeight) {
     const unsigned bpl = g.bytesPerLine ? g.bytesPerLine : 1;
     if (caretOffset < topOffset) return {-1000, -1000};  // above the top row: off screen
-    const uint32_t d = caretOffset - topOffset;
+    const uint64_t d = caretOffset - topOffset;
     const uint64_t row = d / bpl, col = d % bpl;
     int64_t y = toolbarHeight + int64_t(row) * g.lineHeight + kTopMargin;
     if (y > 30000) y = 30000;  // far below the view: off screen
@@ -139,12 +205,12 @@ Point caretPoint(const Geometry& g, uint32_t caretOffset, uint32_t topOffset, bo
     return {x, int(y)};
 }
 
-Band selectionBand(const Geometry& g, uint32_t lineStart, uint32_t storeSize, uint32_t anchor, uint32_t end) {
+Band selectionBand(const Geometry& g, uint64_t lineStart, uint64_t storeSize, uint64_t anchor, uint64_t end) {
     Band band;
-    const uint32_t lo = std::min(anchor, end), hi = std::max(anchor, end);
+    const uint64_t lo = std::min(anchor, end), hi = std::max(anchor, end);
     if (storeSize < 2 || lineStart >= storeSize - 1) return band;
     // The row's document bytes: lineStart … rowEnd (inclusive).
-    uint64_t rowEnd = std::min<uint64_t>(uint64_t(lineStart) + g.bytesPerLine, storeSize - 1) - 1;
+    uint64_t rowEnd = std::min<uint64_t>(lineStart + g.bytesPerLine, storeSize - 1) - 1;
     uint64_t first = std::max<uint64_t>(lo, lineStart), last = std::min<uint64_t>(hi, rowEnd);
     if (first > last) return band;
     band.any = true;

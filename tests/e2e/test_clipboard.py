@@ -5,9 +5,9 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(__file__))
-from velmor_e2e import E2ETest, main, screenshot, wait_file, winpath  # noqa: E402
+from velmor_e2e import ID, E2ETest, main, screenshot, wait_file, winpath  # noqa: E402
 
-VIEWER_ID = 209
+VIEWER_ID = ID.IDC_PASTE_VIEWER
 
 
 class Clipboard(E2ETest):
@@ -60,7 +60,7 @@ class Clipboard(E2ETest):
         # The document as built step by step above, spelled out once more.
         self.assertEqual(expected, data[3:] + data[0:4] + data[1:3])
         self.assertEqual(wait_file(path, expected).hex(), expected.hex())
-        app.wait_title(name.rstrip("*"))
+        app.wait_title(name.rstrip("*"), exact=True)
         app.keys("alt+F4")
         self.assertEqual(app.wait_exit(), 0)
 

@@ -37,8 +37,7 @@ class Editing(E2ETest):
         expected[18:20] = b"Hi"
         expected = bytes(expected[:20]) + b"x\x7f" + original[20:]
         self.assertEqual(wait_file(path, expected).hex(), expected.hex())
-        app.wait_title(name.rstrip("*"))
-        self.assertFalse(app.frame_title().endswith("*"))
+        app.wait_title(name.rstrip("*"), exact=True)
         screenshot("editing-after-save.png")
 
         # Read-only: typing shows the error and changes nothing.

@@ -3,7 +3,6 @@ real dialog, the save question at closing, the options in the registry, and
 a save into a full disk."""
 import os
 import sys
-import time
 import unittest
 
 sys.path.insert(0, os.path.dirname(__file__))
@@ -78,8 +77,7 @@ class Files(E2ETest):
         app.keys("ctrl+s")
         wait_for(lambda: read(path)[:1] == b"\x41", what="the saved byte")
         self.assertEqual(read(path), b"\x41" + data[1:])
-        app.wait_title("Velmor - [" + win + "]", timeout=5)
-        self.assertFalse(app.frame_title().endswith("*"))
+        app.wait_title("Velmor - [" + win + "]", timeout=5, exact=True)
         self.assertEqual(sorted(os.listdir(self.tmp.path)), ["my data file.bin"])
         app.keys("alt+F4")
         self.assertEqual(app.wait_exit(), 0)
@@ -98,11 +96,11 @@ class Files(E2ETest):
         self.assertEqual(message_text(box), "Do you want to save your changes?")
         app.press(box, IDCANCEL)
         app.wait_gone(box["hwnd"])
-        time.sleep(0.5)
-        self.assertTrue(app.running())
+        # Still open with its changes: the next Alt+F4 asks again.
         self.assertTrue(app.frame_title().endswith("*"))
         app.keys("alt+F4")
         box = app.wait_dialog("Question")
+        self.assertTrue(app.running())
         app.press(box, IDNO)
         self.assertEqual(app.wait_exit(), 0)
         self.assertEqual(read(path), b"\x00\x01\x02")

@@ -3,7 +3,7 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(__file__))
-from velmor_e2e import IDOK, E2ETest, main, message_text, screenshot  # noqa: E402
+from velmor_e2e import ID, IDOK, E2ETest, main, message_text, screenshot  # noqa: E402
 
 
 class Foundation(E2ETest):
@@ -19,7 +19,7 @@ class Foundation(E2ETest):
         for close_key in ("Escape", "Return"):
             app.keys("F10", "Left", "Left", "Down", "a")
             about = app.wait_dialog("About")
-            emails = [c["text"] for c in about["controls"] if c["id"] == 1144]
+            emails = [c["text"] for c in about["controls"] if c["id"] == ID.IDC_ABOUT_EMAIL]
             self.assertEqual(len(emails), 1)
             self.assertIn("@", emails[0])
             app.keys(close_key, window_title="About")

@@ -8,7 +8,7 @@ import time
 import unittest
 
 sys.path.insert(0, os.path.dirname(__file__))
-from velmor_e2e import BUILD, EXE, E2ETest, IDOK, main, message_text, windows  # noqa: E402
+from velmor_e2e import BUILD, EXE, E2ETest, IDOK, main, message_text, wait_for, windows  # noqa: E402
 
 CHM = os.path.join(BUILD, "Velmor.chm")
 HELP = os.path.join(os.path.dirname(__file__), "..", "..", "help")
@@ -122,8 +122,10 @@ class Help(E2ETest):
         for _ in range(3):
             if not app.running():
                 break
+            open_before = {w["hwnd"] for w in windows()}
             app.keys("alt+F4", window_title=app.frame_title())
-            time.sleep(1)
+            wait_for(lambda: not app.running() or {w["hwnd"] for w in windows()} != open_before, timeout=15,
+                     what="Alt+F4 to close a window")
         self.assertEqual(app.wait_exit(), 0)
 
     def test_f1_without_the_file_reports_it(self):

@@ -7,7 +7,7 @@ import sys
 import time
 
 sys.path.insert(0, os.path.dirname(__file__))
-from velmor_e2e import (E2ETest, IDOK, OPTIONS_KEY, PROBE, EXE, SHOTS, main, reg_delete, reg_query, run,  # noqa: E402
+from velmor_e2e import (ID, E2ETest, IDOK, OPTIONS_KEY, PROBE, EXE, SHOTS, main, reg_delete, reg_query, run,  # noqa: E402
                         windows, winpath)
 
 CLASSES = r"HKCU\Software\Classes"
@@ -97,7 +97,10 @@ class Integration(E2ETest):
         self.assertEqual(status_text(app.wait_frame()), before, "the right click did not move the caret")
         # Over the offset column nothing opens.
         run(["xdotool", "mousemove", str(left + 8), str(y), "click", "3"])
-        time.sleep(0.7)
+        # A key after the click is handled after it: once Shift+Right has
+        # grown the selection, the click is handled and no menu took the key.
+        run(["xdotool", "key", "shift+Right"])
+        wait_for(lambda: status_text(app.wait_frame()) != before, what="Shift+Right after the click")
         self.assertEqual(menu_windows(), [])
         app.keys("alt+F4")
         self.assertEqual(app.wait_exit(), 0)
@@ -108,10 +111,10 @@ class Integration(E2ETest):
         app = self.start()
         app.keys("ctrl+shift+m")
         dlg = app.wait_dialog("Contextmenu")
-        self.assertEqual((checked(dlg, 1022), checked(dlg, 1023)), (False, False))
+        self.assertEqual((checked(dlg, ID.IDC_CE_UNKNOWN), checked(dlg, ID.IDC_CE_ALL)), (False, False))
         app.keys("alt+a", "alt+u", window_title="Contextmenu")
         dlg = app.wait_dialog("Contextmenu")
-        self.assertEqual((checked(dlg, 1022), checked(dlg, 1023)), (True, True))
+        self.assertEqual((checked(dlg, ID.IDC_CE_UNKNOWN), checked(dlg, ID.IDC_CE_ALL)), (True, True))
         shot("explorer-entries.png", tuple(dlg["rect"]))
         app.keys("Return", window_title="Contextmenu")
         app.wait_gone(dlg["hwnd"])
@@ -155,7 +158,7 @@ class Integration(E2ETest):
         # Shown as installed; unchecking both removes command and verb keys.
         app.keys("ctrl+shift+m")
         dlg = app.wait_dialog("Contextmenu")
-        self.assertEqual((checked(dlg, 1022), checked(dlg, 1023)), (True, True))
+        self.assertEqual((checked(dlg, ID.IDC_CE_UNKNOWN), checked(dlg, ID.IDC_CE_ALL)), (True, True))
         app.keys("alt+a", "alt+u", "Return", window_title="Contextmenu")
         app.wait_gone(dlg["hwnd"])
         for key in (ALL_COMMAND, UNKNOWN_COMMAND):

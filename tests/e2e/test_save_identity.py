@@ -10,12 +10,12 @@ import tempfile
 import unittest
 
 sys.path.insert(0, os.path.dirname(__file__))
-from velmor_e2e import (IDNO, IDOK, OPTIONS_KEY, E2ETest, main, message_text, run, wait_for,  # noqa: E402
+from velmor_e2e import (ID, IDNO, IDOK, OPTIONS_KEY, E2ETest, main, message_text, run, wait_for,  # noqa: E402
                         winpath)
 
-IDC_OK = 1001
-IDC_OP_OFFSET = 1090
-IDC_OP_COUNT = 1074
+IDC_OK = ID.IDC_OK
+IDC_OP_OFFSET = ID.IDC_OP_OFFSET
+IDC_OP_COUNT = ID.IDC_OP_COUNT
 
 
 def read(path):
@@ -159,6 +159,47 @@ class SaveIdentity(E2ETest):
         self.assertEqual(os.stat(first).st_nlink, 2)
         self.assertEqual(read(second), b"\x41" + pattern(4000, 3)[1:])
         self.assertEqual(sorted(os.listdir(self.tmp.path)), ["first.bin", "private.bin", "second.bin"])
+
+    def test_save_selection_onto_the_documents_own_file_marks_it_modified(self):
+        # The file then holds only the selection: the rest of the document is
+        # only in memory, so the title is marked, closing asks, and undo and
+        # redo never reach an unmarked state again.
+        old = pattern(4096, 5)
+        path = self.tmp.file("own.bin", old)
+        shown = winpath(path)
+        app = self.start([shown])
+        app.wait_title("Velmor - [" + shown + "]")
+        app.type("41")  # one change, so that undo has a step to go back over
+        app.wait_title("Velmor - [" + shown + "]*")
+        self.save_and_close_kept(app)
+        app.keys("ctrl+e")
+        dlg = self.dialog_keys(app, "Select Block", "x0", ("Tab",), "xf", ("Return",))
+        app.wait_gone(dlg["hwnd"])
+        title = app.frame_title()
+        app.keys("ctrl+j", window_title=title)
+        save = app.wait(cls="#32770", title_prefix="Save")
+        app.keys("ctrl+a", window_title=save["title"])
+        app.type(shown, window_title=save["title"], delay_ms=20)
+        app.keys("Return", window_title=save["title"])
+        app.confirm_overwrite(save)
+        app.wait_gone(save["hwnd"])
+        wait_for(lambda: read(path) == b"\x41" + old[1:16], what="the selection written onto the file")
+        app.wait_title("Velmor - [" + shown + "]*")
+        app.keys("ctrl+z")  # back over the typed byte: still not what the file holds
+        app.keys("ctrl+y")
+        app.wait_title("Velmor - [" + shown + "]*")
+        # Closing asks; No leaves the file as the selection made it.
+        app.keys("alt+F4")
+        box = app.wait_dialog("Question")
+        self.assertEqual(message_text(box), "Do you want to save your changes?")
+        app.press(box, IDNO)
+        self.assertEqual(app.wait_exit(), 0)
+        self.assertEqual(read(path), b"\x41" + old[1:16])
+
+    def save_and_close_kept(self, app):
+        """Ctrl+S, and waits for the mark of changes to go; the program stays."""
+        app.keys("ctrl+s")
+        wait_for(lambda: not app.frame_title().endswith("*"), what="the save")
 
     def test_full_disk_without_a_free_inode_grown_block_and_backup(self):
         if os.geteuid() != 0:

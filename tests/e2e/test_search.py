@@ -3,7 +3,6 @@ dialogs driven by their keys on a real file; the bytes on disk after Ctrl+S
 show what each one did."""
 import os
 import sys
-import time
 
 sys.path.insert(0, os.path.dirname(__file__))
 from velmor_e2e import E2ETest, main, screenshot, wait_file, winpath  # noqa: E402
@@ -58,13 +57,13 @@ class Search(E2ETest):
         app.keys("alt+k")
         dlg = self.dialog_keys(app, "Remove Bookmark", ("Return",))
         app.wait_gone(dlg["hwnd"])
+        # Ctrl+S after it is handled after it: once the file is saved, Alt+K
+        # is handled and opened nothing.
         app.keys("alt+k")
-        time.sleep(1.0)
-        self.assertIsNone(app.find(title="Remove Bookmark", cls="#32770"))
-
         app.keys("ctrl+s")
         self.assertEqual(wait_file(path, bytes(expected)).hex(), bytes(expected).hex())
-        app.wait_title(name.rstrip("*"))
+        self.assertIsNone(app.find(title="Remove Bookmark", cls="#32770"))
+        app.wait_title(name.rstrip("*"), exact=True)
         app.keys("alt+F4")
         self.assertEqual(app.wait_exit(), 0)
 

@@ -6,9 +6,9 @@ import sys
 import tempfile
 
 sys.path.insert(0, os.path.dirname(__file__))
-from velmor_e2e import (BUILD, IDNO, IDOK, IDYES, OPTIONS_KEY, E2ETest, FreshPrefix, Velmor,  # noqa: E402
-                        answer_first_run_notice,
-                        main, message_text, read, reg_export, reg_query, run, wait_for, winpath)
+from velmor_e2e import (BUILD, ID, IDCANCEL, IDNO, IDOK, IDYES, OPTIONS_KEY, E2ETest, FreshPrefix,  # noqa: E402
+                        Velmor, answer_first_run_notice, main, message_text, read, reg_export, reg_query, run,
+                        wait_for, winpath)
 
 PROBE = os.path.join(BUILD, "tests", "velmor_probe.exe")
 
@@ -180,9 +180,9 @@ class Settings(E2ETest):
         again.keys("ctrl+shift+v")
         dlg = again.wait_dialog("View Settings")
         fields = {c["id"]: c for c in dlg["controls"]}
-        self.assertEqual(fields[1136]["text"], "8")
-        self.assertTrue(fields[1136]["enabled"])
-        again.press(dlg, 2)
+        self.assertEqual(fields[ID.IDC_VS_BPL]["text"], "8")
+        self.assertTrue(fields[ID.IDC_VS_BPL]["enabled"])
+        again.press(dlg, IDCANCEL)
         again.wait_gone(dlg["hwnd"])
         self.quit(again)
 

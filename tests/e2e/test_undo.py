@@ -33,7 +33,7 @@ class Undo(E2ETest):
         app.keys("ctrl+s")
         expected = b"\xab\xcd" + original[2:]
         self.assertEqual(wait_file(path, expected).hex(), expected.hex())
-        app.wait_title(name)
+        app.wait_title(name, exact=True)
         screenshot("undo-after-save.png")
 
         # Undo past the save point marks the document changed; redo back to
@@ -41,8 +41,7 @@ class Undo(E2ETest):
         app.keys("ctrl+z")
         app.wait_title(name + "*")
         app.keys("ctrl+y")
-        app.wait_title(name)
-        self.assertFalse(app.frame_title().endswith("*"))
+        app.wait_title(name, exact=True)
         app.keys("alt+F4")
         self.assertEqual(app.wait_exit(), 0)
         with open(path, "rb") as f:
@@ -75,7 +74,7 @@ class Undo(E2ETest):
         app.keys("ctrl+s")
         expected = b"xx-ab-ab-ab." + tail
         self.assertEqual(wait_file(path, expected).hex(), expected.hex())
-        app.wait_title(name)
+        app.wait_title(name, exact=True)
         screenshot("undo-replace-all-after-save.png")
 
         # Redo brings the run and the Replace All back, exactly.
@@ -84,7 +83,7 @@ class Undo(E2ETest):
         app.keys("ctrl+s")
         expected = b"xx-yy-ZZZ-ZZZ." + tail
         self.assertEqual(wait_file(path, expected).hex(), expected.hex())
-        app.wait_title(name)
+        app.wait_title(name, exact=True)
         app.keys("alt+F4")
         self.assertEqual(app.wait_exit(), 0)
 

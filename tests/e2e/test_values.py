@@ -7,11 +7,11 @@ import sys
 import time
 
 sys.path.insert(0, os.path.dirname(__file__))
-from velmor_e2e import (E2ETest, IDNO, fill_disk, IDOK, IDYES, OPTIONS_KEY, main, message_text, run,  # noqa: E402
+from velmor_e2e import (EXE, ID, E2ETest, IDNO, fill_disk, IDOK, IDYES, OPTIONS_KEY, main, message_text, run,  # noqa: E402
                         screenshot, winpath, windows)
 
-IDC_OK = 1001
-FILE_NAME_FIELD = 1148
+IDC_OK = ID.IDC_OK
+FILE_NAME_FIELD = 1148  # the file name box of the system's Save As dialog
 
 
 def read(path):
@@ -88,8 +88,8 @@ class Values(E2ETest):
     def export_to_file(self, app, first, last, target, keys=()):
         app.keys("ctrl+shift+h")
         d = self.dialog(app, "Export as Hexdump")
-        app.set_text(d, 1090, first)
-        app.set_text(d, 1091, last)
+        app.set_text(d, ID.IDC_EH_START, first)
+        app.set_text(d, ID.IDC_EH_END, last)
         app.keys("alt+f", *keys, window_title="Export as Hexdump")  # "&File"
         app.press(d, IDC_OK)
         save = app.wait_dialog("Save As")
@@ -113,9 +113,9 @@ class Values(E2ETest):
         # Enter Decimal: 65 three times from offset 1 (a byte each).
         app.keys("ctrl+d")
         d = self.dialog(app, "Enter Decimal")
-        app.set_text(d, 1017, "65")
-        app.set_text(d, 1048, "x1")
-        app.set_text(d, 1016, "3")
+        app.set_text(d, ID.IDC_ED_VALUE, "65")
+        app.set_text(d, ID.IDC_ED_OFFSET, "x1")
+        app.set_text(d, ID.IDC_ED_TIMES, "3")
         app.keys("Return", window_title="Enter Decimal")
         app.wait_gone(d["hwnd"])
 
@@ -131,27 +131,27 @@ class Values(E2ETest):
         # Append Bytes: four times xee.
         app.keys("ctrl+q")
         d = self.dialog(app, "Append Bytes")
-        app.set_text(d, 1074, "4")
-        app.set_text(d, 1075, "xee")
+        app.set_text(d, ID.IDC_AB_COUNT, "4")
+        app.set_text(d, ID.IDC_AB_VALUE, "xee")
         self.ok(app, d)
 
         # Move/Copy: move the 4 bytes at x10 up by x10, to the start.
         app.keys("ctrl+m")
         d = self.dialog(app, "Move/Copy")
-        app.set_text(d, 1048, "x10")
-        app.set_text(d, 1074, "4")
+        app.set_text(d, ID.IDC_MC_OFFSET, "x10")
+        app.set_text(d, ID.IDC_MC_COUNT, "4")
         app.keys("alt+m", window_title="Move/Copy")  # "&Move"
         app.keys("alt+s", window_title="Move/Copy")  # "&Sub (Upwards)"
-        app.set_text(d, 1075, "x10")
+        app.set_text(d, ID.IDC_MC_DISTANCE, "x10")
         self.ok(app, d)
 
         # Copy the 2 bytes at 0 to offset 0x20 ("&Absolute (Beginning)").
         app.keys("ctrl+m")
         d = self.dialog(app, "Move/Copy")
-        app.set_text(d, 1048, "x0")
-        app.set_text(d, 1074, "2")
+        app.set_text(d, ID.IDC_MC_OFFSET, "x0")
+        app.set_text(d, ID.IDC_MC_COUNT, "2")
         app.keys("alt+a", window_title="Move/Copy")
-        app.set_text(d, 1075, "x20")
+        app.set_text(d, ID.IDC_MC_DISTANCE, "x20")
         self.ok(app, d)
         screenshot("values-after-tools.png")
 
@@ -168,7 +168,7 @@ class Values(E2ETest):
         self.assertTrue(app.frame_title().endswith("*"))
         app.keys("ctrl+s")
         self.assertEqual(wait_file(path, expected).hex(), expected.hex())
-        app.wait_title(title.rstrip("*"))
+        app.wait_title(title.rstrip("*"), exact=True)
 
         # The whole document as a hexdump file, and a range of it given
         # backwards as one line of hex digits.
@@ -204,6 +204,24 @@ class Values(E2ETest):
         self.assertEqual(sorted(os.listdir(mount)), ["dump.txt", "filler"])
         app.keys("alt+F4")
         self.assertEqual(app.wait_exit(), 0)
+
+    def test_hexdump_from_the_command_line(self):
+        """Velmor.exe /hexdump OUT IN: the whole file's text at 16 bytes per
+        line, as the export writes it, without a window; a name with blanks in
+        quotes; a missing input writes nothing and ends with 1."""
+        data = bytes((i * 37 + (i >> 8)) & 0xFF for i in range(70000)) + b"tail"
+        path = self.tmp.file("in put.bin", data)
+        out = os.path.join(self.tmp.path, "the dump.txt")
+        done = run(["wine", EXE, "/hexdump", winpath(out), winpath(path)], timeout=60, check=False)
+        self.assertEqual(done.returncode, 0)
+        self.assertEqual(read(out), reference_dump(data))
+        self.assertEqual(sorted(os.listdir(self.tmp.path)), ["in put.bin", "the dump.txt"])  # no temporary left
+
+        missing = os.path.join(self.tmp.path, "missing.bin")
+        other = os.path.join(self.tmp.path, "other.txt")
+        done = run(["wine", EXE, "/hexdump", winpath(other), winpath(missing)], timeout=60, check=False)
+        self.assertEqual(done.returncode, 1)
+        self.assertFalse(os.path.exists(other))
 
 
 if __name__ == "__main__":

@@ -15,10 +15,12 @@ message-box texts; screenshots go under <build>/screenshots.
 
 import json
 import os
+import re
 import shutil
 import subprocess
 import tempfile
 import time
+import types
 import unittest
 
 BUILD = os.environ.get("VELMOR_BUILD", os.path.join(os.path.dirname(__file__), "..", "..", "build"))
@@ -29,6 +31,34 @@ OPTIONS_KEY = r"HKCU\Software\Velmor\Options"
 
 IDOK, IDCANCEL, IDYES, IDNO = 1, 2, 6, 7
 MESSAGE_TEXT_ID = 0xFFFF  # the static control holding a message box's text
+RESOURCE_H = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "src", "resources", "resource.h")
+
+
+def resource_ids(path=RESOURCE_H):
+    """The #defines of the program's resource.h as {name: number}: decimal or
+    hexadecimal values, and names defined as another name defined before."""
+    ids = {}
+    define = re.compile(r"\s*#define\s+(\w+)\s+(\w+)\b")
+    with open(path) as f:
+        for line in f:
+            m = define.match(line)
+            if not m:
+                continue
+            name, value = m.groups()
+            if re.fullmatch(r"0[xX][0-9a-fA-F]+", value):
+                ids[name] = int(value, 16)
+            elif value.isdigit():
+                ids[name] = int(value, 10)
+            elif value in ids:
+                ids[name] = ids[value]
+            else:
+                raise ValueError("resource.h: %s is defined as %s, which is not known" % (name, value))
+    return ids
+
+
+# The control, dialog, menu and command ids by their names in resource.h:
+# ID.IDC_OK, ID.IDC_EH_START, ...; a name resource.h lacks raises AttributeError.
+ID = types.SimpleNamespace(**resource_ids())
 
 
 def run(cmd, timeout=60, check=True, **kw):
@@ -52,6 +82,19 @@ def windows():
             except ValueError:
                 pass
     return result
+
+
+def frame_controls(app):
+    """The controls of app's frame window, as the probe lists them."""
+    for w in windows():
+        if w["hwnd"] == app.wait_frame()["hwnd"]:
+            return w["controls"]
+    return []
+
+
+def short(text):
+    """The status bar's first part as it is shown in a narrow part too."""
+    return text.replace("Start Offset:", "Start:").replace("End Offset:", "End:")
 
 
 def message_text(window):
@@ -215,15 +258,17 @@ class Velmor:
     def wait_frame(self, timeout=20):
         return self.wait(timeout=timeout, cls="CWindow Class")
 
-    def wait_title(self, prefix, timeout=20):
+    def wait_title(self, prefix, timeout=20, exact=False):
+        """The frame once its title starts with prefix (is prefix, when exact)."""
         end = time.time() + timeout
         while time.time() < end:
             w = self.find(cls="CWindow Class")
-            if w and w["title"].startswith(prefix):
+            if w and (w["title"] == prefix if exact else w["title"].startswith(prefix)):
                 return w
             time.sleep(0.15)
         w = self.find(cls="CWindow Class")
-        raise AssertionError("frame title %r does not start with %r" % (w and w["title"], prefix))
+        raise AssertionError("frame title %r does not %s %r" % (w and w["title"], "equal" if exact else "start with",
+                                                                 prefix))
 
     def wait_dialog(self, title, timeout=20):
         return self.wait(timeout=timeout, title=title, cls="#32770")

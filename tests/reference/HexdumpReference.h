@@ -16,8 +16,8 @@ inline bool referenceHexdumpPrintable(unsigned b) {
 
 // The text of data[first..last] at b bytes per line (1..85, not clamped
 // here), offsets shown from first + base.
-inline std::string referenceHexdump(const std::vector<uint8_t>& data, uint32_t first, uint32_t last, unsigned b,
-                                    uint32_t base, hexdump::Layout layout) {
+inline std::string referenceHexdump(const std::vector<uint8_t>& data, uint64_t first, uint64_t last, unsigned b,
+                                    uint64_t base, hexdump::Layout layout) {
     std::string text;
     char cell[16];
     if (layout == hexdump::Layout::HexLine) {
@@ -28,8 +28,9 @@ inline std::string referenceHexdump(const std::vector<uint8_t>& data, uint32_t f
         return text;
     }
     for (uint64_t p = first; p <= last; p += b) {
-        std::snprintf(cell, sizeof(cell), "%07lx", (unsigned long)uint32_t(p + base));
-        text += cell;
+        char offset[24];
+        std::snprintf(offset, sizeof(offset), "%07llx", (unsigned long long)(p + base));
+        text += offset;
         text += "   ";
         for (unsigned j = 0; j < b; ++j) {
             if (j) text += j % 4 == 0 ? "  " : " ";

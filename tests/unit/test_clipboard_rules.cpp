@@ -14,11 +14,11 @@
 
 TEST(CopyRange, RangesInsideAndOutsideTheDocument) {
     struct Case {
-        uint32_t start, second;
+        uint64_t start, second;
         bool countForm;
-        uint32_t length;
+        uint64_t length;
         bool inside;
-        uint32_t count;
+        uint64_t count;
     };
     const uint32_t L = 100;
     const Case cases[] = {
@@ -30,14 +30,16 @@ TEST(CopyRange, RangesInsideAndOutsideTheDocument) {
         {90, 10, true, L, true, 10},
         {5, 4, false, L, true, 0},               // end one below the start: empty
         {5, 0, true, L, true, 0},
-        {5, 3, false, L, false, 0xFFFFFFFFu},    // end further below: wraps, refused
+        {5, 3, false, L, false, 0},              // end further below: no count, refused
         {L, 0, true, L, true, 0},                // an empty range on the end slot
         {L + 1, 0, true, L, false, 0},
         {0, L, true, L, true, L},
         {0, L - 1, false, L, true, L},
-        {0xFFFFFFFFu, 0, false, L, false, 2},    // 32-bit sums never pass as small
-        {0, 0xFFFFFFFFu, false, L, false, 0},    // the end 0xFFFFFFFF is no empty range
+        {0xFFFFFFFFu, 0, false, L, false, 0},    // sums never wrap to pass as small
+        {0, 0xFFFFFFFFu, false, L, false, 1ull << 32},  // the end 0xFFFFFFFF is no empty range
         {1, 0xFFFFFFFFu, true, L, false, 0xFFFFFFFFu},
+        {0xFFFFFFFFFFFFFFFFull, 0xFFFFFFFFFFFFFFFEull, false, L, false, 0},  // empty, but far outside
+        {1ull << 40, 16, true, (1ull << 40) + 16, true, 16},  // beyond 4 GiB
         {0, 0, true, 0, true, 0},                // empty document, count 0
         {0, 0, false, 0, false, 1},
     };

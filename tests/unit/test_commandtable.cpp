@@ -7,9 +7,11 @@
 #include <map>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "shell/CommandTable.h"
 #include "resources/resource.h"
+#include "shell/ContextMenuRules.h"
 #include "shell/EditorState.h"
 #include "shell/MenuRules.h"
 
@@ -91,6 +93,10 @@ const std::map<unsigned, std::set<std::string>> kRunsIn = {
     {cmd::kRedo, {"history"}},
     {cmd::kRedoShiftZ, {"history"}},
     {cmd::kCopyAs, {"selection", "selection-endslot", "readonly-selection"}},
+    // Only while comparing (CommandTable.ComparingCommandsNeedAComparison).
+    {cmd::kCloseCompare, {}},
+    {cmd::kNextDifference, {}},
+    {cmd::kPreviousDifference, {}},
 };
 
 // Commands whose guard is "not empty".
@@ -99,6 +105,7 @@ const std::set<unsigned> kNotEmpty = {
     cmd::kSelLeft,    cmd::kSelRight,    cmd::kSelUp,       cmd::kSelDown,
     cmd::kSelEnd,     cmd::kSelHome,     cmd::kSelPageUp,   cmd::kSelPageDown,
     cmd::kSelTop,     cmd::kSelBottom,   cmd::kFind,        cmd::kExportHexdump,
+    cmd::kFindAll,
 };
 
 std::set<std::string> expectedStates(unsigned id) {
@@ -122,7 +129,7 @@ std::set<std::string> expectedStates(unsigned id) {
 TEST(CommandTable, EveryGuardRunsInExactlyTheExpectedStates) {
     unsigned count = 0;
     const cmd::CommandEntry* table = cmd::table(&count);
-    ASSERT_EQ(count, 76u);
+    ASSERT_EQ(count, 82u);
     for (unsigned i = 0; i < count; ++i) {
         std::set<std::string> expected = expectedStates(table[i].id);
         for (const NamedState& s : kStates) {
@@ -130,6 +137,20 @@ TEST(CommandTable, EveryGuardRunsInExactlyTheExpectedStates) {
             EXPECT_EQ(runs, expected.count(s.name) == 1)
                 << "command " << table[i].id << " in state " << s.name;
         }
+    }
+}
+
+TEST(CommandTable, ComparingCommandsNeedAComparison) {
+    EditorState s;
+    s.onByte = true;
+    for (unsigned id : {cmd::kCloseCompare, cmd::kNextDifference, cmd::kPreviousDifference}) {
+        s.comparing = false;
+        EXPECT_FALSE(cmd::guardHolds(cmd::find(id)->guard, s)) << id;
+        s.comparing = true;
+        EXPECT_TRUE(cmd::guardHolds(cmd::find(id)->guard, s)) << id;
+        s.readOnly = s.selection = s.empty = true;  // F7 also walks a read-only or empty document
+        EXPECT_TRUE(cmd::guardHolds(cmd::find(id)->guard, s)) << id;
+        s.readOnly = s.selection = s.empty = false;
     }
 }
 
@@ -147,10 +168,11 @@ TEST(CommandTable, IdsAreOrderedUniqueAndInRange) {
         EXPECT_TRUE(keys.insert({table[i].vk, table[i].mods}).second) << "key twice: " << table[i].id;
         if (table[i].menuItem) {
             EXPECT_TRUE(menuItems.insert(table[i].menuItem).second) << table[i].menuItem;
-            const unsigned item = table[i].menuItem;
-            EXPECT_TRUE((item >= IDM_OPEN && item <= IDM_STATUSBAR) ||
-                        (item >= IDM_DATA_INSPECTOR && item <= IDM_COPY_AS))
-                << item;
+            // The classic items, or one of the later blocks of their own.
+            const unsigned m = table[i].menuItem;
+            EXPECT_TRUE((m >= IDM_OPEN && m <= IDM_STATUSBAR) || (m >= IDM_UIB_FIRST && m <= IDM_UIB_LAST) ||
+                        (m >= 3500 && m < 3550) ||
+                        (m >= IDM_DATA_INSPECTOR && m <= IDM_COPY_AS)) << m;
         }
         EXPECT_EQ(cmd::find(table[i].id), &table[i]);
     }
@@ -183,6 +205,7 @@ TEST(CommandTable, MenuItemsTranslateAndMenuOnlyItemsDoNot) {
         {IDM_SELECT_ALL, cmd::kSelectAll},
         {IDM_UNDO, cmd::kUndo},
         {IDM_REDO, cmd::kRedo},
+        {IDM_RELOAD, cmd::kReload},
         {IDM_EXIT, 0},
         {IDM_ABOUT, 0},
         {IDM_BOOKMARK_1, 0},
@@ -217,6 +240,7 @@ TEST(CommandTable, KeyTextsAreTheMenuSpellings) {
         {cmd::kChecksums, "Ctrl+Shift+U"},
         {cmd::kCopyAs, "Ctrl+Shift+X"},
         {cmd::kSwitchPane, "F6"},
+        {cmd::kReload, "F5"},
     };
     for (auto& c : cases) {
         char buffer[40];
@@ -287,10 +311,18 @@ TEST(MenuRules, FileMenu) {
                  {
                      {IDM_INSERT_FILE, kEnable, kEnable, kGrey},
                      {IDM_EXECUTE, kGrey, kEnable, kEnable},
+                     {IDM_RELOAD, kGrey, kEnable, kEnable},
                      {IDM_SAVE_SELECTION, kGrey, kGrey, kEnable},
                      {IDM_DELETE_FILE, kGrey, kEnable, kGrey},
                      {IDM_EXPORT_HEXDUMP, kGrey, kEnable, kEnable},
+                     {IDM_NEXT_DIFFERENCE, kGrey, kGrey, kGrey},  // only while comparing
+                     {IDM_PREVIOUS_DIFFERENCE, kGrey, kGrey, kGrey},
+                     {IDM_CLOSE_COMPARE, kGrey, kGrey, kGrey},
                  });
+    EditorState comparing = kReadOnlySelection;
+    comparing.comparing = true;
+    for (unsigned item : {IDM_NEXT_DIFFERENCE, IDM_PREVIOUS_DIFFERENCE, IDM_CLOSE_COMPARE})
+        EXPECT_EQ(rulesFor(menus::kFileMenu, comparing)[item], menus::kEnable) << item;
 }
 
 TEST(MenuRules, EditMenu) {
@@ -304,6 +336,7 @@ TEST(MenuRules, EditMenu) {
                      {IDM_REPLACE, kGrey, kEnable, kGrey},
                      {IDM_MOVE_COPY, kGrey, kEnable, kGrey},
                      {IDM_COPY_AS, kGrey, kGrey, kEnable},
+                     {IDM_FIND_ALL, kGrey, kEnable, kEnable},
                      {IDM_FIND, kGrey, kEnable, kEnable},
                      {IDM_FIND_NEXT, kGrey, kEnable, kEnable},
                      {IDM_FIND_PREVIOUS, kGrey, kEnable, kEnable},
@@ -407,6 +440,75 @@ TEST(MenuRules, ToolbarButtons) {
     s.selection = true;
     EXPECT_EQ(toolbarStates(s)[IDM_PASTE], kGrey);
     EXPECT_EQ(toolbarStates(s)[IDM_CUT], kEnable);
+}
+
+// Every combination of what the rules look at.
+std::vector<EditorState> everyState() {
+    std::vector<EditorState> states;
+    for (unsigned bits = 0; bits < (1u << 10); ++bits) {
+        EditorState s;
+        s.empty = bits & 1;
+        s.onByte = bits & 2;
+        s.selection = bits & 4;
+        s.readOnly = bits & 8;
+        s.untitled = bits & 16;
+        s.clipboardEmpty = bits & 32;
+        s.canUndo = bits & 64;
+        s.canRedo = bits & 128;
+        s.bookmarkCount = (bits & 256) ? 2 : 0;
+        s.caretOffset = (bits & 512) ? 3 : 0;
+        states.push_back(s);
+    }
+    return states;
+}
+
+bool commandRuns(unsigned item, const EditorState& s) {
+    return cmd::guardHolds(cmd::find(cmd::commandForMenuItem(item))->guard, s);
+}
+
+// The Edit menu decides the toolbar and the context menu; an item follows
+// the guard of its command unless it is one of the few with a rule of their
+// own, and those differ from the key exactly where the menu says.
+TEST(MenuRules, AvailabilityIsDecidedOnce) {
+    using menus::kEnable;
+    const std::set<unsigned> ownRule = {IDM_CUT,     IDM_DELETE,      IDM_COPY,         IDM_FIND_NEXT,
+                                        IDM_FIND_PREVIOUS, IDM_EXECUTE, IDM_DELETE_FILE, IDM_BOOKMARK_ADD,
+                                        IDM_RELOAD};
+    std::set<unsigned> differing, seen;
+    unsigned toolbarButtons = 0;
+    for (const EditorState& s : everyState()) {
+        StateMap edit = rulesFor(menus::kEditMenu, s);
+        StateMap bar = toolbarStates(s);
+        toolbarButtons = unsigned(bar.size());
+        for (const auto& button : bar) EXPECT_EQ(button.second, edit.at(button.first)) << button.first;
+        menus::ItemRule context[menus::kContextItemCount];
+        ASSERT_EQ(menus::contextMenuRules(s, context), menus::kContextItemCount);
+        for (const menus::ItemRule& rule : context) EXPECT_EQ(rule.state, edit.at(rule.item)) << rule.item;
+        for (unsigned position : {menus::kFileMenu, menus::kEditMenu, menus::kBookmarksMenu})
+            for (const auto& item : rulesFor(position, s)) {
+                if (item.first == IDM_READONLY) continue;  // a check mark, not a guard
+                seen.insert(item.first);
+                if ((item.second == kEnable) != commandRuns(item.first, s)) differing.insert(item.first);
+            }
+        // Where the own rules part from the keys.
+        const bool cutByKey = !s.readOnly && (s.onByte || s.selection);
+        EXPECT_TRUE(commandRuns(IDM_CUT, s) == cutByKey && commandRuns(IDM_DELETE, s) == cutByKey);
+        EXPECT_EQ(edit[IDM_CUT] == kEnable, cutByKey && s.onByte);
+        EXPECT_EQ(edit[IDM_DELETE], edit[IDM_CUT]);
+        EXPECT_EQ(edit[IDM_COPY] == kEnable, s.onByte);
+        EXPECT_EQ(edit[IDM_FIND_NEXT] == kEnable, !s.empty);
+        EXPECT_EQ(edit[IDM_FIND_PREVIOUS], edit[IDM_FIND_NEXT]);
+        StateMap file = rulesFor(menus::kFileMenu, s);
+        EXPECT_EQ(file[IDM_EXECUTE] == kEnable, !s.untitled);
+        EXPECT_EQ(file[IDM_RELOAD], file[IDM_EXECUTE]);
+        EXPECT_EQ(file[IDM_DELETE_FILE] == kEnable, !s.untitled && !s.readOnly);
+        EXPECT_EQ(rulesFor(menus::kBookmarksMenu, s)[IDM_BOOKMARK_ADD] == kEnable,
+                  !s.selection && !s.empty && s.onByte);
+    }
+    EXPECT_EQ(toolbarButtons, 8u);
+    EXPECT_EQ(differing, ownRule);
+    for (unsigned item : {IDM_UNDO, IDM_REDO, IDM_PASTE, IDM_FIND, IDM_GOTO_OFFSET, IDM_REPLACE})
+        EXPECT_EQ(seen.count(item), 1u) << item;
 }
 
 TEST(MenuRules, BookmarkAndRecentTexts) {

@@ -33,9 +33,9 @@ std::vector<uint8_t> bytesOf(const std::string& s) { return std::vector<uint8_t>
 TEST(Hexdump, Examples) {
     struct Case {
         std::vector<uint8_t> data;
-        uint32_t first, last;
+        uint64_t first, last;
         unsigned b;
-        uint32_t base;
+        uint64_t base;
         Layout layout;
         std::string text;
     };
@@ -59,7 +59,9 @@ TEST(Hexdump, Examples) {
          "0000000   00 7f 90 91  92 9f a0 ff   ..\x90\x91\x92" "." "\xa0\xff"},
         {ten, 0, 9, 5, 0x0FFFFFFBu, Layout::Default,
          "ffffffb   00 01 02 03  04   .....\r\n10000000   05 06 07 08  09   ....."},
-        {ten, 0, 1, 1, 0xFFFFFFFFu, Layout::Default, "ffffffff   00   .\r\n0000000   01   ."},  // 32-bit wrap
+        {ten, 0, 1, 1, 0xFFFFFFFFu, Layout::Default, "ffffffff   00   .\r\n100000000   01   ."},  // past 32 bits
+        {ten, 0, 1, 1, 0xFFFFFFFFFFFFFFFEull, Layout::Default,
+         "fffffffffffffffe   00   .\r\nffffffffffffffff   01   ."},  // sixteen digits at most
     };
     for (const Case& c : cases) {
         CMemorySpans spans(c.data);

@@ -61,22 +61,15 @@ protected:
 
 // ---- the handler table ----
 
-TEST(Handlers, EveryCommandHasOneEntryAndTheUnbuiltOnesAreListed) {
+TEST(Handlers, EveryCommandHasOneEntryWithAHandler) {
     unsigned commands = 0, handlers = 0;
     const cmd::CommandEntry* table = cmd::table(&commands);
     const HandlerEntry* run = handlerTable(&handlers);
     ASSERT_EQ(handlers, commands);
-    for (unsigned i = 0; i < commands; ++i) EXPECT_EQ(run[i].id, table[i].id) << "row " << i;
-
-    // The commands whose tool is not built yet. Each tool takes its commands
-    // off this list when it fills in their handlers (one line each, so that
-    // tools landing side by side do not collide); in the end it is empty.
-    using namespace cmd;
-    const std::vector<unsigned> expected = {};
-    std::vector<unsigned> missing;
-    for (unsigned i = 0; i < handlers; ++i)
-        if (!run[i].run) missing.push_back(run[i].id);
-    EXPECT_EQ(missing, expected);
+    for (unsigned i = 0; i < commands; ++i) {
+        EXPECT_EQ(run[i].id, table[i].id) << "row " << i;
+        EXPECT_NE(run[i].run, nullptr) << "command " << run[i].id;
+    }
 }
 
 // ---- guards observed through the commands that act already ----

@@ -7,11 +7,13 @@
 #include <cstring>
 #include <string>
 
+#include "base/ShellLink.h"
 #include "document/Loading.h"
 #include "harness/FileTest.h"
 #include "harness/Harness.h"
 #include "resources/resource.h"
 #include "settings/OptionsKey.h"
+#include "base/Progress.h"
 
 using namespace harness;
 
@@ -276,6 +278,33 @@ TEST_F(Files, ProgressDialogShowsItsStepsAndTheFrameTakesNoInput) {
     EXPECT_EQ(theEditor->document.modified, 0u);
     EXPECT_EQ(std::string(theEditor->document.fileName), path);
     EXPECT_TRUE(bytes() == data);
+}
+
+// The progress dialog waits for the operation to run for a while: a load
+// over within the delay makes no dialog at all; one that runs past it shows
+// the dialog, with the texts given before it showed.
+TEST_F(Files, ProgressDialogOnlyForALoadThatRunsPastTheDelay) {
+    std::string small = dir.write("small.bin", pattern(3000, 1));
+    auto big = pattern(8u << 20, 2);
+    std::string large = dir.write("large.bin", big);
+    CProgressDialog::showDelayMs = 300;
+    load(small);
+    EXPECT_EQ(FindWindowA("#32770", "Opening in progress ..."), nullptr);
+    EXPECT_EQ(bytes(), pattern(3000, 1));
+
+    // 8 MiB take longer than 1 ms: the dialog is made when the delay is over
+    // (at the latest with the last step) and hidden again at the end.
+    CProgressDialog::showDelayMs = 1;
+    load(large);
+    HWND dlg = FindWindowA("#32770", "Opening in progress ...");
+    ASSERT_NE(dlg, nullptr);
+    EXPECT_FALSE(IsWindowVisible(dlg));
+    char text[64] = {};
+    GetDlgItemTextA(dlg, IDC_PROGRESS_STATUS, text, sizeof(text));
+    EXPECT_STREQ(text, "Loading file ...");
+    GetDlgItemTextA(dlg, IDC_PROGRESS_PERCENT, text, sizeof(text));
+    EXPECT_STREQ(text, "100 %");
+    EXPECT_TRUE(bytes() == big);
 }
 
 namespace {

@@ -202,7 +202,13 @@ TEST_F(Saving, BlockWriteBackIntoAMissingFileIsRefused) {
     std::string path = dir.write("vanishing.bin", pattern(100));
     load(path, 10, 10, 1);
     ASSERT_TRUE(DeleteFileA(path.c_str()));
-    theEditor->markModified();
+    // The file's going is told first, and leaves the document changed.
+    Dialog& gone = answer.next(IDOK);
+    theEditor->outsideWatch.check(*theEditor);
+    EXPECT_EQ(gone.title, "Information");
+    EXPECT_EQ(gone.text.substr(gone.text.find("\n\n")), "\n\nThis file has been deleted or moved outside Velmor.\n"
+                                                       "Your document is kept; save it to write the file again.");
+    EXPECT_EQ(theEditor->document.modified, 1u);
     Dialog& box = answer.next(IDOK);
     save();
     EXPECT_EQ(box.text, "Could not save partially opened file!");
@@ -371,8 +377,8 @@ TEST_F(Saving, ResetDocumentClearsTheDocumentButKeepsTheRest) {
     theEditor->showFileOffsets = 1;
     theEditor->caretOffset = 5;
     theEditor->readOnly = 1;
-    theEditor->lastSearch = static_cast<uint8_t*>(std::malloc(2));
-    theEditor->lastSearchLength = 2;
+    const uint8_t searched[] = {'a', 'b'};
+    ASSERT_TRUE(theEditor->searchChoices.lastSearch.remember(searched, 2, true));
     theEditor->bookmarkCount = 1;
     theEditor->resetDocument();
     EXPECT_EQ(theEditor->document.getSize(), 1u);
@@ -380,8 +386,8 @@ TEST_F(Saving, ResetDocumentClearsTheDocumentButKeepsTheRest) {
                   theEditor->document.partialFileSize + theEditor->showFileOffsets,
               0u);
     EXPECT_EQ(theEditor->caretOffset, 0);
-    EXPECT_EQ(theEditor->lastSearch, nullptr);
-    EXPECT_EQ(theEditor->lastSearchLength, 0u);
+    EXPECT_TRUE(theEditor->searchChoices.lastSearch.empty());
+    EXPECT_EQ(theEditor->searchChoices.lastSearch.bytes(), nullptr);
     EXPECT_EQ(theEditor->readOnly, 1u);
     EXPECT_EQ(theEditor->bookmarkCount, 1);
     EXPECT_EQ(theEditor->recentCount, 1);

@@ -16,7 +16,7 @@
 #include "base/WideFiles.h"
 #include "harness/Harness.h"
 #include "integration/ContextEntries.h"
-#include "integration/ShellLink.h"
+#include "base/ShellLink.h"
 #include "integration/ShellLocations.h"
 #include "resources/resource.h"
 #include "base/ComOwners.h"

@@ -1,6 +1,7 @@
 // Typing and keyboard navigation through real key messages: the accelerator
 // table for the commands, TranslateMessage's WM_CHAR for the characters.
 #include <windows.h>
+#include <commctrl.h>
 
 #include <string>
 #include <vector>
@@ -8,6 +9,7 @@
 #include "harness/Harness.h"
 #include "shell/CommandHandlers.h"
 #include "shell/CommandTable.h"
+#include "resources/resource.h"
 
 using namespace harness;
 
@@ -358,7 +360,7 @@ TEST_F(Keyboard, SelectionKeysDoNothingInAnEmptyDocument) {
         key(k.first, k.second);
         EXPECT_EQ(ed().selectionActive, 0u) << k.first;
         EXPECT_EQ(ed().selectionEnd, -1);
-        EXPECT_EQ(ed().selectionAnchor, 0xFFFFFFFFu);
+        EXPECT_EQ(ed().selectionAnchor, kNoAnchor);
     }
 }
 
@@ -517,3 +519,69 @@ TEST_F(Keyboard, TypingPastTheLastVisibleRowScrollsTheView) {
 }
 
 }  // namespace
+
+namespace {
+
+// Counts the frame's WM_PAINT messages and what the title said at each.
+class PaintCounter {
+public:
+    explicit PaintCounter(HWND frame) : wnd(frame) {
+        active = this;
+        original = reinterpret_cast<WNDPROC>(
+            SetWindowLongPtrA(wnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&PaintCounter::procedure)));
+    }
+    ~PaintCounter() {
+        SetWindowLongPtrA(wnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(original));
+        active = nullptr;
+    }
+    PaintCounter(const PaintCounter&) = delete;
+    PaintCounter& operator=(const PaintCounter&) = delete;
+    int paints = 0;
+
+private:
+    static LRESULT CALLBACK procedure(HWND w, UINT msg, WPARAM wParam, LPARAM lParam) {
+        if (msg == WM_PAINT) ++active->paints;
+        return CallWindowProcA(active->original, w, msg, wParam, lParam);
+    }
+    static PaintCounter* active;
+    HWND wnd;
+    WNDPROC original = nullptr;
+};
+PaintCounter* PaintCounter::active = nullptr;
+
+}  // namespace
+
+// The document's change notice marks the title, the scroll range, the
+// toolbar and the view; each keystroke then paints exactly once, also when
+// the document grows by a row, and a command's edit (Delete, Undo) too.
+TEST_F(Keyboard, EachEditPaintsTheViewOnceFromTheChangeNotice) {
+    setBytes(Bytes(15, 0x11));
+    ed().overwriteMode = 0;
+    caretAt(0);
+    ed().updateToolbarButtons();
+    ASSERT_EQ(SendMessageA(ed().toolbar.hwnd, TB_ISBUTTONENABLED, IDM_UNDO, 0), 0);  // no step yet
+    pump();
+    PaintCounter counter(frame());
+    const uint64_t rowsBefore = view::totalLines(ed().document.slotCount(), ed().bytesPerLine);
+    for (int i = 0; i < 4; ++i) {
+        counter.paints = 0;
+        type("a");
+        EXPECT_EQ(counter.paints, 1) << "digit " << i;
+    }
+    EXPECT_EQ(bytes().size(), 17u);  // two bytes inserted: past the first row
+    EXPECT_GT(view::totalLines(ed().document.slotCount(), ed().bytesPerLine), rowsBefore);
+    EXPECT_TRUE(titleMarked());
+    SCROLLINFO si = {sizeof(si), SIF_RANGE};
+    GetScrollInfo(ed().scrollbar.hwnd, SB_CTL, &si);
+    EXPECT_EQ(uint64_t(si.nMax), view::totalLines(ed().document.slotCount(), ed().bytesPerLine));
+    EXPECT_NE(SendMessageA(ed().toolbar.hwnd, TB_ISBUTTONENABLED, IDM_UNDO, 0), 0);  // Undo has a step
+
+    counter.paints = 0;
+    key(VK_BACK);  // removes the byte before the caret through its command
+    EXPECT_EQ(bytes().size(), 16u);
+    EXPECT_EQ(counter.paints, 1);
+    counter.paints = 0;
+    key('Z', Ctrl);
+    EXPECT_EQ(bytes().size(), 17u);
+    EXPECT_EQ(counter.paints, 1);
+}

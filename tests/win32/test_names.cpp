@@ -14,7 +14,7 @@
 #include "document/Loading.h"
 #include "harness/FileTest.h"
 #include "integration/ContextEntries.h"
-#include "integration/ShellLink.h"
+#include "base/ShellLink.h"
 #include "integration/ShellLocations.h"
 #include "settings/OptionsKey.h"
 #include "shell/MenuRules.h"
@@ -107,6 +107,9 @@ protected:
         deep += "\\";
     }
     void TearDown() override {
+        // The document lets go of its file and the watch of its folder
+        // first: a watched folder cannot be removed.
+        if (theEditor) theEditor->clearDocument();
         removeTree(root);
         FileTest::TearDown();
     }

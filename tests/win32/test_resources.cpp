@@ -159,6 +159,10 @@ TEST_F(ProgramResources, MainMenuItemsShowTheirCommandsKeys) {
         }
         const cmd::CommandEntry* entry = cmd::find(command);
         ASSERT_NE(entry, nullptr);
+        if (entry->vk == 0) {  // a command without a key (Close Compare)
+            EXPECT_EQ(tab, std::string::npos);
+            continue;
+        }
         ASSERT_NE(tab, std::string::npos) << "no key text";
         char key[40];
         EXPECT_EQ(item.text.substr(tab + 1), cmd::keyText(*entry, key, sizeof(key)));
@@ -180,11 +184,16 @@ TEST_F(ProgramResources, MainMenuTextsAndOrder) {
     const std::vector<std::vector<std::string>> expected = {
         {item(IDM_NEW, "&New\tCtrl+N"), item(IDM_OPEN, "&Open\tCtrl+O"), item(IDM_OPEN_PARTIALLY, "&Open Partially\tCtrl+Shift+P"), item(IDM_CLOSE, "&Close\tCtrl+I"), "-",
          item(IDM_SAVE, "&Save\tCtrl+S"), item(IDM_SAVE_AS, "S&ave as\tCtrl+Shift+S"), "-", item(IDM_SAVE_SELECTION, "Sa&ve Selection as\tCtrl+J"),
-         item(IDM_EXPORT_HEXDUMP, "Export as &Hexdump\tCtrl+Shift+H"), "-", item(IDM_INSERT_FILE, "&Insert\tCtrl+Shift+I"), item(IDM_DELETE_FILE, "&Delete\tCtrl+Shift+L"),
-         item(IDM_EXECUTE, "&Execute\tF9"), "-", "> &Recent Files", item(IDM_PROPERTIES, "&Properties\tAlt+Enter"), item(IDM_EXIT, "E&xit\tAlt+F4")},
+         item(IDM_EXPORT_HEXDUMP, "Export as &Hexdump\tCtrl+Shift+H"), "-",
+         item(IDM_INSERT_FILE, "&Insert\tCtrl+Shift+I"), item(IDM_DELETE_FILE, "&Delete\tCtrl+Shift+L"),
+         item(IDM_EXECUTE, "&Execute\tF9"), "-", "> &Recent Files", item(IDM_RELOAD, "Re&load\tF5"), "-",
+         item(IDM_COMPARE, "Compare &With...\tCtrl+Shift+Y"), item(IDM_NEXT_DIFFERENCE, "Next Di&fference\tF7"),
+         item(IDM_PREVIOUS_DIFFERENCE, "Previous Differe&nce\tShift+F7"), item(IDM_CLOSE_COMPARE, "Close Co&mpare"), "-",
+         item(IDM_PROPERTIES, "&Properties\tAlt+Enter"), item(IDM_EXIT, "E&xit\tAlt+F4")},
         {item(IDM_UNDO, "&Undo\tCtrl+Z"), item(IDM_REDO, "&Redo\tCtrl+Y"), "-",
          item(IDM_CUT, "&Cut\tCtrl+X"), item(IDM_COPY, "C&opy\tCtrl+C"), item(IDM_COPY_AS, "Cop&y As\tCtrl+Shift+X"), item(IDM_PASTE, "&Paste\tCtrl+V"), item(IDM_DELETE, "&Delete\tDel"), item(IDM_MOVE_COPY, "&Move/Copy\tCtrl+M"),
-         "-", item(IDM_FIND, "&Find\tCtrl+F"), item(IDM_REPLACE, "Repl&ace\tCtrl+H"), item(IDM_FIND_NEXT, "Find &Next\tF3"), item(IDM_FIND_PREVIOUS, "Find &Previous\tF4"), "-",
+         "-", item(IDM_FIND, "&Find\tCtrl+F"), item(IDM_REPLACE, "Repl&ace\tCtrl+H"), item(IDM_FIND_NEXT, "Find &Next\tF3"), item(IDM_FIND_PREVIOUS, "Find &Previous\tF4"),
+         item(IDM_FIND_ALL, "Find A&ll\tCtrl+Shift+F"), "-",
          item(IDM_SELECT_ALL, "&Select All\tCtrl+A"), item(IDM_SELECT_BLOCK, "Select &Block\tCtrl+E"), item(IDM_GOTO_OFFSET, "&Goto Offset\tCtrl+G"),
          item(IDM_APPEND, "&Append Bytes\tCtrl+Q"), "-", item(IDM_MODIFY_BITS, "&Modify Bits\tCtrl+B"), item(IDM_DECIMAL_VALUE, "&Enter decimal Value\tCtrl+D"),
          item(IDM_FLOAT_VALUE, "Get &floating point Value\tCtrl+P"), "-", item(IDM_READONLY, "&Readonly Mode\tAlt+R")},

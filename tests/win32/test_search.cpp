@@ -38,11 +38,11 @@ ModalAnswerer::Action expectError(const std::string& text, HWND* owner = nullptr
 class SearchTools : public EditorTest {
 protected:
     CHexWindow& e() { return *theEditor; }
-    uint32_t low() const {
-        return std::min(theEditor->selectionAnchor, uint32_t(theEditor->selectionEnd));
+    uint64_t low() const {
+        return std::min(theEditor->selectionAnchor, uint64_t(theEditor->selectionEnd));
     }
-    uint32_t high() const {
-        return std::max(theEditor->selectionAnchor, uint32_t(theEditor->selectionEnd));
+    uint64_t high() const {
+        return std::max(theEditor->selectionAnchor, uint64_t(theEditor->selectionEnd));
     }
     bool selected(uint32_t from, uint32_t to) const {
         return theEditor->hasSelectionEnds() && low() == from && high() == to;
@@ -357,7 +357,7 @@ TEST_F(SearchTools, FindDialogCases) {
             EXPECT_EQ(e().caretOffset, c.hit);
         }
         // The pattern is kept for F3, found or not.
-        ASSERT_NE(e().lastSearch, nullptr);
+        ASSERT_FALSE(e().searchChoices.lastSearch.empty());
     }
 }
 
@@ -403,7 +403,7 @@ TEST_F(SearchTools, F3WithNothingSearchedOpensFind) {
         d.press(IDC_OK);
     });
     key('F', Ctrl);
-    ASSERT_NE(e().lastSearch, nullptr);
+    ASSERT_FALSE(e().searchChoices.lastSearch.empty());
     e().executeCommand(cmd::kNew);
     setBytes(bytesOf("abc"));
     Dialog& again = answer.next(IDCANCEL);
@@ -477,8 +477,8 @@ TEST_F(SearchTools, FindRefusesTextsWithoutBytesAndKeepsLongPastes) {
     answer.next(IDCANCEL);
     key('F', Ctrl);
     expectAllAnswered();
-    ASSERT_EQ(e().lastSearchLength, 40001u);
-    EXPECT_EQ(e().lastSearch[40000], 'A');
+    ASSERT_EQ(e().searchChoices.lastSearch.length(), 40001u);
+    EXPECT_EQ(e().searchChoices.lastSearch.bytes()[40000], 'A');
     EXPECT_FALSE(e().selectionActive);
 }
 
@@ -491,7 +491,7 @@ TEST_F(SearchTools, FindWhileTheButtonIsHeldShowsTheLastPattern) {
     key('F', Ctrl);
     // The view's state while the left button is down before any drag.
     e().selectionActive = 1;
-    e().selectionAnchor = 0xFFFFFFFFu;
+    e().selectionAnchor = kNoAnchor;
     e().selectionEnd = -1;
     answer.next([](Dialog& d) {
         EXPECT_EQ(d.get(IDC_FIND_TEXT), "ca");

@@ -916,8 +916,12 @@ TEST_F(Settings, ExecuteOpensTheFileWithItsProgramPathAsOneArgument) {
     std::string folder = path.substr(0, path.rfind('\\'));
     EXPECT_EQ(got, "arg:" + path + "\ncwd:" + folder + "\n") << type.command;
 
-    // The file is gone: the shell's error is reported.
+    // The file is gone: its going is told first, then the shell's error is
+    // reported.
     ASSERT_TRUE(DeleteFileA(path.c_str()));
+    Dialog& gone = answer.next(IDOK);
+    theEditor->outsideWatch.check(*theEditor);
+    EXPECT_EQ(gone.title, "Information");
     Dialog& box = answer.next(IDOK);
     key(VK_F9);
     pump();

@@ -56,7 +56,7 @@ TEST_F(ViewMouse, PressMarksTheButtonDownOffsetColumnKeepsASelection) {
     CHexWindow& e = *theEditor;
     mouseDown(hexCellPoint(0, 2));
     EXPECT_EQ(e.selectionActive, 1u);
-    EXPECT_EQ(e.selectionAnchor, 0xFFFFFFFFu);
+    EXPECT_EQ(e.selectionAnchor, kNoAnchor);
     mouseUp(hexCellPoint(0, 2));
     EXPECT_EQ(e.selectionActive, 0u);
 

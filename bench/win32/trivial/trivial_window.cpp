@@ -2,8 +2,18 @@
 // nothing but USER32, GDI32 and KERNEL32. bench_startup starts it beside
 // Velmor.exe. With a file on its command line it does what showing a file
 // takes at the least: it reads the whole file into a fresh buffer, puts the
-// file's full path in its title and paints the first 16 bytes as hex.
+// file's full path in its title and paints the rows of the file that fit the
+// window (offsets, hex digits, characters) in a fixed-pitch font of 10 points,
+// double-buffered (TrivialRows.h).
+// Built with TRIVIAL_COMMON_CONTROLS (bench_trivial_window_cc6.exe) it carries
+// Velmor's manifest and initialises the common controls' bar classes first,
+// as Velmor must for its toolbar and status bar, and creates none of them.
 #include <windows.h>
+#ifdef TRIVIAL_COMMON_CONTROLS
+#include <commctrl.h>
+#endif
+
+#include "TrivialRows.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -12,10 +22,15 @@
 
 namespace {
 char line[80] = "0000000  00 00 00 00";
+TrivialRows rows;  // with a file: its bytes
 
 LRESULT CALLBACK proc(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
     switch (msg) {
     case WM_PAINT: {
+        if (rows.bytes) {
+            rows.paint(w);
+            return 0;
+        }
         PAINTSTRUCT ps;
         HDC dc = BeginPaint(w, &ps);
         TextOutA(dc, 4, 4, line, int(std::strlen(line)));
@@ -46,16 +61,20 @@ std::string readFile(const char* commandLine) {
     bool read = bytes && ReadFile(file, bytes, size, &got, nullptr);
     CloseHandle(file);
     if (read) {
-        int at = std::snprintf(line, sizeof(line), "0000000 ");
-        for (DWORD i = 0; i < got && i < 16; ++i)
-            at += std::snprintf(line + at, sizeof(line) - at, " %02X", bytes[i]);
+        rows.bytes = bytes;
+        rows.size = got;
+    } else {
+        std::free(bytes);
     }
-    std::free(bytes);
     return read ? std::string("Trivial - [") + full + "]" : "";
 }
 }  // namespace
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int) {
+#ifdef TRIVIAL_COMMON_CONTROLS
+    INITCOMMONCONTROLSEX icc = {sizeof(icc), ICC_BAR_CLASSES | ICC_PROGRESS_CLASS};
+    InitCommonControlsEx(&icc);
+#endif
     WNDCLASSA wc = {};
     wc.lpfnWndProc = proc;
     wc.hInstance = instance;
@@ -68,6 +87,12 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int) {
     if (commandLine && *commandLine) {
         std::string title = readFile(commandLine);
         if (!title.empty()) SetWindowTextA(w, title.c_str());
+        if (rows.bytes) {
+            HDC screen = GetDC(nullptr);
+            const unsigned dpi = unsigned(GetDeviceCaps(screen, LOGPIXELSY));
+            ReleaseDC(nullptr, screen);
+            rows.makeFont(w, 10, dpi);
+        }
     }
     ShowWindow(w, SW_SHOW);
     UpdateWindow(w);

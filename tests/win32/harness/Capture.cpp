@@ -92,8 +92,17 @@ Image captureBackBuffer() {
     if (!theEditor || !theEditor->backBitmap) return {};
     BITMAP info = {};
     if (!GetObjectA(theEditor->backBitmap, sizeof(info), &info)) return {};
+    // The bitmap stays selected into the editor's back DC: copied out of
+    // that DC first (GetDIBits wants a bitmap no DC holds).
     HDC screen = GetDC(nullptr);
-    Image image = fromBitmap(screen, theEditor->backBitmap, info.bmWidth, info.bmHeight);
+    HDC memory = CreateCompatibleDC(screen);
+    HBITMAP copy = CreateCompatibleBitmap(screen, info.bmWidth, info.bmHeight);
+    HGDIOBJ kept = SelectObject(memory, copy);
+    BitBlt(memory, 0, 0, info.bmWidth, info.bmHeight, theEditor->backDC, 0, 0, SRCCOPY);
+    SelectObject(memory, kept);
+    Image image = fromBitmap(screen, copy, info.bmWidth, info.bmHeight);
+    DeleteObject(copy);
+    DeleteDC(memory);
     ReleaseDC(nullptr, screen);
     return image;
 }

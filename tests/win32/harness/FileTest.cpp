@@ -4,7 +4,7 @@
 
 #include <cstdio>
 
-#include "integration/ShellLink.h"
+#include "base/ShellLink.h"
 
 namespace harness {
 

@@ -11,6 +11,7 @@
 #include "settings/OptionsKey.h"
 #include "shell/Panes.h"
 #include "shell/Startup.h"
+#include "base/Progress.h"
 
 namespace harness {
 namespace {
@@ -220,6 +221,9 @@ std::vector<uint8_t> pattern(size_t size, uint8_t seed) {
 
 void EditorTest::SetUp() {
     useTestOptionsKey();
+    // Every operation's progress dialog shows, however quick the operation
+    // is here (tests of the delay itself set it back).
+    CProgressDialog::showDelayMs = 0;
     ASSERT_TRUE(startEditor(GetModuleHandleA(nullptr)));
     ASSERT_TRUE(createFrameWindow());
     showFrame();
@@ -229,6 +233,9 @@ void EditorTest::SetUp() {
 }
 
 void EditorTest::TearDown() {
+    // The document's file went with the test's folder: the document lets
+    // go of it first, so that its removal is no change to ask about.
+    if (theEditor) theEditor->clearDocument();
     pump();
     stopEditor();
     if (accelerators) DestroyAcceleratorTable(accelerators);
