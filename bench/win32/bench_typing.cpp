@@ -18,6 +18,11 @@
 // line the document grows by. What they leave over (the message, the undo
 // run's book-keeping, the clock) is printed as the remainder.
 //
+// Last, the same typing with the data inspector pane shown against it hidden,
+// in alternating rounds: after each keystroke's paint the pane marks its rows
+// for the list's next repaint, which comes once the keys pause (40 ms), and
+// is timed on its own.
+//
 //   bench_typing.exe [rounds] [characters per round]     (default 15 x 8)
 #include <windows.h>
 
@@ -28,6 +33,8 @@
 #include <vector>
 
 #include "shell/HexWindow.h"
+#include "shell/Panes.h"
+#include "tools/InspectorPane.h"
 #include "support/BenchSupport.h"
 #include "support/TrivialPaint.h"
 
@@ -160,6 +167,34 @@ int main(int argc, char** argv) {
         }
         const bool grewAgain = e.document.getSize() == before + 2 * uint32_t(total);
 
+        // The data inspector pane shown against hidden, alternately.
+        std::vector<double> hidden, shown, paneRatio;
+        const bool paneWasShown = e.inspectorVisible == 1;
+        for (int r = 0; r < rounds; ++r) {
+            if (e.inspectorVisible == 1) dataInspectorCommand(e, 0);
+            pump();
+            const double h = timeTyping(perRound) / perRound;
+            dataInspectorCommand(e, 0);
+            pump();
+            const double o = timeTyping(perRound) / perRound;
+            hidden.push_back(h);
+            shown.push_back(o);
+            paneRatio.push_back(o / h);
+        }
+        // What each pause in the typing costs the shown pane afterwards: the
+        // rows read and the list repainted once.
+        std::vector<double> refresh;
+        for (int r = 0; r < rounds && e.inspector; ++r) {
+            timeTyping(1);
+            e.redraw();
+            e.inspector->follow();
+            const double t0 = now();
+            RedrawWindow(e.inspector->list(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+            refresh.push_back(now() - t0);
+        }
+        const bool paneWorked = e.inspectorVisible == 1 && !refresh.empty();
+        if ((e.inspectorVisible == 1) != paneWasShown) dataInspectorCommand(e, 0);
+
         std::printf("%d rounds of %d characters typed at offset 0 of 64 MiB%s\n", rounds, perRound,
                     grew ? "" : " -- the document did not grow by one byte per character!");
         printSpread("typing one character", spreadOf(typing), 1e3, "ms");
@@ -181,6 +216,13 @@ int main(int argc, char** argv) {
         const double typed = spreadOf(typing).median;
         std::printf("remainder the parts do not account for: %.3f ms of %.3f ms (%.1f %%)\n", (typed - sum) * 1e3,
                     typed * 1e3, 100.0 * (typed - sum) / typed);
+        printSpread("typing, inspector pane hidden", spreadOf(hidden), 1e3, "ms");
+        printSpread("typing, inspector pane shown", spreadOf(shown), 1e3, "ms");
+        if (!refresh.empty()) printSpread("  the pane's repaint after a pause", spreadOf(refresh), 1e3, "ms");
+        const Spread pr = spreadOf(paneRatio);
+        std::printf("ratio pane shown / hidden:          min %8.3f  median %8.3f  max %8.3f%s\n", pr.min, pr.median,
+                    pr.max, paneWorked ? "" : " -- the pane could not be shown!");
+        if (!paneWorked) status = 1;
         if (!grewAgain) std::printf("the parts did not grow the document by one byte per character!\n");
         if (!grew || !grewAgain) status = 1;
     }

@@ -166,6 +166,38 @@
 #define IDM_UNDO              183
 #define IDM_REDO              184
 
+// ---- Data inspector, Checksums, Copy As: ids 3100-3299 (menu items, dialogs,
+// controls) and commands 43100-43199
+#define IDM_DATA_INSPECTOR     3100
+#define IDM_CHECKSUMS          3101
+#define IDM_COPY_AS            3102
+#define IDM_INSPECTOR_COPY_ALL 3103  // the pane's context menu
+#define IDD_CHECKSUMS          3110
+#define IDD_COPY_AS            3111
+#define IDC_CK_RANGE           3120
+#define IDC_CK_CRC32           3121  // the five digests, in the dialog's order: 3121 .. 3125
+#define IDC_CK_MD5             3122
+#define IDC_CK_SHA1            3123
+#define IDC_CK_SHA256          3124
+#define IDC_CK_SHA512          3125
+#define IDC_CK_COPY_CRC32      3131  // their Copy buttons: 3131 .. 3135
+#define IDC_CK_COPY_SHA512     3135
+#define IDC_CK_COPY_ALL        3140
+#define IDC_CA_CARRAY          3150  // the five formats, in copyas::Format's order: 3150 .. 3154
+#define IDC_CA_HEX             3151
+#define IDC_CA_HEX_SPACED      3152
+#define IDC_CA_BASE64          3153
+#define IDC_CA_PYTHON          3154
+#define IDC_INSPECTOR_PANE     3160
+#define IDC_INSPECTOR_LIST     3161
+#define IDC_INSPECTOR_INTEL    3162
+#define IDC_INSPECTOR_MOTOROLA 3163
+#define IDC_INSPECTOR_EDIT     3164
+#define ID_CMD_DATA_INSPECTOR  43100
+#define ID_CMD_CHECKSUMS       43101
+#define ID_CMD_COPY_AS         43102
+#define ID_CMD_SWITCH_PANE     43103
+#define ID_CMD_TOOLS_BLOCK_LAST 43199
 // Reload: menu item 3500-3549, command 40500-40549
 #define IDM_RELOAD            3500
 #define ID_CMD_RELOAD              40500

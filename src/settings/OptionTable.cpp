@@ -27,6 +27,8 @@ const OptionEntry kNumberOptions[kNumberOptionCount] = {
     {NumberOption::WindowY, "Window Y", &OptionFields::windowY, 100},
     {NumberOption::WindowWidth, "Window Width", &OptionFields::windowWidth, 640},
     {NumberOption::WindowHeight, "Window Height", &OptionFields::windowHeight, 480},
+    {NumberOption::InspectorVisibility, "Inspector Visibility", &OptionFields::inspectorVisible, 0},
+    {NumberOption::InspectorWidth, "Inspector Width", &OptionFields::inspectorWidth, 0},
 };
 
 uint32_t OptionEntry::get(const OptionFields& f) const {

@@ -8,8 +8,8 @@
 
 #include "base/Constants.h"
 
-// "Reopen Entry 1" .. "Reopen Entry 10" (kRecentMax), then the 23 numbers.
-constexpr int kOptionValueCount = 33;
+// "Reopen Entry 1" .. "Reopen Entry 10" (kRecentMax), then the 25 numbers.
+constexpr int kOptionValueCount = 35;
 
 // The number values, in the order they are read and written (after the ten
 // "Reopen Entry" values).
@@ -18,7 +18,7 @@ enum class NumberOption {
     ScrollOnePage, ReopenCount, MakeBackups, DataMode, BinaryMode, CharacterSet,
     FontPointSize, FontColor, BookmarkColor, SelectionColor, SeparatorColor,
     BackgroundColor, SelectionFontColor, WindowState, WindowX, WindowY, WindowWidth,
-    WindowHeight,
+    WindowHeight, InspectorVisibility, InspectorWidth,
     Count
 };
 constexpr int kNumberOptionCount = int(NumberOption::Count);
@@ -49,6 +49,8 @@ struct OptionFields {
     int32_t windowY;
     int32_t windowWidth;
     int32_t windowHeight;
+    uint32_t inspectorVisible;  // the data inspector pane is shown
+    uint32_t inspectorWidth;    // its width in pixels at 96 DPI (0: the default)
 };
 
 // One option: its value name, its field (the member pointer's type says how

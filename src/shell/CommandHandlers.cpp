@@ -23,6 +23,9 @@
 #include "tools/FindDialog.h"
 #include "tools/GotoDialogs.h"
 #include "tools/ReplaceDialog.h"
+#include "tools/ChecksumsDialog.h"
+#include "tools/CopyAsDialog.h"
+#include "shell/Panes.h"
 #include "tools/FindAll.h"
 #include "tools/CompareView.h"
 
@@ -110,6 +113,10 @@ HandlerEntry kHandlers[] = {
     {kRedo, redoCommand},
     {kRedoShiftZ, redoCommand},
     {kReload, reloadCommand},
+    {kDataInspector, dataInspectorCommand},
+    {kChecksums, viaTools<checksumsCommand>},
+    {kCopyAs, viaTools<copyAsCommand>},
+    {kSwitchPane, switchPaneCommand},
     {kFindAll, viaTools<findAllCommand>},
     {kCompare, viaTools<compareCommand>},
     {kCloseCompare, viaTools<closeCompareCommand>},

@@ -83,6 +83,12 @@ const CommandEntry kTable[] = {
     {kRedoShiftZ, 'Z', kCtrl | kShift, 0, kNotReadOnly | kCanRedo},
     // Does nothing for a document without a file (the menu item is grey).
     {kReload, kF5, kNone, IDM_RELOAD, kAlways},
+    // The data inspector pane, Checksums, Copy As; F6 moves the focus
+    // between the view and a pane.
+    {kDataInspector, 'E', kCtrl | kShift, IDM_DATA_INSPECTOR, kAlways},
+    {kChecksums, 'U', kCtrl | kShift, IDM_CHECKSUMS, kAlways},
+    {kCopyAs, 'X', kCtrl | kShift, IDM_COPY_AS, kSelection},
+    {kSwitchPane, kF6, kNone, 0, kAlways},
     {kFindAll, 'F', kCtrl | kShift, IDM_FIND_ALL, kNotEmpty},
     {kCompare, 'Y', kCtrl | kShift, IDM_COMPARE, kAlways},
     {kCloseCompare, 0, kNone, IDM_CLOSE_COMPARE, kComparing},
@@ -109,6 +115,7 @@ const char* vkName(uint8_t vk) {
     case kF3: return "F3";
     case kF4: return "F4";
     case kF5: return "F5";
+    case kF6: return "F6";
     case kF7: return "F7";
     case kF9: return "F9";
     default: return nullptr;

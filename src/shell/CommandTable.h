@@ -15,7 +15,7 @@ enum Vk : uint8_t {
     kBack = 0x08, kTab = 0x09, kReturn = 0x0D, kPrior = 0x21, kNext = 0x22,
     kEnd = 0x23, kHome = 0x24, kLeft = 0x25, kUp = 0x26, kRight = 0x27,
     kDown = 0x28, kInsert = 0x2D, kDelete = 0x2E, kF1 = 0x70, kF3 = 0x72,
-    kF4 = 0x73, kF5 = 0x74, kF7 = 0x76, kF9 = 0x78,
+    kF4 = 0x73, kF5 = 0x74, kF6 = 0x75, kF7 = 0x76, kF9 = 0x78,
 };
 
 enum Mod : uint8_t { kNone = 0, kShift = 1, kCtrl = 2, kAlt = 4 };
@@ -123,6 +123,10 @@ enum CommandId : uint16_t {
     kRedo = ID_CMD_REDO,
     kRedoShiftZ = ID_CMD_REDO_SHIFT_Z,
     kReload = ID_CMD_RELOAD,
+    kDataInspector = ID_CMD_DATA_INSPECTOR,
+    kChecksums = ID_CMD_CHECKSUMS,
+    kCopyAs = ID_CMD_COPY_AS,
+    kSwitchPane = ID_CMD_SWITCH_PANE,
     kFindAll = ID_CMD_FIND_ALL,
     kCompare = ID_CMD_COMPARE,
     kCloseCompare = ID_CMD_CLOSE_COMPARE,

@@ -22,6 +22,7 @@ struct EditorState {
     int64_t caretOffset = 0;
     bool canUndo = false;         // the history has a step to undo
     bool canRedo = false;         // ... or to redo
+    bool inspectorVisible = false; // the data inspector pane is shown
     bool comparing = false;       // a second file is open for Compare
 };
 

@@ -6,6 +6,7 @@
 #include "resources/resource.h"
 #include "shell/DpiChange.h"
 #include "shell/HelpLibrary.h"
+#include "shell/Panes.h"
 #include "shell/HexWindow.h"
 #include "base/Dialog.h"
 #include "base/MessageBoxes.h"
@@ -84,6 +85,7 @@ void CHexWindow::onCreate(HWND frame) {
     updateToolbarButtons();
     measureFont();
     updateLayout();
+    openRememberedPanes(*this);
 }
 
 void CHexWindow::fatalError(const char* text) {

@@ -9,6 +9,7 @@
 
 #include "base/Dpi.h"
 #include "base/LateLibraries.h"
+#include "tools/InspectorPane.h"
 
 CHexWindow* theEditor = nullptr;
 CWindow* theFrame = nullptr;
@@ -59,6 +60,7 @@ CHexWindow::CHexWindow() {
 
 CHexWindow::~CHexWindow() {
     ++documentQuiet;  // the windows go first; the bytes are only released
+    inspector.reset();
     scrollbar.destroy();
     statusbar.destroy();
     toolbar.destroy();
@@ -122,7 +124,10 @@ LRESULT CHexWindow::handleMessage(HWND wnd, UINT msg, WPARAM wParam, LPARAM lPar
     case WM_VSCROLL: scrollView(LOWORD(wParam)); return 0;
     case WM_INITMENUPOPUP: onInitMenuPopup(reinterpret_cast<HMENU>(wParam), lParam); return 0;
     case WM_MOUSEMOVE: onMouseMove(wParam, LOWORD(lParam), HIWORD(lParam)); return 0;
-    case WM_LBUTTONDOWN: onLButtonDown(LOWORD(lParam), HIWORD(lParam)); return 0;
+    case WM_LBUTTONDOWN:
+        if (GetFocus() != wnd) SetFocus(wnd);  // from a pane back to the view
+        onLButtonDown(LOWORD(lParam), HIWORD(lParam));
+        return 0;
     case WM_LBUTTONUP: onLButtonUp(); return 0;
     case WM_MOUSEWHEEL: onMouseWheel(wParam); return 0;
     case WM_DROPFILES: onDropFiles(reinterpret_cast<HDROP>(wParam)); return 0;

@@ -6,6 +6,7 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "document/Document.h"
@@ -19,6 +20,8 @@
 #include "tools/BookmarkList.h"
 #include "tools/SearchChoices.h"
 #include "view/ViewMath.h"
+
+class CInspectorPane;
 
 class CWindow {
 public:
@@ -278,6 +281,9 @@ public:
     // A change since the toolbar's states were last given.
     bool toolbarStale = false;
     CToolAccess toolAccess{*this};
+    // The data inspector pane at the view's right while it is shown
+    // (shell/Panes.h).
+    std::unique_ptr<CInspectorPane> inspector;
 
     // Find All's pane docked below the view and Compare's second view beside
     // it: child windows of the frame, placed by view/Layout.cpp (null when

@@ -58,6 +58,7 @@ const ItemGuard kEditItems[] = {
     {IDM_APPEND, kCommandGuard},
     {IDM_PASTE, kCommandGuard},
     {IDM_COPY, kOnByte},  // (see Cut)
+    {IDM_COPY_AS, kCommandGuard},
 };
 
 const ItemGuard kBookmarkItems[] = {
@@ -110,6 +111,9 @@ unsigned itemRules(unsigned position, const EditorState& s, ItemRule* out) {
         break;
     case kBookmarksMenu:
         r.enableBy(kBookmarkItems);
+        break;
+    case kViewMenu:
+        r.checkIf(IDM_DATA_INSPECTOR, s.inspectorVisible);
         break;
     case kOptionsMenu:
         r.checkIf(IDM_MAKE_BACKUPS, s.makeBackups);

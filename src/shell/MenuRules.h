@@ -17,6 +17,7 @@ enum Position : unsigned {
     kFileMenu = 0,
     kEditMenu = 1,
     kBookmarksMenu = 2,
+    kViewMenu = 3,
     kOptionsMenu = 4,
     kWindowsMenu = 11,
     kRecentFilesMenu = 15,

@@ -18,6 +18,7 @@ EditorState snapshotOf(CHexWindow& e, bool withClipboard) {
     s.canRedo = e.document.canRedo();
     s.bookmarkCount = e.bookmarkCount;
     s.caretOffset = e.caretOffset;
+    s.inspectorVisible = e.inspectorVisible == 1;
     s.comparing = e.compareWith != nullptr;
     return s;
 }

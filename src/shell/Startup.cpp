@@ -8,6 +8,7 @@
 
 #include "resources/resource.h"
 #include "shell/HexWindow.h"
+#include "shell/Panes.h"
 #include "shell/Placement.h"
 #include "base/MessageBoxes.h"
 #include "tools/HexdumpCommandLine.h"
@@ -138,7 +139,7 @@ int runVelmor(HINSTANCE instance, const char* commandLine) {
 
     MSG msg;
     while (GetMessageA(&msg, nullptr, 0, 0) > 0) {
-        if (!TranslateAcceleratorA(theFrame->hwnd, accelerators, &msg)) {
+        if (!translateFrameMessage(theFrame->hwnd, accelerators, &msg)) {
             TranslateMessage(&msg);
             DispatchMessageA(&msg);
         }

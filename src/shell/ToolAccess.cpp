@@ -11,7 +11,7 @@ bool CToolAccess::readOnly() const { return editor.readOnly != 0; }
 
 ToolOptions CToolAccess::options() const {
     ToolOptions o;
-    o.bigEndian = editor.binaryMode == 1;
+    o.bigEndian = editor.binaryMode != 1;  // Binary Mode 1 is Intel (low byte first)
     o.overwriteMode = editor.overwriteMode == 1;
     o.showFileOffsets = editor.showFileOffsets == 1;
     o.bytesPerLine = editor.bytesPerLine;

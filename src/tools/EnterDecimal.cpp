@@ -29,7 +29,7 @@ private:
         // order, so that OK without an edit writes the same bytes back.
         uint8_t bytes[8] = {};
         const uint32_t got = uint32_t(editor.document().read(at, 8, bytes));
-        uint32_t value = values::decodeValue(got ? bytes : nullptr, got, initialSize, editor.options().bigEndian);
+        uint32_t value = values::decodeValue(got ? bytes : nullptr, got, initialSize, !editor.options().bigEndian);
         std::snprintf(text, sizeof(text), "%u", unsigned(value));
         setText(IDC_ED_VALUE, text);
         limitText(IDC_ED_TIMES, 10);
@@ -76,7 +76,7 @@ private:
             return end(-1);
         }
         uint8_t pattern[4];
-        values::encodeValue(value, width, editor.options().bigEndian, pattern);
+        values::encodeValue(value, width, !editor.options().bigEndian, pattern);
         {
             CWaitCursor wait;
             if (!values::writeRepeated(editor.document(), offset, pattern, width, uint32_t(times))) return end(-1);

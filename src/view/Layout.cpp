@@ -6,6 +6,7 @@
 
 #include <algorithm>
 
+#include "shell/Panes.h"
 #include "view/EditorGeometry.h"
 
 namespace {
@@ -15,7 +16,7 @@ namespace {
 // and in the rest the view with Compare's second view beside it (each half
 // of the width). The one place that gives the docked panes their room.
 struct Areas {
-    RECT view, below, beside;
+    RECT view, below, beside, right;  // right: the data inspector pane's
 };
 
 Areas areasOf(const CHexWindow& e) {
@@ -25,10 +26,14 @@ Areas areasOf(const CHexWindow& e) {
     const int bottom = std::max(int(top), int(client.bottom) - e.statusbar.statusBarHeight());
     const int belowH = e.paneBelow ? std::min(e.paneBelowHeight, (bottom - top) / 2) : 0;
     Areas a;
-    a.below = {0, bottom - belowH, client.right, bottom};
-    const int viewRight = e.paneBeside ? client.right / 2 : client.right;
+    // The pane at the right takes the whole height between the bars first;
+    // the view, the second view and the pane below share the rest.
+    const int right = int(client.right) - rightPaneWidth(e);
+    a.right = {right, top, client.right, bottom};
+    a.below = {0, bottom - belowH, right, bottom};
+    const int viewRight = e.paneBeside ? right / 2 : right;
     a.view = {0, top, viewRight, bottom - belowH};
-    a.beside = {viewRight, top, e.paneBeside ? client.right : viewRight, bottom - belowH};
+    a.beside = {viewRight, top, e.paneBeside ? right : viewRight, bottom - belowH};
     return a;
 }
 
@@ -113,6 +118,7 @@ void CHexWindow::layoutColumns() {
     const int height = areas.view.bottom + statusbar.statusBarHeight();  // the bars' arithmetic below
     placePane(hwnd, paneBelow, areas.below);
     placePane(hwnd, paneBeside, areas.beside);
+    placePanes(*this, areas.right);
     view::Columns columns = view::layoutColumns(unsigned(width), charWidth, scrollbar.scrollBarWidth(),
                                                 autoAdjustBpl == 1, bytesPerLine, offsetColumnDigits());
     bytesPerLine = columns.bytesPerLine;

@@ -1,6 +1,7 @@
 // Painting the view into the off-screen bitmap.
 #include "shell/HexWindow.h"
 
+#include "shell/Panes.h"
 #include "view/DiffCells.h"
 #include "view/EditorGeometry.h"
 #include "view/RowText.h"
@@ -99,6 +100,7 @@ void CHexWindow::onPaint() {
         placeCaret(0);
     }
     EndPaint(hwnd, &ps);
+    followInPanes(*this);
 }
 
 // Draws visible row `row` into the back buffer: offset, hex digits,

@@ -15,7 +15,8 @@ NUMBER_DEFAULTS = {
     "Binary Mode": 1, "Character Set": 0, "Font Point Size": 10, "Font Color": 0x000000,
     "Bookmark Color": 0x0000FF, "Selection Color": 0x00FFFF, "Seperator Color": 0xC8D0D4,
     "Background Color": 0xFFFFFF, "Selection Font Color": 0x000000, "Window State": 5, "Window X": 100,
-    "Window Y": 100, "Window Width": 640, "Window Height": 480,
+    "Window Y": 100, "Window Width": 640, "Window Height": 480, "Inspector Visibility": 0,
+    "Inspector Width": 0,
 }
 
 
@@ -41,7 +42,7 @@ class Files(E2ETest):
                 pass
         self.assertEqual(app.wait_exit(), 0)
 
-    def test_first_start_shows_the_notice_and_writes_all_33_values(self):
+    def test_first_start_shows_the_notice_and_writes_all_35_values(self):
         reg_delete(OPTIONS_KEY)
         app = self.launch()
         box = app.wait_dialog("Information")
@@ -50,7 +51,7 @@ class Files(E2ETest):
         app.press(box, IDOK)
         app.wait_title("Velmor - [Untitled]")
         values = reg_query()
-        self.assertEqual(len(values), 33, sorted(values))
+        self.assertEqual(len(values), 35, sorted(values))
         for n in range(1, 11):
             self.assertEqual(values["Reopen Entry %d" % n], ("REG_SZ", "None"))
         for name, default in NUMBER_DEFAULTS.items():

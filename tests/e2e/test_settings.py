@@ -204,7 +204,7 @@ class Settings(E2ETest):
             app, text = first_start()
             self.assertEqual(text, notice)
             app.wait_title("Velmor - [Untitled]")
-            self.assertEqual(len(reg_query()), 33)  # the user's defaults, written at once
+            self.assertEqual(len(reg_query()), 35)  # the user's defaults, written at once
             self.quit(app)
             self.assertEqual(reg_export(r"HKLM\Software"), before, "the first start wrote under HKLM")
             self.assertIsNone(reg_export(r"HKLM\Software\Velmor"))
@@ -238,7 +238,7 @@ class Settings(E2ETest):
             self.assertIsNone(text)
             self.quit(app)
             self.assertEqual(int(reg_query()["Bytes Per Line"][1], 16), 8)
-            self.assertEqual(len(reg_query(r"HKCU\Software\Velmor\Options")), 33)
+            self.assertEqual(len(reg_query(r"HKCU\Software\Velmor\Options")), 35)
 
 
 if __name__ == "__main__":

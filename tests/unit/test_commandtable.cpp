@@ -92,6 +92,7 @@ const std::map<unsigned, std::set<std::string>> kRunsIn = {
     {cmd::kUndo, {"history"}},
     {cmd::kRedo, {"history"}},
     {cmd::kRedoShiftZ, {"history"}},
+    {cmd::kCopyAs, {"selection", "selection-endslot", "readonly-selection"}},
     // Only while comparing (CommandTable.ComparingCommandsNeedAComparison).
     {cmd::kCloseCompare, {}},
     {cmd::kNextDifference, {}},
@@ -128,7 +129,7 @@ std::set<std::string> expectedStates(unsigned id) {
 TEST(CommandTable, EveryGuardRunsInExactlyTheExpectedStates) {
     unsigned count = 0;
     const cmd::CommandEntry* table = cmd::table(&count);
-    ASSERT_EQ(count, 78u);
+    ASSERT_EQ(count, 82u);
     for (unsigned i = 0; i < count; ++i) {
         std::set<std::string> expected = expectedStates(table[i].id);
         for (const NamedState& s : kStates) {
@@ -170,7 +171,8 @@ TEST(CommandTable, IdsAreOrderedUniqueAndInRange) {
             // The classic items, or one of the later blocks of their own.
             const unsigned m = table[i].menuItem;
             EXPECT_TRUE((m >= IDM_OPEN && m <= IDM_STATUSBAR) || (m >= IDM_UIB_FIRST && m <= IDM_UIB_LAST) ||
-                        (m >= 3500 && m < 3550)) << m;
+                        (m >= 3500 && m < 3550) ||
+                        (m >= IDM_DATA_INSPECTOR && m <= IDM_COPY_AS)) << m;
         }
         EXPECT_EQ(cmd::find(table[i].id), &table[i]);
     }
@@ -197,6 +199,9 @@ TEST(CommandTable, MenuItemsTranslateAndMenuOnlyItemsDoNot) {
         {IDM_OPEN_PARTIALLY, cmd::kOpenPartially},
         {IDM_MOVE_COPY, cmd::kMoveCopy},
         {IDM_APPEND, cmd::kAppendBytes},
+        {IDM_DATA_INSPECTOR, cmd::kDataInspector},
+        {IDM_CHECKSUMS, cmd::kChecksums},
+        {IDM_COPY_AS, cmd::kCopyAs},
         {IDM_SELECT_ALL, cmd::kSelectAll},
         {IDM_UNDO, cmd::kUndo},
         {IDM_REDO, cmd::kRedo},
@@ -231,6 +236,10 @@ TEST(CommandTable, KeyTextsAreTheMenuSpellings) {
         {cmd::kUndo, "Ctrl+Z"},
         {cmd::kRedo, "Ctrl+Y"},
         {cmd::kRedoShiftZ, "Ctrl+Shift+Z"},
+        {cmd::kDataInspector, "Ctrl+Shift+E"},
+        {cmd::kChecksums, "Ctrl+Shift+U"},
+        {cmd::kCopyAs, "Ctrl+Shift+X"},
+        {cmd::kSwitchPane, "F6"},
         {cmd::kReload, "F5"},
     };
     for (auto& c : cases) {
@@ -326,6 +335,7 @@ TEST(MenuRules, EditMenu) {
                      {IDM_REDO, kGrey, kGrey, kGrey},
                      {IDM_REPLACE, kGrey, kEnable, kGrey},
                      {IDM_MOVE_COPY, kGrey, kEnable, kGrey},
+                     {IDM_COPY_AS, kGrey, kGrey, kEnable},
                      {IDM_FIND_ALL, kGrey, kEnable, kEnable},
                      {IDM_FIND, kGrey, kEnable, kEnable},
                      {IDM_FIND_NEXT, kGrey, kEnable, kEnable},
@@ -390,7 +400,11 @@ TEST(MenuRules, BookmarksOptionsWindowsAndOthers) {
               (M{{IDM_TOOLBAR, kEnable}, {IDM_STATUSBAR, kCheck}}));
     EXPECT_EQ(rulesFor(menus::kWindowsMenu, kReadOnlySelection),
               (M{{IDM_TOOLBAR, kCheck}, {IDM_STATUSBAR, kEnable}}));
-    for (unsigned position : {3u, 5u, 15u, 0x10000u, 0x10001u})
+    EXPECT_EQ(rulesFor(menus::kViewMenu, kFileOnByte), (M{{IDM_DATA_INSPECTOR, kEnable}}));
+    EditorState inspecting = kFileOnByte;
+    inspecting.inspectorVisible = true;
+    EXPECT_EQ(rulesFor(menus::kViewMenu, inspecting), (M{{IDM_DATA_INSPECTOR, kCheck}}));
+    for (unsigned position : {5u, 15u, 0x10000u, 0x10001u})
         EXPECT_TRUE(rulesFor(position, kFileOnByte).empty());
 }
 

@@ -16,7 +16,7 @@ TEST(OptionTable, NamesOrderAndDefaults) {
         {"Font Point Size", 10}, {"Font Color", 0x000000}, {"Bookmark Color", 0x0000FF},
         {"Selection Color", 0x00FFFF}, {"Seperator Color", 0xC8D0D4}, {"Background Color", 0xFFFFFF},
         {"Selection Font Color", 0x000000}, {"Window State", 5}, {"Window X", 100}, {"Window Y", 100},
-        {"Window Width", 640}, {"Window Height", 480},
+        {"Window Width", 640}, {"Window Height", 480}, {"Inspector Visibility", 0}, {"Inspector Width", 0},
     };
     ASSERT_EQ(size_t(kNumberOptionCount), expected.size());
     ASSERT_EQ(kRecentMax + kNumberOptionCount, kOptionValueCount);

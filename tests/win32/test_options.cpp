@@ -84,7 +84,7 @@ protected:
 
 }  // namespace
 
-TEST_F(Options, FirstRunShowsTheNoticeAndWritesAll33Defaults) {
+TEST_F(Options, FirstRunShowsTheNoticeAndWritesAllDefaults) {
     useTestOptionsKey(false);  // no key at all
     Dialog& notice = answer.next(IDOK);
     auto editor = makeEditor();

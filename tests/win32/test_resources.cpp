@@ -191,7 +191,7 @@ TEST_F(ProgramResources, MainMenuTextsAndOrder) {
          item(IDM_PREVIOUS_DIFFERENCE, "Previous Differe&nce\tShift+F7"), item(IDM_CLOSE_COMPARE, "Close Co&mpare"), "-",
          item(IDM_PROPERTIES, "&Properties\tAlt+Enter"), item(IDM_EXIT, "E&xit\tAlt+F4")},
         {item(IDM_UNDO, "&Undo\tCtrl+Z"), item(IDM_REDO, "&Redo\tCtrl+Y"), "-",
-         item(IDM_CUT, "&Cut\tCtrl+X"), item(IDM_COPY, "C&opy\tCtrl+C"), item(IDM_PASTE, "&Paste\tCtrl+V"), item(IDM_DELETE, "&Delete\tDel"), item(IDM_MOVE_COPY, "&Move/Copy\tCtrl+M"),
+         item(IDM_CUT, "&Cut\tCtrl+X"), item(IDM_COPY, "C&opy\tCtrl+C"), item(IDM_COPY_AS, "Cop&y As\tCtrl+Shift+X"), item(IDM_PASTE, "&Paste\tCtrl+V"), item(IDM_DELETE, "&Delete\tDel"), item(IDM_MOVE_COPY, "&Move/Copy\tCtrl+M"),
          "-", item(IDM_FIND, "&Find\tCtrl+F"), item(IDM_REPLACE, "Repl&ace\tCtrl+H"), item(IDM_FIND_NEXT, "Find &Next\tF3"), item(IDM_FIND_PREVIOUS, "Find &Previous\tF4"),
          item(IDM_FIND_ALL, "Find A&ll\tCtrl+Shift+F"), "-",
          item(IDM_SELECT_ALL, "&Select All\tCtrl+A"), item(IDM_SELECT_BLOCK, "Select &Block\tCtrl+E"), item(IDM_GOTO_OFFSET, "&Goto Offset\tCtrl+G"),
@@ -202,17 +202,19 @@ TEST_F(ProgramResources, MainMenuTextsAndOrder) {
          item(IDM_BOOKMARK_8, "Bookmark8"), item(IDM_BOOKMARK_9, "Bookmark9"), item(IDM_BOOKMARK_10, "Bookmark10")},
         {item(IDM_GOTO_TOP, "Goto &Top\tCtrl+Home"), item(IDM_GOTO_BOTTOM, "Goto &Bottom\tCtrl+End"), "-", item(IDM_SCROLL_UP, "Scroll &Up\tCtrl+Up"),
          item(IDM_SCROLL_DOWN, "Scroll &Down\tCtrl+Down"), item(IDM_SCROLL_PAGE_UP, "Scroll Page u&p\tCtrl+Page Up"), item(IDM_SCROLL_PAGE_DOWN, "Scroll Page d&own\tCtrl+Page Down"),
-         "-", item(IDM_HEX_CHAR, "&Hex/Character editing\tTAB"), item(IDM_OVR_INS, "O&verwrite/Insert mode\tIns"), "-", "> &Windows"},
+         "-", item(IDM_HEX_CHAR, "&Hex/Character editing\tTAB"), item(IDM_OVR_INS, "O&verwrite/Insert mode\tIns"), "-", "> &Windows",
+         item(IDM_DATA_INSPECTOR, "Data &Inspector\tCtrl+Shift+E")},
         {item(IDM_COLORS, "C&olors\tCtrl+Shift+O"), item(IDM_DATA_MODE, "&Data Mode\tCtrl+Shift+D"), item(IDM_BINARY_MODE, "&Binary Mode\tCtrl+Shift+B"),
          item(IDM_CHARACTER_SET, "&Character Set\tCtrl+Shift+C"), "-", item(IDM_SHORTCUTS, "&Shortcuts\tCtrl+Shift+T"), item(IDM_CONTEXT_MENU, "Context &Menu\tCtrl+Shift+M"),
          "-", item(IDM_VIEW_SETTINGS, "&View Settings\tCtrl+Shift+V"), item(IDM_MAKE_BACKUPS, "Ma&ke Backups\tAlt+M")},
+        {item(IDM_CHECKSUMS, "&Checksums\tCtrl+Shift+U")},
         {item(IDM_HELP, "&Help Topcis\tF1"), "-", item(IDM_ABOUT, "&About")},
     };
-    const char* titles[] = {"&File", "&Edit", "&Bookmarks", "&View", "&Options", "&?"};
+    const char* titles[] = {"&File", "&Edit", "&Bookmarks", "&View", "&Options", "&Tools", "&?"};
     HMENU menu = LoadMenuA(module, MAKEINTRESOURCEA(IDR_MAINMENU));
     ASSERT_NE(menu, nullptr);
-    ASSERT_EQ(GetMenuItemCount(menu), 6);
-    for (int m = 0; m < 6; ++m) {
+    ASSERT_EQ(GetMenuItemCount(menu), 7);
+    for (int m = 0; m < 7; ++m) {
         char title[64] = {};
         GetMenuStringA(menu, UINT(m), title, sizeof(title), MF_BYPOSITION);
         EXPECT_STREQ(title, titles[m]);

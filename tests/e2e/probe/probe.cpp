@@ -195,6 +195,16 @@ int main(int argc, char** argv) {
         if (!wide || count != 5) return 1;
         return SetDlgItemTextW(w, std::atoi(argv[3]), wide[4]) ? 0 : 1;
     }
+    if (argc == 2 && std::string(argv[1]) == "clipboard") {
+        // The clipboard's text as one JSON string (exit code 1 without text).
+        if (!OpenClipboard(nullptr)) return 2;
+        HANDLE data = GetClipboardData(CF_UNICODETEXT);
+        const wchar_t* text = data ? static_cast<const wchar_t*>(GlobalLock(data)) : nullptr;
+        if (text) std::printf("%s\n", jsonWide(text).c_str());
+        if (text) GlobalUnlock(data);
+        CloseClipboard();
+        return text ? 0 : 1;
+    }
     if (argc == 3 && std::string(argv[1]) == "close") {
         return PostMessageA(handleArg(argv[2]), WM_CLOSE, 0, 0) ? 0 : 1;
     }

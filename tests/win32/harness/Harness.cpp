@@ -9,6 +9,7 @@
 #include "integration/ShellLocations.h"
 #include "resources/resource.h"
 #include "settings/OptionsKey.h"
+#include "shell/Panes.h"
 #include "shell/Startup.h"
 #include "base/Progress.h"
 
@@ -253,14 +254,14 @@ void EditorTest::pump() {
             quitPosted = true;
             continue;
         }
-        if (!frame() || !TranslateAcceleratorA(frame(), accelerators, &m)) {
+        if (!translateFrameMessage(frame(), accelerators, &m)) {
             TranslateMessage(&m);
             DispatchMessageA(&m);
         }
     }
 }
 
-void EditorTest::key(UINT vk, unsigned mods) {
+void EditorTest::keyTo(HWND target, UINT vk, unsigned mods) {
     BYTE saved[256], state[256];
     GetKeyboardState(saved);
     std::memcpy(state, saved, sizeof(state));
@@ -272,9 +273,9 @@ void EditorTest::key(UINT vk, unsigned mods) {
     UINT up = (mods & Alt) ? WM_SYSKEYUP : WM_KEYUP;
     LPARAM scan = LPARAM(MapVirtualKeyA(vk, MAPVK_VK_TO_VSC)) << 16;
     LPARAM altBit = (mods & Alt) ? (LPARAM(1) << 29) : 0;
-    PostMessageA(frame(), down, vk, 1 | scan | altBit);
+    PostMessageA(target, down, vk, 1 | scan | altBit);
     pump();
-    PostMessageA(frame(), up, vk, 1 | scan | altBit | (LPARAM(3) << 30));
+    PostMessageA(target, up, vk, 1 | scan | altBit | (LPARAM(3) << 30));
     pump();
     SetKeyboardState(saved);
     pump();

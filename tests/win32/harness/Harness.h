@@ -92,7 +92,9 @@ protected:
     // Dispatches every pending message the way the program's loop does.
     void pump();
     // A key press through the accelerator table and TranslateMessage.
-    void key(UINT vk, unsigned mods = None);
+    void key(UINT vk, unsigned mods = None) { keyTo(frame(), vk, mods); }
+    // The same posted to another window of the frame (a pane's list or edit).
+    void keyTo(HWND target, UINT vk, unsigned mods = None);
     // Types each character as a key press (WM_KEYDOWN, WM_CHAR, WM_KEYUP).
     void type(const std::string& text);
     // Replaces the document with these bytes (as if loaded), lays out, repaints.
