@@ -45,6 +45,11 @@ bool CFileSource::reopen(DWORD access) {
     return false;
 }
 
+void CFileSource::retakeSize() {
+    LARGE_INTEGER n = {};
+    if (GetFileSizeEx(file_.get(), &n)) size_ = uint64_t(n.QuadPart);
+}
+
 bool CFileSource::read(uint64_t pos, size_t len, uint8_t* destination) const {
     if (pos > size_ || len > size_ - pos) return false;
     // The file pointer, not an OVERLAPPED offset: under Wine a ReadFile

@@ -30,6 +30,9 @@ public:
     // When that fails the file is opened as before; false then. The size
     // is not retaken (writes in place keep it).
     bool reopen(DWORD access);
+    // After the file was rewritten in place through handle(): its size is
+    // taken again.
+    void retakeSize();
     // The file was renamed to path (to make room for a new file under its
     // name): it is deleted once the last piece of it is gone.
     void removeWhenClosed(const std::string& path);

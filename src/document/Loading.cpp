@@ -245,6 +245,7 @@ void CHexWindow::loadFile(const char* path, uint32_t offset, uint32_t length, in
     // dealt with before the file is read.
     char written[kPathSize];
     if (finalFilePath(name, written, sizeof(written))) offerRecovery(hwnd, written);
+    else offerRecovery(hwnd, name);  // a save killed between its renames leaves the name free
 
     // Outcome of the attempt: the document named after the file, or left
     // the empty "Untitled" one.

@@ -73,6 +73,24 @@ bool CPieceStore::changedRanges(std::vector<CChangedRange>* ranges) const {
     return true;
 }
 
+uint64_t CPieceStore::unchangedPrefix() const {
+    if (!file_) return 0;
+    const std::shared_ptr<pieces::CFileState>& state = file_->file();
+    std::vector<Piece> all;
+    pieces::collect(root_, 0, size(), all);
+    uint64_t pos = 0;
+    for (const Piece& p : all) {
+        auto* view = dynamic_cast<const CFileView*>(p.source);
+        if (!view || view->file() != state || p.offset != pos) break;
+        uint64_t end = p.offset + p.length;
+        for (const CFileView::Kept& k : view->kept())
+            if (k.pos < end && k.pos + k.len > p.offset) end = std::max(p.offset, k.pos);
+        pos = end;
+        if (end < p.offset + p.length) break;
+    }
+    return std::min(pos, state->cache.source().size());
+}
+
 int CPieceStore::keepOldBytes(const std::vector<CChangedRange>& ranges) {
     if (!file_) return 0;
     const std::shared_ptr<pieces::CFileState>& state = file_->file();

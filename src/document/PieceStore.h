@@ -149,6 +149,9 @@ public:
     // the file into memory, where the states that read them (the history)
     // find them from now on. 0 when they cannot be read.
     int keepOldBytes(const std::vector<CChangedRange>& ranges);
+    // How many bytes at the start of the document are the opened file's own
+    // at the same offsets (what a rewrite in place leaves as it is).
+    uint64_t unchangedPrefix() const;
     // After the ranges were written (or a write failed part way): the cache
     // forgets the file's pages; on success the document becomes one piece of
     // the file again and the state is saved.

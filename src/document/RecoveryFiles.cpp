@@ -8,6 +8,7 @@
 
 #include "document/FileWriting.h"
 #include "document/SaveRecovery.h"
+#include "document/SwapRecord.h"
 #include "document/TempNames.h"
 #include "base/MessageBoxes.h"
 #include "base/WideFiles.h"
@@ -84,6 +85,74 @@ std::string lastWritten(HANDLE file) {
 
 bool sameText(const std::string& a, const std::string& b) { return _stricmp(a.c_str(), b.c_str()) == 0; }
 
+// The size and last-write time of the file at path; false when there is none.
+bool fileFacts(const std::string& path, uint64_t* size, std::string* written) {
+    CFileHandle file(wide::createFile(path, FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                      OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL));
+    LARGE_INTEGER n = {};
+    if (!file.valid() || !GetFileSizeEx(file.get(), &n)) return false;
+    *size = uint64_t(n.QuadPart);
+    *written = lastWritten(file.get());
+    return true;
+}
+
+// Deals with the recovery file of path when it is a streamed save's swap
+// record; false when it is not one (a journal, or none).
+bool offerSwap(HWND owner, const char* path, CFileHandle& recordFile, const std::string& recordPath) {
+    uint8_t head[8];
+    DWORD got = 0;
+    if (!ReadFile(recordFile.get(), head, sizeof(head), &got, nullptr) || !recovery::isSwapRecord(head, got))
+        return false;
+    LARGE_INTEGER size = {};
+    std::vector<uint8_t> bytes;
+    if (GetFileSizeEx(recordFile.get(), &size) && size.QuadPart <= 64 * 1024) {
+        bytes.resize(size_t(size.QuadPart));
+        if (!seekTo(recordFile.get(), 0) || !ReadFile(recordFile.get(), bytes.data(), DWORD(bytes.size()), &got, nullptr))
+            bytes.clear();
+        bytes.resize(got);
+    }
+    recovery::SwapRecord record;
+    if (!recovery::decodeSwap(bytes.data(), bytes.size(), &record)) {
+        // Killed while the record was written: nothing was renamed yet.
+        recordFile.close();
+        wide::deleteFile(recordPath);
+        return true;
+    }
+    const std::string name = tempnames::fileNamePart(path);
+    if (!sameText(record.target, name)) return true;  // not of this file
+    const std::string folder = std::string(path).substr(0, std::string(path).size() - name.size());
+    const std::string aside = folder + record.aside, fresh = folder + record.fresh;
+    uint64_t freshSize = 0, oldSize = 0;
+    std::string freshTime, oldTime;
+    const bool freshComplete = fileFacts(fresh, &freshSize, &freshTime) && freshSize == record.newSize;
+    const bool targetExists = wide::exists(path), asideExists = wide::exists(aside);
+    const recovery::SwapStep step = recovery::swapStep(targetExists, asideExists, freshComplete);
+    bool done = true;
+    if (step == recovery::SwapStep::OldOnly) {
+        done = wide::moveFile(aside, path, 0);
+    } else if (step != recovery::SwapStep::After) {
+        const bool missing = step == recovery::SwapStep::Between;
+        if (!fileFacts(missing ? aside : std::string(path), &oldSize, &oldTime)) oldSize = 0, oldTime = "unknown time";
+        const std::string text = recovery::swapQuestionText(path, fresh, freshSize, freshTime, aside, oldSize, oldTime,
+                                                            missing);
+        if (wide::messageBox(owner, text, "Question", MB_ICONQUESTION | MB_YESNO) == IDYES) {
+            const DWORD attributes = wide::attributes(missing ? aside : std::string(path));
+            done = wide::moveFile(fresh, path, MOVEFILE_REPLACE_EXISTING);
+            if (done && attributes != INVALID_FILE_ATTRIBUTES) wide::setAttributes(path, attributes);
+        } else if (missing) {
+            done = !asideExists || wide::moveFile(aside, path, 0);
+        }
+    }
+    if (!done) {
+        showErrorBox(owner, "Could not write to file!");
+        return true;  // the record stays for another try
+    }
+    // What is left of the other file goes with the other leftovers.
+    recordFile.close();
+    wide::deleteFile(recordPath);
+    return true;
+}
+
 }  // namespace
 
 CInPlaceJournal::~CInPlaceJournal() { recoveryFile.close(); }
@@ -155,6 +224,13 @@ int CInPlaceJournal::finish(HANDLE file) {
     return 1;
 }
 
+bool CInPlaceJournal::writeNewSide(HANDLE file) {
+    if (!pending) return false;
+    CHandleAccess journalAccess(recoveryFile.get()), target(file);
+    recovery::Journal journal = recovery::readJournal(journalAccess);
+    return recovery::apply(journal, recovery::Kind::New, journalAccess, target);
+}
+
 int CInPlaceJournal::rollBack(HANDLE file) {
     if (!pending) return 0;
     CHandleAccess journalAccess(recoveryFile.get()), target(file);
@@ -182,10 +258,14 @@ void removeLeftoverTemps(const char* target) {
 }
 
 void offerRecovery(HWND owner, const char* path) {
-    removeLeftoverTemps(path);
     const std::string recoveryName = tempnames::recoveryPath(path);
     CFileHandle journalFile(wide::createFile(recoveryName.c_str(), GENERIC_READ, FILE_SHARE_READ, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL));
-    if (!journalFile.valid()) return;  // none, or in use by a save that runs
+    // A streamed save's record names temporaries of its own: they are dealt
+    // with before the leftovers go.
+    const bool swapped = journalFile.valid() && offerSwap(owner, path, journalFile, recoveryName);
+    removeLeftoverTemps(path);
+    if (swapped || !journalFile.valid()) return;  // none, or in use by a save that runs
+    seekTo(journalFile.get(), 0);
     CHandleAccess journalAccess(journalFile.get());
     recovery::Journal journal = recovery::readJournal(journalAccess);
     if (!journal.valid) {
@@ -240,4 +320,46 @@ int writeJournaled(const char* target, HANDLE file, const JournaledChange& chang
     if (journal.rollBack(file)) return 0;
     if (kept) *kept = journal.name();
     return -1;
+}
+
+int rewriteJournaled(const char* target, HANDLE file, const JournaledChange& change, std::string* kept) {
+    CInPlaceJournal journal;
+    if (journal.begin(target, file, change.oldSize, change.newSize, change.pieces, change.count, change.oldRanges,
+                      change.oldCount) != CInPlaceJournal::Begin::Ready)
+        return 0;
+    if (journal.writeNewSide(file) && journal.finish(file)) return 1;
+    if (journal.rollBack(file)) return 0;
+    if (kept) *kept = journal.name();
+    return -1;
+}
+
+int swapIntoPlace(const char* target, const char* fresh, const std::string& aside, uint64_t oldSize,
+                  uint64_t newSize) {
+    const DWORD attributes = wide::attributes(target);
+    // The record first: from the first rename on it says where both files
+    // are, so that a killed save is finished or undone by the next start.
+    const std::string recordPath = tempnames::recoveryPath(target);
+    recovery::SwapRecord record;
+    record.target = tempnames::fileNamePart(target);
+    record.aside = aside.empty() ? record.target : tempnames::fileNamePart(aside);
+    record.fresh = tempnames::fileNamePart(fresh);
+    record.oldSize = oldSize;
+    record.newSize = newSize;
+    const std::vector<uint8_t> bytes = recovery::encodeSwap(record);
+    CFileHandle recordFile(wide::createFile(recordPath, GENERIC_READ | GENERIC_WRITE, 0, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL));
+    if (!recordFile.valid()) return 0;
+    if (!writeAllBytes(recordFile.get(), bytes.data(), bytes.size()) || !FlushFileBuffers(recordFile.get())) {
+        recordFile.close();
+        wide::deleteFile(recordPath);
+        return 0;
+    }
+    const bool moved = aside.empty() || wide::moveFile(target, aside, 0);
+    const bool placed = moved && wide::moveFile(fresh, target, MOVEFILE_REPLACE_EXISTING);
+    if (placed && attributes != INVALID_FILE_ATTRIBUTES) wide::setAttributes(target, attributes);
+    // Without the new file in place the old one goes back; should that fail
+    // too, the record stays and the next start puts it back.
+    if (!placed && moved && !aside.empty() && !wide::moveFile(aside, target, 0)) return 0;
+    recordFile.close();
+    wide::deleteFile(recordPath);
+    return placed ? 1 : 0;
 }

@@ -53,6 +53,10 @@ public:
     // A write into the target failed: puts its old bytes back and removes the
     // recovery file; 0 (the recovery file kept) when that fails too.
     int rollBack(HANDLE file);
+    // Writes the new bytes the recovery file holds into the target (for a
+    // change whose new bytes read the target itself, which the write
+    // overwrites); false when a read or write failed.
+    bool writeNewSide(HANDLE file);
     const char* name() const { return path.c_str(); }
 
 private:
@@ -82,6 +86,20 @@ struct JournaledChange {
 // beside the target, write runs unjournaled.
 int writeJournaled(const char* target, HANDLE file, const JournaledChange& change,
                    const std::function<bool()>& write, std::string* kept);
+
+// The same change written into the target from the recovery file's copy of
+// its new bytes: for new contents that read the target's own old bytes
+// (pieces of the file held open) in another order. No write happens unless
+// the recovery file could be made.
+int rewriteJournaled(const char* target, HANDLE file, const JournaledChange& change, std::string* kept);
+
+// The last step of a streamed save (document/SwapRecord.h): the old target
+// renamed aside, the new file, complete beside it, renamed into its place,
+// with a record beside them until both renames are done. 1 when the new file
+// has the target's name; 0 when nothing changed (the temporary is kept for
+// the caller to remove).
+int swapIntoPlace(const char* target, const char* fresh, const std::string& aside, uint64_t oldSize,
+                  uint64_t newSize);
 
 // Asks what to do with the recovery file beside path, if there is one, and
 // does it; a recovery file that is incomplete (its save was killed before the

@@ -97,29 +97,74 @@ int saveRangesInPlace(HWND owner, CDocument& document, const char* target, const
     return 0;
 }
 
-// The whole document streamed into a new file beside the held target, which
-// then takes its place; the old file stays the source of the unchanged
-// pieces until then, and of the history's states afterwards (it is held with
-// delete sharing, so its name can be taken while it stays readable).
-int saveStreamed(HWND owner, CDocument& document, const char* target) {
+// Old bytes a rewrite in place keeps in memory for the history's states, at
+// most; past it the history is given up once the rewrite succeeds.
+constexpr uint64_t kKeptForHistory = uint64_t(128) << 20;
+
+bool fitsBeside(HWND owner, const char* target, uint64_t needed) {
     char folder[kPathSize];
     uint64_t available = 0;
-    if (folderOf(target, folder, sizeof(folder)) && wide::freeSpace(folder, &available) &&
-        available < document.size()) {
+    if (folderOf(target, folder, sizeof(folder)) && wide::freeSpace(folder, &available) && available < needed) {
         showErrorBox(owner, "Not enough free disk space to save the file!");
+        return false;
+    }
+    return true;
+}
+
+// A held file that a new file would not replace (other links to it, access
+// rights of its own, a link whose target cannot be had): rewritten in place
+// from the first byte that changed, from a recovery file holding the new
+// bytes from there on and the old ones they replace. The new bytes are read
+// from the file itself while the recovery file is written, and written into
+// the file from the recovery file, never from the file being overwritten.
+int rewriteHeldInPlace(HWND owner, CDocument& document, const char* target) {
+    CPieceStore& store = document.pieces();
+    CFileSource* held = document.heldFile.get();
+    const uint64_t oldSize = held->size(), newSize = document.size();
+    const uint64_t from = store.unchangedPrefix();
+    const uint64_t newTail = newSize - from, oldTail = oldSize - from;
+    if (!fitsBeside(owner, target, newTail + oldTail + (newSize > oldSize ? newSize - oldSize : 0))) return 0;
+    if (!held->reopen(GENERIC_READ | GENERIC_WRITE)) {
+        showErrorBox(owner, "Could not save file!");
         return 0;
     }
+    const bool keepHistory = oldTail <= kKeptForHistory && store.keepOldBytes({{from, oldTail}});
+    CInPlaceJournal::Piece piece = {from, &document, newTail, 0, from};
+    CInPlaceJournal::Range old = {from, oldSize};
+    JournaledChange change = {oldSize, newSize, &piece, size_t(newTail ? 1 : 0), 0, 0};
+    change.oldRanges = &old;
+    change.oldCount = oldTail ? 1 : 0;
+    std::string kept;
+    const int written = rewriteJournaled(target, held->handle(), change, &kept);
+    if (written == 1) held->retakeSize();
+    held->reopen(GENERIC_READ);
+    store.wroteInPlace(written == 1);
+    if (written == 1) {
+        if (!keepHistory) document.clearHistory();
+        return 1;
+    }
+    reportWriteFailure(owner, document, written, kept);
+    return 0;
+}
+
+// The whole document streamed into a new file beside the held target, which
+// then takes its place (swapIntoPlace); the old file stays the source of the
+// unchanged pieces until then, and of the history's states afterwards (it is
+// held with delete sharing, so its name can be taken while it stays
+// readable).
+int saveStreamed(HWND owner, CDocument& document, const char* target) {
+    const bool exists = wide::attributes(target) != INVALID_FILE_ATTRIBUTES;
+    CFileSource* held = document.heldFile.get();
     CTempFile temp;
     if (!temp.create(target)) {
         showErrorBox(owner, "Could not save file!");
         return 0;
     }
-    const bool exists = wide::attributes(target) != INVALID_FILE_ATTRIBUTES;
     if (exists && !replacementKeepsIdentity(target, temp.name())) {
-        // Overwriting it in place would change the bytes its pieces read.
-        showErrorBox(owner, "Could not save file!\nA new file would lose the links or access rights of this one.");
-        return 0;
+        temp.discard();
+        return rewriteHeldInPlace(owner, document, target);
     }
+    if (!fitsBeside(owner, target, document.size())) return 0;
     const bool streamed = saveplan::stream(document.pieces(), [&](const uint8_t* data, size_t n) {
         return writeAllBytes(temp.get(), data, n) != 0;
     });
@@ -128,19 +173,22 @@ int saveStreamed(HWND owner, CDocument& document, const char* target) {
         reportWriteFailure(owner, document, 0, std::string());
         return 0;
     }
-    // The old file moves aside under a temporary name (its handle shares
-    // deletion), where the history reads it until its last piece is gone;
-    // a killed process leaves it for the next open to remove.
+    // The old file moves aside under a temporary name, where the history
+    // reads it until its last piece is gone.
     std::string aside;
-    CFileSource* held = document.heldFile.get();
     if (exists && held) {
         CTempFile name;
         if (name.create(target)) aside = name.name();
         name.discard();
-        if (!aside.empty() && !wide::moveFile(target, aside, 0)) aside.clear();
+        if (aside.empty()) {
+            showErrorBox(owner, "Could not save file!");
+            return 0;
+        }
     }
-    if (!temp.replace(target)) {
-        if (!aside.empty()) wide::moveFile(aside, target, 0);
+    const std::string fresh = temp.name();
+    temp.keep();
+    if (!swapIntoPlace(target, fresh.c_str(), aside, held ? held->size() : 0, document.size())) {
+        wide::deleteFile(fresh);
         showErrorBox(owner, "Could not save file!");
         return 0;
     }

@@ -259,13 +259,16 @@ class Campaign:
             except OSError:
                 continue
             return False
-        st = os.stat(target)
+        try:
+            st = os.stat(target)
+        except OSError:
+            return False  # between a streamed save's two renames
         return (st.st_ino, st.st_mtime_ns, st.st_size) != stat_before
 
     # ---- checks ----
     def check_after_kill(self, moment):
         target = self.path(self.kind.target)
-        now = read(target)
+        now = read(target) if os.path.exists(target) else None
         known = {(os.path.dirname(self.path(n)), os.path.basename(n)) for n in self.kind.files}
         if self.kind.hard_link:
             known.add((self.dir, "second name.bin"))
@@ -282,20 +285,25 @@ class Campaign:
         elif now == self.new:
             self.seen["new"] += 1
         else:
-            self.test.assertTrue(recovery, "%s, moment %d: the file is torn (%d bytes) and nothing can mend it"
-                                 % (self.kind.name, moment, len(now)))
+            self.test.assertTrue(recovery, "%s, moment %d: the file is %s and nothing can mend it"
+                                 % (self.kind.name, moment,
+                                    "missing" if now is None else "torn (%d bytes)" % len(now)))
         if recovery:
             self.seen["recovery"] += 1
         if os.environ.get("VELMOR_CRASH_DEBUG"):
             heads = [read(os.path.join(*r))[:8] for r in recovery]
             print("moment %d: %s, recovery %r, beside %r" % (
-                moment, "old" if now == self.old else "new" if now == self.new else "torn", heads,
+                moment, "old" if now == self.old else "new" if now == self.new else
+                "missing" if now is None else "torn", heads,
                 sorted((n, os.path.getsize(os.path.join(f, n))) for f, n in extra)))
         if self.kind.backups:
             self.test.assertIn(read(self.path(self.kind.target + ".bak")),
                                (self.kind.files[self.kind.target + ".bak"], self.old),
                                "%s, moment %d: the backup" % (self.kind.name, moment))
-        return bool(recovery), len([e for e in extra if e[1].endswith(".velmor-tmp")])
+        # A streamed save killed between its renames leaves its new file and
+        # the old one aside, both named in its record.
+        swap = any(read(os.path.join(*r))[:8] == b"VLMSWAP1" for r in recovery)
+        return bool(recovery), len([e for e in extra if e[1].endswith(".velmor-tmp")]) - (1 if swap else 0)
 
     def check_after_start(self, answer, had_recovery, moment):
         """After the start that followed a kill: old or new, as answered,
@@ -336,7 +344,7 @@ class Campaign:
             try:
                 if name.endswith(".velmor-save"):
                     with open(path, "rb") as f:
-                        if f.read(8) == b"VLMSAVE1":
+                        if f.read(8) in (b"VLMSAVE1", b"VLMSWAP1"):
                             return True
                 elif temp_size and name.endswith(".velmor-tmp") and os.path.getsize(path) >= temp_size:
                     return True

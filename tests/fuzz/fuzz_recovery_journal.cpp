@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "document/SaveRecovery.h"
+#include "document/SwapRecord.h"
 
 using namespace recovery;
 
@@ -89,6 +90,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::vector<uint8_t> targetBytes;
     if (mark != data + size) targetBytes.assign(mark + 3, data + size);
     if (choices & 1) fixUp(journalBytes);
+
+    // The same bytes as a swap record: one decodes only to what encodes
+    // back to exactly them.
+    recovery::SwapRecord swap;
+    if (recovery::decodeSwap(journalBytes.data(), journalBytes.size(), &swap) &&
+        recovery::encodeSwap(swap) != journalBytes)
+        std::abort();
 
     CMemoryFile file(journalBytes);
     const Journal j = readJournal(file);

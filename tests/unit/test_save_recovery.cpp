@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "document/SaveRecovery.h"
+#include "document/SwapRecord.h"
 #include "document/TempNames.h"
 
 using namespace recovery;
@@ -150,6 +151,59 @@ TEST(SaveRecovery, TheQuestionNamesBothSizesAndTimes) {
     EXPECT_NE(questionText("a", "b", 1, "t", 2, "u", false).find(", as before that save.\nRestore the saved "
                                                                    "contents? No keeps the file as it is."),
               std::string::npos);
+}
+
+TEST(SwapRecord, ReadsBackWholeAndRefusesEveryCutOrChangedByte) {
+    SwapRecord r;
+    r.target = "disk image.bin";
+    r.aside = "disk image.bin.0badf00d.velmor-tmp";
+    r.fresh = "disk image.bin.12345678.velmor-tmp";
+    r.oldSize = (uint64_t(5) << 32) + 7;
+    r.newSize = (uint64_t(5) << 32) + 8;
+    const Bytes whole = encodeSwap(r);
+    SwapRecord back;
+    ASSERT_TRUE(decodeSwap(whole.data(), whole.size(), &back));
+    EXPECT_EQ(back.target, r.target);
+    EXPECT_EQ(back.aside, r.aside);
+    EXPECT_EQ(back.fresh, r.fresh);
+    EXPECT_EQ(back.oldSize, r.oldSize);
+    EXPECT_EQ(back.newSize, r.newSize);
+    EXPECT_TRUE(isSwapRecord(whole.data(), whole.size()));
+    // A record cut short (a killed write) or with any byte changed is none.
+    for (size_t n = 0; n < whole.size(); ++n) EXPECT_FALSE(decodeSwap(whole.data(), n, &back)) << n;
+    for (size_t i = 0; i < whole.size(); ++i) {
+        Bytes changed = whole;
+        changed[i] ^= 0x20;
+        EXPECT_FALSE(decodeSwap(changed.data(), changed.size(), &back)) << i;
+    }
+    // The journal's own files are not swap records.
+    Header h;
+    h.name = "x";
+    const Bytes journal = encodeHeader(h);
+    EXPECT_FALSE(isSwapRecord(journal.data(), journal.size()));
+}
+
+TEST(SwapRecord, TheStepIsToldFromWhichNamesHoldAFile) {
+    struct Case {
+        bool target, aside, fresh;
+        SwapStep step;
+    } cases[] = {
+        {true, false, true, SwapStep::Before},    // killed before the old file moved aside
+        {true, true, true, SwapStep::Before},     // (the old file put back would show the same)
+        {false, true, true, SwapStep::Between},   // the name is free: both files wait
+        {false, false, true, SwapStep::Between},  // the old one gone by other hands
+        {false, true, false, SwapStep::OldOnly},  // the new one incomplete or gone
+        {true, true, false, SwapStep::After},     // the new file has the name
+        {true, false, false, SwapStep::After},
+        {false, false, false, SwapStep::After},   // nothing left to do
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(swapStep(c.target, c.aside, c.fresh), c.step) << c.target << c.aside << c.fresh;
+    const std::string missing = swapQuestionText("Z:\\d\\f.bin", "f.bin.1.velmor-tmp", 11, "then", "f.bin.2.velmor-tmp",
+                                                 10, "before", true);
+    EXPECT_NE(missing.find("A save of this file did not finish."), std::string::npos);
+    EXPECT_NE(missing.find("11 bytes, then"), std::string::npos);
+    EXPECT_NE(missing.find("(10 bytes, last written before) is kept in f.bin.2.velmor-tmp"), std::string::npos);
 }
 
 TEST(TempNames, TemporariesCarryTheDocumentsNameAndAreToldApart) {

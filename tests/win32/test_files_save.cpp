@@ -10,6 +10,7 @@
 #include "document/DocumentFile.h"
 #include "document/RecoveryFiles.h"
 #include "document/SavePieces.h"
+#include "document/SwapRecord.h"
 #include "harness/FileTest.h"
 #include "harness/Harness.h"
 #include "resources/resource.h"
@@ -718,6 +719,97 @@ TEST_F(Saving, AGrownHeldFileIsStreamedAndBecomesTheSource) {
     // Once no state reads them the old files are gone.
     theEditor->resetDocument();
     EXPECT_EQ(files(), (std::vector<std::string>{"streamed.bin"}));
+}
+
+// What a streamed save killed around its two renames leaves: the record,
+// the old file (aside or still in place) and the new one beside it. The
+// next open asks, and Yes gives the new contents, No the old ones; either
+// way nothing is left beside.
+TEST_F(Saving, AStreamedSaveKilledBetweenItsRenamesIsFinishedOrUndoneAtTheNextOpen) {
+    const Bytes old = pattern(5000, 31), fresh = pattern(5003, 32);
+    enum class Left { Before, Between, OldOnly, After, HalfRecord };
+    struct Case {
+        Left left;
+        int answer;  // 0: no question
+        const Bytes* expected;
+    } cases[] = {
+        {Left::Between, IDYES, &fresh}, {Left::Between, IDNO, &old}, {Left::Before, IDYES, &fresh},
+        {Left::Before, IDNO, &old},     {Left::OldOnly, 0, &old},    {Left::After, 0, &fresh},
+        {Left::HalfRecord, 0, &old},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int(c.left) * 10 + c.answer);
+        const std::string path = dir.path("w.bin");
+        DeleteFileA(path.c_str());
+        recovery::SwapRecord record;
+        record.target = "w.bin";
+        record.aside = "w.bin.0000aaaa.velmor-tmp";
+        record.fresh = "w.bin.0000bbbb.velmor-tmp";
+        record.oldSize = old.size();
+        record.newSize = fresh.size();
+        Bytes recordBytes = recovery::encodeSwap(record);
+        if (c.left == Left::HalfRecord) recordBytes.resize(recordBytes.size() - 3);
+        dir.write("w.bin.velmor-save", recordBytes);
+        const bool oldAside = c.left == Left::Between || c.left == Left::OldOnly;
+        dir.write(oldAside ? record.aside : "w.bin", c.left == Left::After ? fresh : old);
+        if (c.left == Left::After) dir.write(record.aside, old);
+        if (c.left != Left::OldOnly && c.left != Left::After) dir.write(record.fresh, fresh);
+        Dialog* box = c.answer ? &answer.next(c.answer) : nullptr;
+        load(path);
+        if (box) {
+            EXPECT_TRUE(box->seen);
+            EXPECT_EQ(box->title, "Question");
+            EXPECT_EQ(box->text.rfind(path + "\n\nA save of this file did not finish. The saved contents (5003 bytes, ", 0),
+                      0u) << box->text;
+            EXPECT_NE(box->text.find(c.left == Left::Between ? "The file itself is missing" : "as before that save"),
+                      std::string::npos) << box->text;
+        }
+        EXPECT_EQ(answer.seen().size(), c.answer ? 1u : 0u);
+        EXPECT_EQ(TempDir::read(path), *c.expected);
+        EXPECT_EQ(bytes(), *c.expected);
+        EXPECT_EQ(files(), (std::vector<std::string>{"w.bin"}));
+        theEditor->resetDocument();
+        answer.clear();
+    }
+}
+
+// A held file with a second name is rewritten in place when its size
+// changes: the file stays one file under both names, nothing is left beside,
+// and the history still reads the old bytes.
+TEST_F(Saving, AGrownHeldFileWithASecondLinkIsRewrittenInPlace) {
+    HoldEveryFile hold;
+    const Bytes old = pattern(300000, 23);
+    std::string path = dir.write("linked.bin", old);
+    ASSERT_TRUE(CreateHardLinkA(dir.path("second.bin").c_str(), path.c_str(), nullptr));
+    load(path);
+    ASSERT_TRUE(theEditor->document.heldOpen());
+    const uint64_t id = fileId(path);
+    // Bytes taken from later in the file land earlier: the rewrite must not
+    // read what it has already overwritten.
+    theEditor->document.insert(1000, 3, "abc");
+    theEditor->document.remove(200000, 7);
+    theEditor->markModified();
+    save();
+    const Bytes grown = cat({part(old, 0, 1000), Bytes{'a', 'b', 'c'}, part(old, 1000, 199997),
+                             part(old, 200004, old.size())});
+    ASSERT_EQ(bytes(), grown);
+    EXPECT_EQ(TempDir::read(path), grown);
+    EXPECT_EQ(TempDir::read(dir.path("second.bin")), grown);
+    EXPECT_EQ(fileId(path), id);
+    EXPECT_EQ(theEditor->document.modified, 0u);
+    EXPECT_EQ(theEditor->document.pieceCount(), 1u);
+    EXPECT_EQ(files(), (std::vector<std::string>{"linked.bin", "second.bin"}));
+    // Undo reaches the loaded bytes, which the file no longer holds, and
+    // they save back the same way.
+    while (theEditor->document.undo()) {
+    }
+    EXPECT_EQ(bytes(), old);
+    theEditor->markModified();
+    save();
+    EXPECT_EQ(TempDir::read(dir.path("second.bin")), old);
+    EXPECT_EQ(fileId(path), id);
+    EXPECT_EQ(files(), (std::vector<std::string>{"linked.bin", "second.bin"}));
+    theEditor->resetDocument();
 }
 
 // A new file that cannot fit beside the old one is refused before a byte is
