@@ -76,7 +76,7 @@ class Kind:
     how the save is started, and which file it writes."""
 
     def __init__(self, name, files, document, target, block=False, backups=False, link=None, hard_link=False,
-                 start_save=None, folders=()):
+                 start_save=None, folders=(), overwrite=False):
         self.name = name
         self.files = files          # name -> old contents, in the campaign's folder
         self.document = document    # the name opened
@@ -87,6 +87,7 @@ class Kind:
         self.hard_link = hard_link  # a second name for the target
         self.start_save = start_save or (lambda campaign, app: campaign.keys(app, "ctrl+s", stopped=True))
         self.folders = folders
+        self.overwrite = overwrite  # bytes overwritten at both ends: saved in place, only those
 
 
 class Campaign:
@@ -235,8 +236,15 @@ class Campaign:
     def edit(self, app):
         """Changes the document: 41 inserted before its first byte (every
         byte after it moves, so that a file half written is neither old nor
-        new), or a byte typed at the end of the block (which grows it)."""
-        if self.kind.block:
+        new), or a byte typed at the end of the block (which grows it), or
+        the first and the last byte overwritten (two ranges written in
+        place)."""
+        if self.kind.overwrite:
+            self.type(app, "41")
+            # The end slot's second digit, then back to the last byte's first.
+            self.keys(app, "ctrl+End", "Left", "Left", "Left")
+            self.type(app, "42")
+        elif self.kind.block:
             self.keys(app, "End")
             self.type(app, "ab")
         else:
@@ -292,8 +300,9 @@ class Campaign:
             self.seen["recovery"] += 1
         if os.environ.get("VELMOR_CRASH_DEBUG"):
             heads = [read(os.path.join(*r))[:8] for r in recovery]
-            print("moment %d: %s, recovery %r, beside %r" % (
-                moment, "old" if now == self.old else "new" if now == self.new else
+            print("moment %d (inode %s): %s, recovery %r, beside %r" % (
+                moment, os.stat(target).st_ino if now is not None else "-",
+                "old" if now == self.old else "new" if now == self.new else
                 "missing" if now is None else "torn", heads,
                 sorted((n, os.path.getsize(os.path.join(f, n))) for f, n in extra)))
         if self.kind.backups:
@@ -489,6 +498,7 @@ def kinds():
     return [
         Kind("whole", {"doc.bin": doc}, "doc.bin", "doc.bin"),
         Kind("whole, second hard link", {"doc.bin": doc}, "doc.bin", "doc.bin", hard_link=True),
+        Kind("overwrites in place", {"doc.bin": doc}, "doc.bin", "doc.bin", overwrite=True),
         Kind("grown block", {"doc.bin": doc}, "doc.bin", "doc.bin", block=True),
         Kind("grown block, second hard link", {"doc.bin": doc}, "doc.bin", "doc.bin", block=True, hard_link=True),
         # A target whose path is too long to be had through the link: written

@@ -1,0 +1,34 @@
+"""Saves of a file held open (64 MiB, read where needed) killed at spread
+moments when only bytes were overwritten: the two changed ranges are written
+in place behind a recovery file (save_crash.py runs the campaigns; its whole
+save of the same file is the streamed kind)."""
+import os
+import sys
+
+sys.path.insert(0, os.path.dirname(__file__))
+from save_crash import Campaign, kinds  # noqa: E402
+from velmor_e2e import E2ETest, main  # noqa: E402
+
+KINDS = {k.name: k for k in kinds()}
+
+
+class SaveCrashInPlace(E2ETest):
+    def setUp(self):
+        super().setUp()
+        app = self.start()
+        app.keys("alt+F4")
+        self.assertEqual(app.wait_exit(), 0)
+
+    def test_overwrites_saved_in_place(self):
+        campaign = Campaign(self, KINDS["overwrites in place"])
+        inode = os.stat(campaign.path("doc.bin")).st_ino
+        seen = campaign.run()
+        # Kills before and after the writes, and every save wrote the same
+        # file in place (a streamed save would have given it a new inode).
+        self.assertGreater(seen["old"], 0)
+        self.assertGreater(seen["new"], 0)
+        self.assertEqual(os.stat(campaign.path("doc.bin")).st_ino, inode)
+
+
+if __name__ == "__main__":
+    main()
