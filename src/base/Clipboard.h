@@ -4,7 +4,16 @@
 #include <windows.h>
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
+
+// The most text put on the clipboard in one block (it must be made whole in
+// memory, and every program that pastes it makes its own copy). Larger texts
+// are refused before any of them is made, with a message that says so.
+constexpr uint64_t kClipboardTextLimit = uint64_t(256) << 20;
+constexpr const char* kClipboardLimitText =
+    "Too much data for the clipboard: it takes at most 256 MiB of text.\n"
+    "Select less, or write the bytes to a file (Save Selection, Export Hexdump).";
 
 // Puts the zero-terminated text on the clipboard as CF_TEXT in place of what
 // was there; with crlf 1 every line feed becomes carriage return + line feed.

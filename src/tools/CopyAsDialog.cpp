@@ -55,8 +55,13 @@ private:
         // The bound of Copy, and its words: a text the clipboard could not
         // take is refused before any of it is made, and another format
         // (a shorter text) may still be chosen.
-        if (copyas::textSize(format, doc, first, last) > kMaxEscapedLength) {
+        const uint64_t size = copyas::textSize(format, doc, first, last);
+        if (size > kMaxEscapedLength) {
             showErrorBox(dlg, "Too much data to copy!");
+            return;
+        }
+        if (size > kClipboardTextLimit) {
+            showErrorBox(dlg, kClipboardLimitText);
             return;
         }
         std::string text;

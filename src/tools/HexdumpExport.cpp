@@ -21,7 +21,6 @@
 namespace {
 
 // The largest text given to the clipboard in one block.
-constexpr uint64_t kClipboardLimit = 1ull << 30;
 // Ranges up to this many bytes are written before a progress dialog could be read.
 constexpr uint64_t kQuickExport = 1u << 20;
 
@@ -72,8 +71,8 @@ private:
 
     void toClipboard(const hexdump::Range& range) {
         const uint64_t size = hexdump::textSize(range);
-        if (size > kClipboardLimit) {
-            showErrorBox(dlg, "Could not export hexdump!");
+        if (size > kClipboardTextLimit) {
+            showErrorBox(dlg, kClipboardLimitText);
             return end(-1);
         }
         if (putClipboardText(dlg, size_t(size), [&](char* block) { formatHexdumpInto(block, size, range); }))

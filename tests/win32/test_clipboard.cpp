@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "base/Clipboard.h"
 #include "harness/Clipboard.h"
 #include "harness/Harness.h"
 #include "harness/StoreMemory.h"
@@ -240,6 +241,27 @@ TEST_F(ClipboardTest, CopyRefusesRangesOutsideTheDocumentAndStaysOpen) {
         EXPECT_EQ(again.title, "Copy") << "the dialog stayed open";
         EXPECT_TRUE(focused);
         EXPECT_EQ(clipboardText(), "kept");
+    }
+}
+
+// A text the clipboard could not take whole is refused with its limit,
+// before any of it is made; the clipboard keeps what it had.
+TEST_F(ClipboardTest, CopyPastTheClipboardsLimitIsRefusedAndSaysIt) {
+    document(pattern(1u << 20));
+    // 512 MiB of shared pieces: no byte is copied.
+    for (int i = 0; i < 9; ++i) ASSERT_TRUE(ed().document.copy(0, ed().document.size(), ed().document.size()));
+    ASSERT_EQ(ed().document.size(), uint64_t(512) << 20);
+    ASSERT_TRUE(setClipboardText(nullptr, "before"));
+    for (uint64_t last : {(uint64_t(512) << 20) - 1, uint64_t(300) << 20}) {
+        SCOPED_TRACE(last);
+        ed().setSelection(0, last);
+        ok();
+        Dialog& box = answer.next(IDOK);
+        key('C', Ctrl);
+        EXPECT_EQ(box.text, kClipboardLimitText);
+        EXPECT_EQ(box.icon, "error");
+        EXPECT_EQ(clipboardText(), "before");
+        answer.clear();
     }
 }
 

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "base/Clipboard.h"
 #include "harness/Clipboard.h"
 #include "harness/Harness.h"
 #include "harness/StoreMemory.h"
@@ -638,7 +639,8 @@ TEST_F(Values, HexdumpRefusalsAndABusyClipboard) {
 }
 
 TEST_F(Values, HexdumpTooLargeForTheClipboardIsRefused) {
-    // 60 MiB at one byte per line: 18 characters a byte, past 1 GiB of text.
+    // 60 MiB at one byte per line: 18 characters a byte, past the 256 MiB
+    // the clipboard takes.
     start(Bytes(60u << 20, 0x41), 0);
     ed().bytesPerLine = 1;
     ASSERT_TRUE(setClipboardText(nullptr, "before"));
@@ -649,7 +651,7 @@ TEST_F(Values, HexdumpTooLargeForTheClipboardIsRefused) {
     });
     Dialog& box = answer.next(IDOK);
     key('H', Ctrl | Shift);
-    EXPECT_EQ(box.text, "Could not export hexdump!");
+    EXPECT_EQ(box.text, kClipboardLimitText);
     EXPECT_EQ(box.icon, "error");
     EXPECT_EQ(answer.pending(), 0u);
     EXPECT_EQ(answer.seen().size(), 2u);
