@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "document/LittleEndian.h"
 #include "document/SaveRecovery.h"
 
 namespace recovery {
@@ -12,14 +13,10 @@ constexpr char kSwapMagic[8] = {'V', 'L', 'M', 'S', 'W', 'A', 'P', '1'};
 constexpr uint32_t kSwapVersion = 1;
 constexpr size_t kSwapFixed = 8 + 4 + 4 + 8 + 8;
 
-void put32(std::vector<uint8_t>& out, uint32_t v) {
-    for (int i = 0; i < 4; ++i) out.push_back(uint8_t(v >> (8 * i)));
-}
-void put64(std::vector<uint8_t>& out, uint64_t v) {
-    for (int i = 0; i < 8; ++i) out.push_back(uint8_t(v >> (8 * i)));
-}
-uint32_t get32(const uint8_t* p) { return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24; }
-uint64_t get64(const uint8_t* p) { return uint64_t(get32(p)) | uint64_t(get32(p + 4)) << 32; }
+using le::get32;
+using le::get64;
+using le::put32;
+using le::put64;
 
 void putName(std::vector<uint8_t>& out, const std::string& name) {
     put32(out, uint32_t(name.size()));
