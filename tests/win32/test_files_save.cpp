@@ -448,6 +448,73 @@ TEST_F(Saving, OpenPartiallyPastFourGibibytes) {
     EXPECT_TRUE(DeleteFileA(path.c_str()));
 }
 
+// Goto Offset and Select Block in a block of more than 4 GiB (held, from
+// 1 GiB on): 64-bit offsets within the block, the fields as long as they
+// need, the end slot the last place.
+TEST_F(Saving, GotoAndSelectBlockInABlockOfMoreThanFourGibibytes) {
+    const uint64_t gib = uint64_t(1) << 30, size = 5 * gib + 100, length = 4 * gib + 64;
+    const uint64_t mark = 0x100000010ull;  // in the block
+    std::string path = dir.path("goto.bin");
+    if (!makeSparse(path, size, {{gib + mark, "GOTO"}})) GTEST_SKIP() << "cannot make a 5 GiB sparse file here";
+    load(path, gib, length, 1);
+    CDocument& doc = theEditor->document;
+    ASSERT_TRUE(doc.heldOpen());
+    ASSERT_EQ(doc.size(), length);
+    EXPECT_EQ(doc.byteAt(mark), 'G');
+    auto field = [](Dialog& d, int id) { return SendDlgItemMessageA(d.hwnd, id, EM_GETLIMITTEXT, 0, 0); };
+    answer.next([&](Dialog& d) {
+        EXPECT_EQ(field(d, IDC_GOTO_OFFSET), 20);
+        d.set(IDC_GOTO_OFFSET, "x100000010");
+        d.press(IDC_OK);
+    });
+    key('G', Ctrl);
+    pump();
+    EXPECT_EQ(uint64_t(theEditor->caretOffset), mark);
+    // Scrolled to it: the caret's row is in view.
+    EXPECT_LE(theEditor->topOffset, mark);
+    EXPECT_GT(theEditor->topOffset, mark - (1u << 16));
+    // The end slot, then one past it.
+    answer.next([](Dialog& d) {
+        d.set(IDC_GOTO_OFFSET, "x100000040");
+        d.press(IDC_OK);
+    });
+    key('G', Ctrl);
+    pump();
+    EXPECT_EQ(uint64_t(theEditor->caretOffset), length);
+    Dialog& out = answer.next([](Dialog& d) {
+        d.set(IDC_GOTO_OFFSET, "4294967361");
+        d.press(IDC_OK);
+    });
+    Dialog& box = answer.next(IDOK);
+    key('G', Ctrl);
+    pump();
+    EXPECT_TRUE(out.seen);
+    EXPECT_EQ(box.text, "The offset is out of range!");
+    EXPECT_EQ(uint64_t(theEditor->caretOffset), length);
+    // Select Block: the caret on the end slot shows the last byte; a block
+    // of the four marked bytes; the end slot is refused.
+    answer.next([](Dialog& d) {
+        EXPECT_EQ(d.get(IDC_SB_START), "x10000003f");
+        d.set(IDC_SB_START, "x100000010");
+        d.set(IDC_SB_END, "x100000040");
+        d.press(IDC_OK);
+    });
+    Dialog& endBox = answer.next(IDOK);
+    answer.next([](Dialog& d) {
+        d.set(IDC_SB_END, "4294967315");
+        d.press(IDC_OK);
+    });
+    key('E', Ctrl);
+    pump();
+    EXPECT_EQ(endBox.text, "The end offset is out of range!");
+    ASSERT_TRUE(theEditor->hasSelectionEnds());
+    EXPECT_EQ(theEditor->selectionAnchor, mark);
+    EXPECT_EQ(uint64_t(theEditor->selectionEnd), mark + 3);
+    EXPECT_EQ(answer.pending(), 0u);
+    theEditor->resetDocument();
+    EXPECT_TRUE(DeleteFileA(path.c_str()));
+}
+
 // A held block that changed size: the file is written around it into a new
 // file that takes its place, and the document reads a window over that.
 TEST_F(Saving, AHeldBlockThatChangedSizeIsWrittenAroundIt) {
