@@ -61,3 +61,33 @@ public:
 private:
     uint64_t size_;
 };
+
+// The length bytes at offset of another source, as a source of their own (a
+// block of a file opened partially: position 0 is the block's first byte).
+// Nothing is read or copied; the range must lie inside the source.
+class CRangeSource : public IByteSource {
+public:
+    // Null when [offset, offset + length) is not inside source.
+    static std::shared_ptr<CRangeSource> over(std::shared_ptr<const IByteSource> source, uint64_t offset,
+                                              uint64_t length) {
+        if (!source || offset > source->size() || length > source->size() - offset) return nullptr;
+        return std::shared_ptr<CRangeSource>(new CRangeSource(std::move(source), offset, length));
+    }
+    uint64_t size() const override { return length_; }
+    bool read(uint64_t pos, size_t len, uint8_t* destination) const override {
+        if (pos > length_ || len > length_ - pos) return false;
+        return source_->read(offset_ + pos, len, destination);
+    }
+    const uint8_t* memory() const override {
+        const uint8_t* all = source_->memory();
+        return all ? all + size_t(offset_) : nullptr;
+    }
+    uint64_t offset() const { return offset_; }
+
+private:
+    CRangeSource(std::shared_ptr<const IByteSource> source, uint64_t offset, uint64_t length)
+        : source_(std::move(source)), offset_(offset), length_(length) {}
+    std::shared_ptr<const IByteSource> source_;
+    uint64_t offset_;
+    uint64_t length_;
+};

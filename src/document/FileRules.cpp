@@ -2,13 +2,24 @@
 
 #include <cstring>
 
-bool fileTooLarge(uint32_t sizeHigh, uint32_t sizeLow) { return sizeHigh != 0 || sizeLow >= 0x80000000u; }
-
-BlockChoice checkBlock(uint32_t offset, uint32_t count, uint32_t fileSize, bool fromEnd) {
+BlockChoice checkBlock(uint64_t offset, uint64_t count, uint64_t fileSize, bool fromEnd) {
     if (fromEnd) offset = fileSize - count;  // wraps when count > fileSize
     if (offset > fileSize || count > fileSize - offset) return {offset, count, BlockError::OutsideFile};
-    if (count == 0 || count >= 0x80000000u) return {offset, count, BlockError::Empty};
+    if (count == 0) return {offset, count, BlockError::Empty};
     return {offset, count, BlockError::None};
+}
+
+uint64_t parseCountText(const char* text) {
+    if (!text || !*text) return 0;
+    uint64_t value = 0;
+    bool beyond = false;
+    for (const char* c = text; *c; ++c) {
+        if (*c < '0' || *c > '9') return 0;
+        const unsigned digit = unsigned(*c - '0');
+        if (value > (UINT64_MAX - digit) / 10) beyond = true;
+        value = value * 10 + digit;
+    }
+    return beyond ? UINT64_MAX : value;
 }
 
 int backupName(const char* name, char* out, size_t size) {
@@ -19,17 +30,20 @@ int backupName(const char* name, char* out, size_t size) {
     return 1;
 }
 
-WriteBackPlan planWriteBack(uint32_t fileSize, uint32_t blockOffset, uint32_t blockLength,
-                            uint32_t documentLength) {
+WriteBackPlan planWriteBack(uint64_t fileSize, uint64_t blockOffset, uint64_t blockLength,
+                            uint64_t documentLength) {
     WriteBackPlan plan = {};
-    uint64_t blockEnd = uint64_t(blockOffset) + blockLength;
-    plan.valid = blockEnd <= fileSize;
+    // Inside the file without forming a sum that could wrap; the new size
+    // must fit 64 bits too.
+    plan.valid = blockOffset <= fileSize && blockLength <= fileSize - blockOffset &&
+                 documentLength <= UINT64_MAX - (fileSize - blockLength);
     if (!plan.valid) return plan;
+    const uint64_t blockEnd = blockOffset + blockLength;
     plan.inPlace = documentLength == blockLength;
     plan.headLength = blockOffset;
     plan.tailOffset = blockEnd;
     plan.tailLength = fileSize - blockEnd;
-    plan.newSize = uint64_t(fileSize) - blockLength + documentLength;
+    plan.newSize = fileSize - blockLength + documentLength;
     return plan;
 }
 

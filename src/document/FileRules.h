@@ -6,22 +6,28 @@
 #include <cstddef>
 #include <cstdint>
 
-// Files of 2 GiB or more are refused (size as high and low 32 bits).
-bool fileTooLarge(uint32_t sizeHigh, uint32_t sizeLow);
-
 #include "base/ProgressRules.h"  // loadPercent
 
 enum class BlockError { None, OutsideFile, Empty };
 
 struct BlockChoice {
-    uint32_t offset;
-    uint32_t count;
+    uint64_t offset;
+    uint64_t count;
     BlockError error;
 };
 
 // The Open Partially dialog's checks: with fromEnd the block is the last
-// count bytes; the block must lie inside the file and hold 1 .. 2^31 - 1 bytes.
-BlockChoice checkBlock(uint32_t offset, uint32_t count, uint32_t fileSize, bool fromEnd);
+// count bytes; the block must lie inside the file (offset + count is never
+// formed, so no sum wraps) and hold at least one byte. Any size at any
+// offset: a large block is held as a window over the file, not read.
+BlockChoice checkBlock(uint64_t offset, uint64_t count, uint64_t fileSize, bool fromEnd);
+
+// The count field of the dialog: decimal digits only, as an unsigned 64-bit
+// number. Text that is not a number (empty, any other character) gives 0;
+// a number past 2^64 - 1 gives UINT64_MAX, more than any file holds.
+uint64_t parseCountText(const char* text);
+// The characters the count field takes: every digit of 2^64 - 1.
+constexpr unsigned kCountFieldLimit = 20;
 
 // Whether the first bytes of a file are a shell shortcut's header (header
 // size 0x4C, then the shell-link class id). Only such files are worth
@@ -42,5 +48,5 @@ struct WriteBackPlan {
     uint64_t newSize;      // size of the file afterwards
     bool valid;            // the block lies inside the file
 };
-WriteBackPlan planWriteBack(uint32_t fileSize, uint32_t blockOffset, uint32_t blockLength,
-                            uint32_t documentLength);
+WriteBackPlan planWriteBack(uint64_t fileSize, uint64_t blockOffset, uint64_t blockLength,
+                            uint64_t documentLength);

@@ -43,6 +43,14 @@ uint32_t fileSizeByName(const char* name) {
     return GetFileSize(file.get(), nullptr);
 }
 
+bool fileSizeOf(const char* name, uint64_t* size) {
+    CFileHandle file(wide::createFile(name, 0, FILE_SHARE_READ, OPEN_EXISTING));
+    LARGE_INTEGER n = {};
+    if (!file.valid() || !GetFileSizeEx(file.get(), &n) || n.QuadPart < 0) return false;
+    *size = uint64_t(n.QuadPart);
+    return true;
+}
+
 int canOpenForReading(const char* name) {
     CFileHandle file(wide::createFile(name, GENERIC_READ, FILE_SHARE_READ, OPEN_EXISTING));
     return file.valid() ? 1 : 0;
@@ -131,11 +139,10 @@ Opened openForLoad(CHexWindow& e, const char* name, CFileHandle& file, LoadBlock
         block.length = size;
     }
     block.fileSize = size;
-    bool inside = !block.partial || (block.length > 0 && block.offset <= size && block.length <= size - block.offset);
-    // A file too large to read whole is held open and read where shown; a
-    // block is read whole and must fit in memory.
-    const bool tooLarge = block.partial && fileTooLarge(uint32_t(block.length >> 32), uint32_t(block.length));
-    if (!sized || tooLarge || !inside) {
+    // The block at any offset, of any size: the dialog checked it against
+    // the size it saw, and the file is checked again now that it is open.
+    const bool inside = !block.partial || checkBlock(block.offset, block.length, size, false).error == BlockError::None;
+    if (!sized || !inside) {
         showErrorBox(e.hwnd, "Could not open file!");
         return Opened::Refused;
     }
@@ -151,6 +158,12 @@ bool readIntoStore(CHexWindow& e, CFileHandle& file, const LoadBlock& block) {
     CHexWindow::QuietDocument quiet(e);
     progress.status("Allocating memory ...");
     pumpMessages();
+    // Only what fits in memory is read (a larger one is held).
+    if (block.length > SIZE_MAX) {
+        showErrorBox(e.hwnd, "Could not open file!");
+        progress.close();
+        return false;
+    }
     const size_t length = size_t(block.length);
     std::shared_ptr<CMemorySource> bytes;
     try {
@@ -206,6 +219,27 @@ bool holdOpen(CHexWindow& e, const char* name) {
     return true;
 }
 
+// A large block is not read either: the document becomes one piece of a
+// window over the file (position 0 is the block's first byte), the file
+// held as a whole file is. The window is what the document's pieces read
+// and what a save of the block compares with.
+bool holdBlock(CHexWindow& e, const char* name, const LoadBlock& block) {
+    CHexWindow::QuietDocument quiet(e);
+    std::shared_ptr<CFileSource> file = CFileSource::open(name, FILE_SHARE_READ | FILE_SHARE_DELETE);
+    // The file as held now must still hold the block.
+    std::shared_ptr<CRangeSource> window = file ? CRangeSource::over(file, block.offset, block.length) : nullptr;
+    if (!window || !e.document.open(window)) {
+        showErrorBox(e.hwnd, "Could not open file!");
+        return false;
+    }
+    e.document.partialLength = block.length;
+    e.document.partialOffset = block.offset;
+    e.document.partialFileSize = file->size();
+    e.document.fileBytes = window.get();
+    e.document.heldFile = std::move(file);
+    return true;
+}
+
 bool fileIsReadOnly(const char* name) {
     DWORD attributes = wide::attributes(name);
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY);
@@ -228,7 +262,7 @@ void finishLoad(CHexWindow& e, const char* name, bool named) {
 
 }  // namespace
 
-void CHexWindow::loadFile(const char* path, uint32_t offset, uint32_t length, int partial) {
+void CHexWindow::loadFile(const char* path, uint64_t offset, uint64_t length, int partial) {
     if (operation.busy) return;  // one long operation at a time
     // A copy of its own: the caller's buffer may be one that the load
     // changes (the recent-file list, the file name).
@@ -261,8 +295,10 @@ void CHexWindow::loadFile(const char* path, uint32_t offset, uint32_t length, in
         document.partialOpen = 0;
         break;
     case Opened::Yes:
-        named = block.partial || block.length < holdOpenFrom() ? readIntoStore(*this, file, block)
-                                                              : holdOpen(*this, name);
+        // Small files and blocks are read whole; larger ones are held open
+        // and read where shown.
+        if (block.length < holdOpenFrom()) named = readIntoStore(*this, file, block);
+        else named = block.partial ? holdBlock(*this, name, block) : holdOpen(*this, name);
         document.identity = named ? fileIdentityOf(file.get()) : FileIdentity();
         file.close();
         if (named) readOnly = fileIsReadOnly(name) ? 1 : 0;

@@ -8,6 +8,9 @@
 // Size (low 32 bits) of an existing file, opened with no access rights;
 // 0xFFFFFFFF when it cannot be opened.
 uint32_t fileSizeByName(const char* name);
+// The same in 64 bits: true with the whole size, false when the file cannot
+// be opened.
+bool fileSizeOf(const char* name, uint64_t* size);
 // 1 when the file can be opened for reading, else 0.
 int canOpenForReading(const char* name);
 // Removes every '"' from name, in place.

@@ -6,7 +6,6 @@
 #include "document/Loading.h"
 #include "resources/resource.h"
 #include "base/Dialog.h"
-#include "base/NumberParse.h"
 
 namespace {
 
@@ -20,19 +19,22 @@ private:
         CheckRadioButton(dlg, IDC_OP_FILE_OFFSETS, IDC_OP_BLOCK_OFFSETS, IDC_OP_FILE_OFFSETS);
         limitText(IDC_OP_OFFSET, 32);
         setText(IDC_OP_OFFSET, "x0");
-        limitText(IDC_OP_COUNT, 10);
-        char size[16];
-        std::snprintf(size, sizeof(size), "%u", unsigned(fileSizeByName(name)));
+        limitText(IDC_OP_COUNT, kCountFieldLimit);
+        char size[24];
+        std::snprintf(size, sizeof(size), "%llu", static_cast<unsigned long long>(sizeOfFile()));
         setText(IDC_OP_COUNT, size);
         focus(IDC_OP_COUNT);
         return FALSE;
     }
 
     void onOk() override {
-        uint32_t count = GetDlgItemInt(dlg, IDC_OP_COUNT, nullptr, FALSE);
-        uint32_t offset = number(IDC_OP_OFFSET);
-        if (offset == kInvalidNumber) return;
-        uint32_t size = fileSizeByName(name);
+        const uint64_t count = parseCountText(text(IDC_OP_COUNT).c_str());
+        const uint64_t size = sizeOfFile();
+        // Read as an offset of a document of the file's size: in a file of
+        // up to 4 GiB it wraps at 32 bits as it always did, in a larger one
+        // it is the 64-bit offset (one past every position is outside).
+        uint64_t offset = 0;
+        if (!position(IDC_OP_OFFSET, size, &offset)) return;
         BlockChoice block = checkBlock(offset, count, size, checked(IDC_OP_EOF_RADIO));
         if (block.error == BlockError::OutsideFile) return refuse(IDC_OP_COUNT, "Too many bytes to open!");
         if (block.error == BlockError::Empty) return refuse(IDC_OP_COUNT, "Can not open 0 or less bytes!");
@@ -40,6 +42,13 @@ private:
         choice->count = block.count;
         choice->fileOffsets = checked(IDC_OP_FILE_OFFSETS);
         end(0);
+    }
+
+    // The file's whole size; 0xFFFFFFFF when it cannot be opened, as the
+    // field always showed then.
+    uint64_t sizeOfFile() const {
+        uint64_t size = 0;
+        return fileSizeOf(name, &size) ? size : 0xFFFFFFFFu;
     }
 
     const char* name;

@@ -6,8 +6,8 @@
 #include <cstdint>
 
 struct PartialChoice {
-    uint32_t offset;
-    uint32_t count;
+    uint64_t offset;
+    uint64_t count;
     bool fileOffsets;  // "Start of File" chosen for the offset column
 };
 

@@ -185,7 +185,7 @@ void reloadDocument(CHexWindow& e) {
         length = e.document.partialLength;
         length = offset < now.identity.size ? std::min(length, now.identity.size - offset) : 0;
     }
-    e.loadFile(name.c_str(), uint32_t(offset), uint32_t(length), partial ? 1 : 0);
+    e.loadFile(name.c_str(), offset, length, partial ? 1 : 0);
     if (e.untitled()) return;  // refused, with its message
     if (e.document.partialOpen == 1) e.showFileOffsets = fileOffsets;
     // The scroll position first (the bar keeps it within the new range),

@@ -88,7 +88,7 @@ public:
     // Loading (document/Loading.cpp).
     // Loads the file (or with partial the block of length bytes at offset)
     // as the document; name is copied first, so any buffer will do.
-    void loadFile(const char* name, uint32_t offset, uint32_t length, int partial);
+    void loadFile(const char* name, uint64_t offset, uint64_t length, int partial);
     void addRecentFile();
     int askOpenLinkTarget(HWND owner, char* name);
     void reopenRecentFile(unsigned index);

@@ -41,7 +41,7 @@ void paintRows(CHexWindow& e, HDC dc, const RECT& r) {
         const size_t m = e.document.read(start, g.bytesPerLine, mine);
         view::fillDifferences(dc, g, y, theirs, n, mine, m, differs);
         char text[view::kRowTextSize];
-        size_t length = view::formatOffset(text, uint32_t(start));
+        size_t length = view::formatOffset(text, start);
         TextOutA(dc, 4, y, text, int(length));
         if (n == 0) continue;
         length = view::formatRowHex(text, theirs, n);

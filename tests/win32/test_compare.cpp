@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "harness/Capture.h"
 #include "harness/FileTest.h"
 #include "harness/Harness.h"
 #include "resources/resource.h"
@@ -49,7 +50,7 @@ protected:
     // The selection as a run, or the caret alone as an empty one.
     Span selectedRun() {
         if (!e().hasSelectionEnds()) return {uint64_t(e().caretOffset), 0};
-        const uint32_t a = e().selectionAnchor, b = uint32_t(e().selectionEnd);
+        const uint64_t a = e().selectionAnchor, b = uint64_t(e().selectionEnd);
         return {std::min(a, b), uint64_t(std::max(a, b)) - std::min(a, b) + 1};
     }
 };
@@ -203,4 +204,57 @@ TEST_F(Compare, ThroughTheKeysBothViewsColouredScrolledTogetherAndClosed) {
     const int32_t caret = e().caretOffset;
     key(VK_F7);
     EXPECT_EQ(e().caretOffset, caret);
+}
+
+// Past 4 GiB: F7 finds a run there and the second view paints the offsets of
+// its rows as the document's view does (all nine digits, not cut to 32 bits).
+TEST_F(Compare, TheSecondViewShowsOffsetsPastFourGibibytes) {
+    const uint64_t size = (uint64_t(1) << 32) + 65536, at = (uint64_t(1) << 32) + 0x1234;
+    auto sparse = [&](const char* name, const char* mark) {
+        const std::string path = dir.path(name);
+        HANDLE f = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+        LARGE_INTEGER p;
+        p.QuadPart = LONGLONG(size);
+        DWORD put = 0;
+        bool made = f != INVALID_HANDLE_VALUE && SetFilePointerEx(f, p, nullptr, FILE_BEGIN) && SetEndOfFile(f);
+        p.QuadPart = LONGLONG(at);
+        made = made && SetFilePointerEx(f, p, nullptr, FILE_BEGIN) && WriteFile(f, mark, 2, &put, nullptr) && put == 2;
+        if (f != INVALID_HANDLE_VALUE) CloseHandle(f);
+        return made ? path : std::string();
+    };
+    const std::string mine = sparse("mine.bin", "ab"), theirs = sparse("theirs.bin", "aX");
+    if (mine.empty() || theirs.empty()) GTEST_SKIP() << "cannot make 4 GiB sparse files here";
+    setClientSize(1200, 500);
+    load(mine);
+    ASSERT_TRUE(e().document.heldOpen());
+    ASSERT_TRUE(comparison::open(e().tools(), theirs.c_str()));
+    pump();
+    EXPECT_EQ(comparison::counts().bytes, 1u);
+    EXPECT_EQ(comparison::counts().runs, 1u);
+    e().clearSelection();
+    e().caretOffset = 0;
+    key(VK_F7);
+    EXPECT_EQ(selectedRun(), (Span{at + 1, 1}));
+    ASSERT_GT(e().topOffset, UINT32_MAX);
+    HWND view = e().paneBeside;
+    ASSERT_NE(view, nullptr);
+    InvalidateRect(frame(), nullptr, FALSE);
+    UpdateWindow(frame());
+    UpdateWindow(view);
+    const Image mineView = captureBackBuffer();
+    RECT r;
+    GetClientRect(view, &r);
+    const Image theirView = captureClient(view, r);
+    ASSERT_TRUE(mineView.valid() && theirView.valid());
+    // The offset column of the run's row, pixel by pixel, in both views.
+    const int row = int((at - e().topOffset) / e().bytesPerLine);
+    const int top = 4 + row * e().lineHeight, right = e().hexColumnX - e().charWidth;
+    ASSERT_LT(top + e().lineHeight, theirView.height);
+    EXPECT_GT(theirView.countDark(4, top, right, top + e().lineHeight), 9 * 4);  // nine digits drawn
+    int differing = 0;
+    for (int y = top; y < top + e().lineHeight; ++y)
+        for (int x = 4; x < right; ++x) differing += mineView.at(x, y) != theirView.at(x, y);
+    EXPECT_EQ(differing, 0);
+    comparison::close(e().tools());
+    e().resetDocument();
 }

@@ -4,8 +4,10 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
+#include "document/BlockSave.h"
 #include "document/FileWriting.h"
 #include "document/DocumentFile.h"
 #include "document/RecoveryFiles.h"
@@ -307,6 +309,246 @@ TEST_F(Saving, OpenPartiallyDialog) {
     pump();
     EXPECT_EQ(theEditor->document.partialOffset, 100u);
     EXPECT_EQ(bytes(), part(file, 100, 110));
+}
+
+namespace {
+
+// A sparse file of size bytes with text written at each of the offsets.
+bool makeSparse(const std::string& path, uint64_t size, std::initializer_list<std::pair<uint64_t, const char*>> marks) {
+    HANDLE f = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    if (f == INVALID_HANDLE_VALUE) return false;
+    LARGE_INTEGER at;
+    at.QuadPart = LONGLONG(size);
+    bool made = SetFilePointerEx(f, at, nullptr, FILE_BEGIN) && SetEndOfFile(f);
+    for (const auto& mark : marks) {
+        at.QuadPart = LONGLONG(mark.first);
+        DWORD put = 0, n = DWORD(strlen(mark.second));
+        made = made && SetFilePointerEx(f, at, nullptr, FILE_BEGIN) && WriteFile(f, mark.second, n, &put, nullptr) &&
+               put == n;
+    }
+    CloseHandle(f);
+    return made;
+}
+
+std::string readAt(const std::string& path, uint64_t pos, DWORD n) {
+    HANDLE r = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING, 0,
+                           nullptr);
+    LARGE_INTEGER p;
+    p.QuadPart = LONGLONG(pos);
+    std::string text(n, '\0');
+    DWORD got = 0;
+    if (r != INVALID_HANDLE_VALUE && SetFilePointerEx(r, p, nullptr, FILE_BEGIN)) ReadFile(r, &text[0], n, &got, nullptr);
+    if (r != INVALID_HANDLE_VALUE) CloseHandle(r);
+    text.resize(got);
+    return text;
+}
+
+uint64_t sizeOnDisk(const std::string& path) {
+    WIN32_FILE_ATTRIBUTE_DATA data = {};
+    if (!GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &data)) return 0;
+    return (uint64_t(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
+}
+
+}  // namespace
+
+// Open Partially of a file past 4 GiB: the count shows the 64-bit size, the
+// offset is read in 64 bits; a small block is read, a large one held as a
+// window over the file, written back in place at its offset.
+TEST_F(Saving, OpenPartiallyPastFourGibibytes) {
+    const uint64_t fourGiB = uint64_t(1) << 32, size = 5 * (uint64_t(1) << 30) + 100;
+    std::string path = dir.path("large.bin");
+    if (!makeSparse(path, size, {{fourGiB + 0x20, "MARK"}, {size - 4, "TAIL"}}))
+        GTEST_SKIP() << "cannot make a 5 GiB sparse file here";
+    auto chooseFile = [&](Dialog& d) {
+        d.set(1148, path);
+        d.press(IDOK);
+    };
+    auto expectError = [](const char* text) {
+        return [text](Dialog& box) {
+            EXPECT_EQ(box.text, text);
+            box.press(IDOK);
+        };
+    };
+    answer.next(chooseFile);
+    answer.next([&](Dialog& d) {
+        EXPECT_EQ(d.get(IDC_OP_COUNT), "5368709220");
+        // Past every byte, or running past the end, also where a 32-bit or
+        // a 64-bit sum wraps.
+        d.set(IDC_OP_COUNT, "18446744073709551616");
+        d.press(IDC_OK);
+    });
+    answer.next(expectError("Too many bytes to open!"));
+    answer.next([](Dialog& d) {
+        d.set(IDC_OP_OFFSET, "xFFFFFFFFFFFFFFF0");
+        d.set(IDC_OP_COUNT, "32");
+        d.press(IDC_OK);
+    });
+    answer.next(expectError("Too many bytes to open!"));
+    answer.next([](Dialog& d) {
+        d.set(IDC_OP_OFFSET, "5368709200");  // 20 bytes before the end
+        d.press(IDC_OK);
+    });
+    answer.next(expectError("Too many bytes to open!"));
+    answer.next([](Dialog& d) {
+        d.set(IDC_OP_OFFSET, "x100000020");
+        d.set(IDC_OP_COUNT, "16");
+        d.press(IDC_OK);
+    });
+    key('P', Ctrl | Shift);
+    pump();
+    EXPECT_EQ(theEditor->document.partialOpen, 1u);
+    EXPECT_EQ(theEditor->document.partialOffset, fourGiB + 0x20);
+    EXPECT_EQ(theEditor->document.partialFileSize, size);
+    EXPECT_FALSE(theEditor->document.heldOpen());  // small: read
+    EXPECT_EQ(bytes(), cat({{'M', 'A', 'R', 'K'}, Bytes(12, 0)}));
+
+    // 1 GiB from 4 GiB on: held, not read; "End of File" too.
+    answer.next(chooseFile);
+    answer.next([](Dialog& d) {
+        d.set(IDC_OP_OFFSET, "x100000000");
+        d.set(IDC_OP_COUNT, "1073741924");
+        d.check(IDC_OP_EOF_RADIO);
+        d.press(IDC_OK);
+    });
+    key('P', Ctrl | Shift);
+    pump();
+    CDocument& doc = theEditor->document;
+    ASSERT_TRUE(doc.heldOpen());
+    EXPECT_EQ(doc.partialOffset, fourGiB);
+    ASSERT_EQ(doc.size(), size - fourGiB);
+    EXPECT_EQ(doc.byteAt(0x20), 'M');
+    EXPECT_EQ(doc.byteAt(doc.size() - 1), 'L');
+    // Held without write sharing.
+    HANDLE writer = CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                nullptr, OPEN_EXISTING, 0, nullptr);
+    EXPECT_EQ(writer, INVALID_HANDLE_VALUE);
+    if (writer != INVALID_HANDLE_VALUE) CloseHandle(writer);
+    // Another file is not the held one: the caller writes it.
+    std::string other = dir.write("other.bin", pattern(10));
+    EXPECT_EQ(writeHeldBlockBack(theEditor->hwnd, doc, other.c_str()), -1);
+    DeleteFileA(other.c_str());
+    // Written back in place: only the changed bytes, at their file offsets.
+    doc.write(0x20, 4, "mark");
+    doc.writeByte(doc.size() - 1, 'l');
+    ASSERT_EQ(writeHeldBlockBack(theEditor->hwnd, doc, path.c_str()), 1);
+    EXPECT_EQ(readAt(path, fourGiB + 0x1F, 6), std::string("\0mark\0", 6));
+    EXPECT_EQ(readAt(path, size - 4, 4), "TAIl");
+    EXPECT_EQ(readAt(path, fourGiB - 2, 2), std::string(2, '\0'));
+    EXPECT_EQ(sizeOnDisk(path), size);
+    EXPECT_EQ(files(), (std::vector<std::string>{"large.bin"}));
+    EXPECT_TRUE(doc.atSavedState());
+    EXPECT_EQ(doc.partialFileSize, size);
+    // The history still has the bytes as loaded.
+    doc.undo();
+    doc.undo();
+    EXPECT_EQ(doc.byteAt(0x20), 'M');
+    EXPECT_EQ(doc.byteAt(doc.size() - 1), 'L');
+    ASSERT_EQ(writeHeldBlockBack(theEditor->hwnd, doc, path.c_str()), 1);
+    EXPECT_EQ(readAt(path, fourGiB + 0x20, 4), "MARK");
+    theEditor->resetDocument();
+    EXPECT_TRUE(DeleteFileA(path.c_str()));
+}
+
+// Goto Offset and Select Block in a block of more than 4 GiB (held, from
+// 1 GiB on): 64-bit offsets within the block, the fields as long as they
+// need, the end slot the last place.
+TEST_F(Saving, GotoAndSelectBlockInABlockOfMoreThanFourGibibytes) {
+    const uint64_t gib = uint64_t(1) << 30, size = 5 * gib + 100, length = 4 * gib + 64;
+    const uint64_t mark = 0x100000010ull;  // in the block
+    std::string path = dir.path("goto.bin");
+    if (!makeSparse(path, size, {{gib + mark, "GOTO"}})) GTEST_SKIP() << "cannot make a 5 GiB sparse file here";
+    load(path, gib, length, 1);
+    CDocument& doc = theEditor->document;
+    ASSERT_TRUE(doc.heldOpen());
+    ASSERT_EQ(doc.size(), length);
+    EXPECT_EQ(doc.byteAt(mark), 'G');
+    auto field = [](Dialog& d, int id) { return SendDlgItemMessageA(d.hwnd, id, EM_GETLIMITTEXT, 0, 0); };
+    answer.next([&](Dialog& d) {
+        EXPECT_EQ(field(d, IDC_GOTO_OFFSET), 20);
+        d.set(IDC_GOTO_OFFSET, "x100000010");
+        d.press(IDC_OK);
+    });
+    key('G', Ctrl);
+    pump();
+    EXPECT_EQ(uint64_t(theEditor->caretOffset), mark);
+    // Scrolled to it: the caret's row is in view.
+    EXPECT_LE(theEditor->topOffset, mark);
+    EXPECT_GT(theEditor->topOffset, mark - (1u << 16));
+    // The end slot, then one past it.
+    answer.next([](Dialog& d) {
+        d.set(IDC_GOTO_OFFSET, "x100000040");
+        d.press(IDC_OK);
+    });
+    key('G', Ctrl);
+    pump();
+    EXPECT_EQ(uint64_t(theEditor->caretOffset), length);
+    Dialog& out = answer.next([](Dialog& d) {
+        d.set(IDC_GOTO_OFFSET, "4294967361");
+        d.press(IDC_OK);
+    });
+    Dialog& box = answer.next(IDOK);
+    key('G', Ctrl);
+    pump();
+    EXPECT_TRUE(out.seen);
+    EXPECT_EQ(box.text, "The offset is out of range!");
+    EXPECT_EQ(uint64_t(theEditor->caretOffset), length);
+    // Select Block: the caret on the end slot shows the last byte; a block
+    // of the four marked bytes; the end slot is refused.
+    answer.next([](Dialog& d) {
+        EXPECT_EQ(d.get(IDC_SB_START), "x10000003f");
+        d.set(IDC_SB_START, "x100000010");
+        d.set(IDC_SB_END, "x100000040");
+        d.press(IDC_OK);
+    });
+    Dialog& endBox = answer.next(IDOK);
+    answer.next([](Dialog& d) {
+        d.set(IDC_SB_END, "4294967315");
+        d.press(IDC_OK);
+    });
+    key('E', Ctrl);
+    pump();
+    EXPECT_EQ(endBox.text, "The end offset is out of range!");
+    ASSERT_TRUE(theEditor->hasSelectionEnds());
+    EXPECT_EQ(theEditor->selectionAnchor, mark);
+    EXPECT_EQ(uint64_t(theEditor->selectionEnd), mark + 3);
+    EXPECT_EQ(answer.pending(), 0u);
+    theEditor->resetDocument();
+    EXPECT_TRUE(DeleteFileA(path.c_str()));
+}
+
+// A held block that changed size: the file is written around it into a new
+// file that takes its place, and the document reads a window over that.
+TEST_F(Saving, AHeldBlockThatChangedSizeIsWrittenAroundIt) {
+    const size_t mib = 1u << 20;
+    const Bytes file = pattern(40 * mib, 9);
+    std::string path = dir.write("around.bin", file);
+    load(path, 8 * mib, 20 * mib, 1);
+    CDocument& doc = theEditor->document;
+    ASSERT_TRUE(doc.heldOpen());
+    doc.insert(5, 3, "abc");
+    doc.remove(20 * mib - 100, 10);
+    ASSERT_EQ(writeHeldBlockBack(theEditor->hwnd, doc, path.c_str()), 1);
+    Bytes block = part(file, 8 * mib, 28 * mib);
+    block.insert(block.begin() + 5, {'a', 'b', 'c'});
+    block.erase(block.begin() + (20 * mib - 100), block.begin() + (20 * mib - 90));
+    const Bytes expected = cat({part(file, 0, 8 * mib), block, part(file, 28 * mib, 40 * mib)});
+    EXPECT_EQ(TempDir::read(path), expected);
+    EXPECT_EQ(doc.partialLength, 20 * mib - 7);
+    EXPECT_EQ(doc.partialFileSize, 40 * mib - 7);
+    EXPECT_TRUE(doc.heldOpen());
+    EXPECT_TRUE(doc.atSavedState());
+    EXPECT_EQ(doc.byteAt(5), 'a');
+    // Undone and written again: the file as it was (around the block again,
+    // the undone pieces read the old file); then an overwrite in place.
+    doc.undo();
+    doc.undo();
+    ASSERT_EQ(writeHeldBlockBack(theEditor->hwnd, doc, path.c_str()), 1);
+    EXPECT_EQ(TempDir::read(path), file);
+    doc.write(0, 1, "Z");
+    ASSERT_EQ(writeHeldBlockBack(theEditor->hwnd, doc, path.c_str()), 1);
+    EXPECT_EQ(readAt(path, 8 * mib, 1), "Z");
+    theEditor->resetDocument();
+    EXPECT_EQ(files(), (std::vector<std::string>{"around.bin"}));
 }
 
 TEST_F(Saving, SaveAsThroughTheSaveDialog) {

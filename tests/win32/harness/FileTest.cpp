@@ -8,7 +8,7 @@
 
 namespace harness {
 
-void FileTest::load(const std::string& path, uint32_t offset, uint32_t length, int partial) {
+void FileTest::load(const std::string& path, uint64_t offset, uint64_t length, int partial) {
     char name[kPathSize];
     std::snprintf(name, sizeof(name), "%s", path.c_str());
     theEditor->loadFile(name, offset, length, partial);

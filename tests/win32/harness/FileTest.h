@@ -18,7 +18,7 @@ class FileTest : public EditorTest {
 protected:
     // loadFile on a copy of path (whole, or with partial 1 the block of
     // length bytes at offset), then the messages it left are dispatched.
-    void load(const std::string& path, uint32_t offset = 0, uint32_t length = 0, int partial = 0);
+    void load(const std::string& path, uint64_t offset = 0, uint64_t length = 0, int partial = 0);
     // Bytes from up to (not including) to of v.
     static std::vector<uint8_t> part(const std::vector<uint8_t>& v, size_t from, size_t to);
 
