@@ -14,6 +14,7 @@
 #include "document/FileSource.h"
 #include "document/FileWriting.h"
 #include "document/RecoveryFiles.h"
+#include "document/SavePieces.h"
 
 namespace {
 
@@ -93,9 +94,8 @@ int writeAround(HWND owner, CDocument& document, const char* target, const Write
         return 0;
     }
     if (!replacementKeepsIdentity(target, temp.name())) {
-        // Moving the tail within the file would change bytes its pieces read.
-        showErrorBox(owner, "Could not save file!\nA new file would lose the links or access rights of this one.");
-        return 0;
+        temp.discard();
+        return rewriteHeldInPlace(owner, document, target, document.partialOffset, document.partialLength);
     }
     // The held handle reads the head and the tail (reads of the pieces set
     // its file pointer themselves).
@@ -114,9 +114,15 @@ int writeAround(HWND owner, CDocument& document, const char* target, const Write
         if (name.create(target)) aside = name.name();
         name.discard();
     }
-    if (!aside.empty() && !wide::moveFile(target, aside, 0)) aside.clear();
-    if (!temp.replace(target)) {
-        if (!aside.empty()) wide::moveFile(aside, target, 0);
+    const std::string fresh = temp.name();
+    if (aside.empty()) {
+        showErrorBox(owner, "Could not save partially opened file!");
+        return 0;
+    }
+    temp.keep();
+    // Both renames behind a record that the next start finishes or undoes.
+    if (!swapIntoPlace(target, fresh.c_str(), aside, held.size(), plan.newSize)) {
+        wide::deleteFile(fresh);
         showErrorBox(owner, "Could not save partially opened file!");
         return 0;
     }

@@ -1,5 +1,6 @@
 #include "document/SavePieces.h"
 
+#include <algorithm>
 #include <memory>
 #include <new>
 #include <string>
@@ -111,42 +112,6 @@ bool fitsBeside(HWND owner, const char* target, uint64_t needed) {
     return true;
 }
 
-// A held file that a new file would not replace (other links to it, access
-// rights of its own, a link whose target cannot be had): rewritten in place
-// from the first byte that changed, from a recovery file holding the new
-// bytes from there on and the old ones they replace. The new bytes are read
-// from the file itself while the recovery file is written, and written into
-// the file from the recovery file, never from the file being overwritten.
-int rewriteHeldInPlace(HWND owner, CDocument& document, const char* target) {
-    CPieceStore& store = document.pieces();
-    CFileSource* held = document.heldFile.get();
-    const uint64_t oldSize = held->size(), newSize = document.size();
-    const uint64_t from = store.unchangedPrefix();
-    const uint64_t newTail = newSize - from, oldTail = oldSize - from;
-    if (!fitsBeside(owner, target, newTail + oldTail + (newSize > oldSize ? newSize - oldSize : 0))) return 0;
-    if (!held->reopen(GENERIC_READ | GENERIC_WRITE)) {
-        showErrorBox(owner, "Could not save file!");
-        return 0;
-    }
-    const bool keepHistory = oldTail <= kKeptForHistory && store.keepOldBytes({{from, oldTail}});
-    CInPlaceJournal::Piece piece = {from, &document, newTail, 0, from};
-    CInPlaceJournal::Range old = {from, oldSize};
-    JournaledChange change = {oldSize, newSize, &piece, size_t(newTail ? 1 : 0), 0, 0};
-    change.oldRanges = &old;
-    change.oldCount = oldTail ? 1 : 0;
-    std::string kept;
-    const int written = rewriteJournaled(target, held->handle(), change, &kept);
-    if (written == 1) held->retakeSize();
-    held->reopen(GENERIC_READ);
-    store.wroteInPlace(written == 1);
-    if (written == 1) {
-        if (!keepHistory) document.clearHistory();
-        return 1;
-    }
-    reportWriteFailure(owner, document, written, kept);
-    return 0;
-}
-
 // The whole document streamed into a new file beside the held target, which
 // then takes its place (swapIntoPlace); the old file stays the source of the
 // unchanged pieces until then, and of the history's states afterwards (it is
@@ -162,7 +127,7 @@ int saveStreamed(HWND owner, CDocument& document, const char* target) {
     }
     if (exists && !replacementKeepsIdentity(target, temp.name())) {
         temp.discard();
-        return rewriteHeldInPlace(owner, document, target);
+        return rewriteHeldInPlace(owner, document, target, 0, document.heldFile->size());
     }
     if (!fitsBeside(owner, target, document.size())) return 0;
     const bool streamed = saveplan::stream(document.pieces(), [&](const uint8_t* data, size_t n) {
@@ -198,6 +163,57 @@ int saveStreamed(HWND owner, CDocument& document, const char* target) {
 }
 
 }  // namespace
+
+int rewriteHeldInPlace(HWND owner, CDocument& document, const char* target, uint64_t at, uint64_t replaced) {
+    CPieceStore& store = document.pieces();
+    const std::shared_ptr<CFileSource> held = document.heldFile;
+    const uint64_t oldSize = held->size(), length = document.size();
+    if (at > oldSize || replaced > oldSize - at) return 0;
+    const uint64_t tailFrom = at + replaced, tailLength = oldSize - tailFrom;
+    const uint64_t newSize = at + length + tailLength;
+    // The document's first bytes that are the file's own stay where they are.
+    const uint64_t same = std::min(store.unchangedPrefix(), std::min(length, replaced));
+    const uint64_t from = at + same;
+    const uint64_t newTail = newSize - from, oldTail = oldSize - from;
+    if (!fitsBeside(owner, target, newTail + oldTail + (newSize > oldSize ? newSize - oldSize : 0))) return 0;
+    if (!held->reopen(GENERIC_READ | GENERIC_WRITE)) {
+        showErrorBox(owner, "Could not save file!");
+        return 0;
+    }
+    // The history's states read the old bytes from memory from now on, when
+    // they fit.
+    const uint64_t oldOfDocument = replaced - same;
+    const bool keepHistory = oldOfDocument <= kKeptForHistory && store.keepOldBytes({{same, oldOfDocument}});
+    std::vector<CInPlaceJournal::Piece> pieces;
+    if (length > same) pieces.push_back({from, &document, length - same, 0, same});
+    // A block's tail: the file's own bytes after it, at their new place.
+    if (tailLength && at + length != tailFrom) pieces.push_back({at + length, nullptr, tailLength, tailFrom, 0});
+    // A tail that stays where it is keeps its bytes.
+    CInPlaceJournal::Range old = {from, tailLength && at + length == tailFrom ? tailFrom : oldSize};
+    JournaledChange change = {oldSize, newSize, pieces.data(), pieces.size(), 0, 0};
+    change.oldRanges = &old;
+    change.oldCount = old.to > old.from ? 1 : 0;
+    std::string kept;
+    const int written = rewriteJournaled(target, held->handle(), change, &kept);
+    if (written == 1) held->retakeSize();
+    held->reopen(GENERIC_READ);
+    if (written != 1) {
+        store.wroteInPlace(false);
+        reportWriteFailure(owner, document, written, kept);
+        return 0;
+    }
+    if (at == 0 && tailLength == 0) {
+        store.wroteInPlace(true);
+    } else {
+        // A block: a window over the file where it now lies.
+        store.wroteInPlace(false);
+        std::shared_ptr<CRangeSource> window = CRangeSource::over(held, at, length);
+        if (window && store.rebase(window)) document.fileBytes = window.get();
+        else document.fileBytes = nullptr, document.markSaved();
+    }
+    if (!keepHistory) document.clearHistory();
+    return 1;
+}
 
 uint64_t holdOpenFrom() { return gHoldOpenFrom; }
 void setHoldOpenFrom(uint64_t size) { gHoldOpenFrom = size; }

@@ -23,6 +23,18 @@ void setHoldOpenFrom(uint64_t size);
 // saved.
 int saveOverOwnFile(HWND owner, CDocument& document, const char* target);
 
+// Rewrites the held file in place from its first changed byte, for a file
+// that a new file would not replace (other links to it, access rights of its
+// own, a link whose target cannot be had): the document takes the place of
+// the replaced bytes at offset at (0 and the file's size for a whole file;
+// a block's offset and length), the bytes after them follow. The new bytes
+// are copied into a recovery file first (reading the file itself), then
+// written into the file from there, never from the bytes being overwritten.
+// The history keeps reading the old bytes it needs from memory when they
+// are at most 128 MiB; past that its steps are given up once the save
+// succeeds. 1 when written.
+int rewriteHeldInPlace(HWND owner, CDocument& document, const char* target, uint64_t at, uint64_t replaced);
+
 // After the document was written whole to target by other means: the
 // written file (or a copy in memory, for a small one) becomes the
 // document's source, so that the next save compares with what is on disk.

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "base/WideFiles.h"
+#include "document/BlockSave.h"
 #include "document/DocumentFile.h"
 #include "document/FileDialogs.h"
 #include "document/FileRules.h"
@@ -172,17 +173,21 @@ int writeFileSafely(HWND hwnd, const char* target, const CSpanReader& bytes, uin
 
 int CHexWindow::writeBlockBack(const char* target) {
     offerRecovery(hwnd, target);
+    // A large block reads a window over its file, which only the document's
+    // own handle can write.
+    const int held = writeHeldBlockBack(hwnd, document, target);
+    if (held >= 0) return held;
     CFileHandle file;
     LARGE_INTEGER size = {};
     if (!file.open(target, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, OPEN_EXISTING) ||
-        !GetFileSizeEx(file.get(), &size) || size.QuadPart > LONGLONG(0xFFFFFFFFu)) {
+        !GetFileSizeEx(file.get(), &size) || size.QuadPart < 0) {
         showErrorBox(hwnd, "Could not save partially opened file!");
         return 0;
     }
-    const uint32_t length = uint32_t(document.size());
+    const uint64_t length = document.size();
     // The file as it is on disk now is what the block is put back into.
-    WriteBackPlan plan = planWriteBack(uint32_t(size.QuadPart), document.partialOffset, document.partialLength, length);
-    if (!plan.valid || plan.newSize > 0xFFFFFFFFu) {
+    WriteBackPlan plan = planWriteBack(uint64_t(size.QuadPart), document.partialOffset, document.partialLength, length);
+    if (!plan.valid) {
         showErrorBox(hwnd, "Could not save partially opened file!");
         return 0;
     }
@@ -253,7 +258,7 @@ int CHexWindow::writeBlockBack(const char* target) {
         }
     }
     document.partialLength = length;
-    document.partialFileSize = uint32_t(plan.newSize);
+    document.partialFileSize = plan.newSize;
     return 1;
 }
 

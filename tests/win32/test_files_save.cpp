@@ -518,37 +518,55 @@ TEST_F(Saving, GotoAndSelectBlockInABlockOfMoreThanFourGibibytes) {
 
 // A held block that changed size: the file is written around it into a new
 // file that takes its place, and the document reads a window over that.
+// A held block whose size changed: written around into a new file, or, when
+// the file has a second name, rewritten in place from the first changed byte
+// (the file stays one file under both names). Either way the history still
+// reads the old bytes.
 TEST_F(Saving, AHeldBlockThatChangedSizeIsWrittenAroundIt) {
     const size_t mib = 1u << 20;
     const Bytes file = pattern(40 * mib, 9);
-    std::string path = dir.write("around.bin", file);
-    load(path, 8 * mib, 20 * mib, 1);
-    CDocument& doc = theEditor->document;
-    ASSERT_TRUE(doc.heldOpen());
-    doc.insert(5, 3, "abc");
-    doc.remove(20 * mib - 100, 10);
-    ASSERT_EQ(writeHeldBlockBack(theEditor->hwnd, doc, path.c_str()), 1);
-    Bytes block = part(file, 8 * mib, 28 * mib);
-    block.insert(block.begin() + 5, {'a', 'b', 'c'});
-    block.erase(block.begin() + (20 * mib - 100), block.begin() + (20 * mib - 90));
-    const Bytes expected = cat({part(file, 0, 8 * mib), block, part(file, 28 * mib, 40 * mib)});
-    EXPECT_EQ(TempDir::read(path), expected);
-    EXPECT_EQ(doc.partialLength, 20 * mib - 7);
-    EXPECT_EQ(doc.partialFileSize, 40 * mib - 7);
-    EXPECT_TRUE(doc.heldOpen());
-    EXPECT_TRUE(doc.atSavedState());
-    EXPECT_EQ(doc.byteAt(5), 'a');
-    // Undone and written again: the file as it was (around the block again,
-    // the undone pieces read the old file); then an overwrite in place.
-    doc.undo();
-    doc.undo();
-    ASSERT_EQ(writeHeldBlockBack(theEditor->hwnd, doc, path.c_str()), 1);
-    EXPECT_EQ(TempDir::read(path), file);
-    doc.write(0, 1, "Z");
-    ASSERT_EQ(writeHeldBlockBack(theEditor->hwnd, doc, path.c_str()), 1);
-    EXPECT_EQ(readAt(path, 8 * mib, 1), "Z");
-    theEditor->resetDocument();
-    EXPECT_EQ(files(), (std::vector<std::string>{"around.bin"}));
+    for (bool linked : {false, true}) {
+        SCOPED_TRACE(linked);
+        std::string path = dir.write("around.bin", file);
+        if (linked) ASSERT_TRUE(CreateHardLinkA(dir.path("second.bin").c_str(), path.c_str(), nullptr));
+        const uint64_t id = fileId(path);
+        load(path, 8 * mib, 20 * mib, 1);
+        CDocument& doc = theEditor->document;
+        ASSERT_TRUE(doc.heldOpen());
+        doc.insert(5, 3, "abc");
+        doc.remove(20 * mib - 100, 10);
+        ASSERT_EQ(writeHeldBlockBack(theEditor->hwnd, doc, path.c_str()), 1);
+        Bytes block = part(file, 8 * mib, 28 * mib);
+        block.insert(block.begin() + 5, {'a', 'b', 'c'});
+        block.erase(block.begin() + (20 * mib - 100), block.begin() + (20 * mib - 90));
+        const Bytes expected = cat({part(file, 0, 8 * mib), block, part(file, 28 * mib, 40 * mib)});
+        EXPECT_EQ(TempDir::read(path), expected);
+        if (linked) {
+            EXPECT_EQ(fileId(path), id);
+            EXPECT_EQ(TempDir::read(dir.path("second.bin")), expected);
+            EXPECT_EQ(files(), (std::vector<std::string>{"around.bin", "second.bin"}));
+        }
+        EXPECT_EQ(doc.partialLength, 20 * mib - 7);
+        EXPECT_EQ(doc.partialFileSize, 40 * mib - 7);
+        EXPECT_TRUE(doc.heldOpen());
+        EXPECT_TRUE(doc.atSavedState());
+        EXPECT_EQ(doc.byteAt(5), 'a');
+        EXPECT_EQ(doc.byteAt(20 * mib - 100), block[20 * mib - 100]);
+        // Undone and written again: the file as it was (the undone pieces
+        // read the old bytes); then an overwrite in place.
+        doc.undo();
+        doc.undo();
+        ASSERT_EQ(writeHeldBlockBack(theEditor->hwnd, doc, path.c_str()), 1);
+        EXPECT_EQ(TempDir::read(path), file);
+        doc.write(0, 1, "Z");
+        ASSERT_EQ(writeHeldBlockBack(theEditor->hwnd, doc, path.c_str()), 1);
+        EXPECT_EQ(readAt(path, 8 * mib, 1), "Z");
+        if (linked) EXPECT_EQ(fileId(path), id);
+        theEditor->resetDocument();
+        EXPECT_EQ(files(), linked ? (std::vector<std::string>{"around.bin", "second.bin"})
+                                  : (std::vector<std::string>{"around.bin"}));
+        DeleteFileA(dir.path("second.bin").c_str());
+    }
 }
 
 TEST_F(Saving, SaveAsThroughTheSaveDialog) {
