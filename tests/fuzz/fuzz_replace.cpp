@@ -39,7 +39,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         __builtin_trap();
     if (plan.count() != ref.count) __builtin_trap();
     if (plan.count()) {
-        if (!store.replaceRanges(plan.hits(), plan.count(), patternLength, replacement.data(), replacementLength))
+        const std::vector<uint32_t> hits(plan.hits(), plan.hits() + plan.count());
+        if (!store.replaceRanges(hits.data(), uint32_t(plan.count()), patternLength, replacement.data(),
+                                 replacementLength))
             __builtin_trap();
         if (plan.caret() != ref.caret) __builtin_trap();
     }
