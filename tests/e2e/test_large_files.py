@@ -3,8 +3,8 @@
 after. Opened from the command line; Ctrl+End and the offset in the status
 bar; typing in insert mode at offset 0 and at the end; Find of a pattern near
 the end; Replace All of a pattern at both ends; block moves across the 4 GiB
-mark; Ctrl+S; the file on disk compared with a model of the edits, every byte
-of it; then undo back to the loaded state.
+mark; Copy, and Paste past 4 GiB; Ctrl+S; the file on disk compared with a
+model of the edits, every byte of it; then undo back to the loaded state.
 
 The times of the long steps (the searches, the saves) are printed to stderr:
     cd build && ctest -V -R e2e.large_files | grep large-files:
@@ -282,6 +282,14 @@ class LargeFiles(E2ETest):
         app.press(d, ID.IDC_OK)
         app.wait_gone(d["hwnd"])
 
+    def confirm(self, app, title, *keys):
+        """The dialog titled so: keys pressed in it, then Enter."""
+        dialog = app.wait_dialog(title)
+        if keys:
+            app.keys(*keys, window_title=title)
+        app.keys("Return", window_title=title)
+        app.wait_gone(dialog["hwnd"])
+
     def save(self, app, title, what):
         app.keys("ctrl+s")
         started = time.time()
@@ -330,6 +338,17 @@ class LargeFiles(E2ETest):
         self.move(app, 0, 16, GIB4 + 8, "alt+a")
         model.move(0, 16, GIB4 + 8)
         self.wait_caret(app, GIB4 + 8, "the caret on the block moved past 4 GiB")
+
+        # The first 3 bytes copied (the Copy dialog) and pasted at the end,
+        # past 4 GiB (the Paste dialog, "&Insert").
+        app.keys("ctrl+Home", "shift+Right", "shift+Right")
+        self.wait_selection(app, 0, 3, "the first 3 bytes selected")
+        app.keys("ctrl+c")
+        self.confirm(app, "Copy")
+        app.keys("ctrl+End", "ctrl+v")
+        self.confirm(app, "Paste", "alt+i")
+        model.insert(model.size(), model.read(0, 3))
+        self.wait_status(app, "Offset: %s\t\tEND" % self.offset(model.size()), "the caret behind the pasted bytes")
         self.assertEqual(app.frame_title(), title + "*")
 
     def undo_all(self, app, steps):
@@ -353,10 +372,10 @@ class LargeFiles(E2ETest):
         self.edit(app, model, title, {"needle": (b"needle-near-the-end", size - 100),
                                       "ends": (b"TWO=ENDS", 10, size - 40), "mark": GIB4 - 16})
         # Back to the loaded state without a save: the title loses its "*".
-        self.undo_all(app, 5)
+        self.undo_all(app, 6)
         app.wait_title(title, exact=True)
         # Redone, every step: the same document as before, saved.
-        for _ in range(5):
+        for _ in range(6):
             app.keys("ctrl+y")
         app.wait_title(title + "*", exact=True)
         self.save(app, title, "streamed save of the sparse 4 GiB + 4 KiB file, edited")
@@ -383,7 +402,7 @@ class LargeFiles(E2ETest):
 
         # Undone to the loaded state after the save (the pieces now read
         # from the saved file): saved again, the file is the one made here.
-        self.undo_all(app, 5)
+        self.undo_all(app, 6)
         app.wait_title(title + "*", exact=True)
         self.save(app, title, "streamed save of the random file, undone")
         self.check(Model(source), path, "the random file undone and saved")
