@@ -33,7 +33,7 @@ inline int runReplaceBench(int rounds) {
             plan.make(doc, {0, uint32_t(doc.size()), false, true}, reinterpret_cast<const uint8_t*>("abcd"), 4, len,
                       matchCase);
             if (plan.count()) doc.replaceRanges(plan.hits(), plan.count(), 4, replacement, len);
-            lastCount = uint32_t(plan.count());
+            lastCount = plan.count();
         };
     };
     const uint32_t grownSize = n + (n / 64) * 2 + 1;

@@ -100,7 +100,11 @@ private:
             return;
         }
         // The whole pass is one change of the store: all of it, or nothing.
-        if (!e.document().replaceRanges(plan.hits(), plan.count(), findLength, replacement.bytes, replaceLength))
+        CDocument& document = e.document();
+        if (!(plan.wide() ? document.replaceRanges(plan.wideHits(), plan.count(), findLength, replacement.bytes,
+                                                   replaceLength)
+                          : document.replaceRanges(plan.hits(), uint32_t(plan.count()), findLength, replacement.bytes,
+                                                   replaceLength)))
             return fail(kNoMemory);
         e.clearSelection();
         e.setCaret(plan.caret(), false);

@@ -13,21 +13,44 @@ CReplacePlan::AllocGate allocGate = nullptr;
 
 void CReplacePlan::setAllocGate(AllocGate gate) { allocGate = gate; }
 
-CReplacePlan::~CReplacePlan() { std::free(hitList); }
+CReplacePlan::~CReplacePlan() {
+    std::free(hitList);
+    std::free(wideList);
+}
+
+void CReplacePlan::reset(uint64_t size, bool wide) {
+    hitCount = 0;
+    length = size;
+    caretAt = 0;
+    if (wide != wideMode) {
+        // The other list goes; a plan made again of the same width keeps its
+        // room.
+        std::free(hitList);
+        std::free(wideList);
+        hitList = nullptr;
+        wideList = nullptr;
+        capacity = 0;
+        wideMode = wide;
+    }
+}
 
 bool CReplacePlan::grow(uint64_t wanted) {
-    const uint64_t most = SIZE_MAX / sizeof(uint64_t);
+    const uint64_t width = wideMode ? sizeof(uint64_t) : sizeof(uint32_t);
+    const uint64_t most = wideMode ? SIZE_MAX / width : 0xFFFFFFFFu;
     uint64_t more = capacity ? capacity * 2 : 1024;
     if (more > most) more = most;
     if (more <= capacity) return false;
     // The expected number first, when it is larger; doubling when that
     // block cannot be had.
-    auto take = [this](uint64_t size) {
-        const uint64_t bytes = size * sizeof(uint64_t);
-        if (allocGate && !allocGate(bytes)) return false;
-        void* grown = std::realloc(hitList, size_t(bytes));
+    auto take = [&](uint64_t size) {
+        const uint64_t bytes = size * width;
+        if (bytes > SIZE_MAX || (allocGate && !allocGate(bytes))) return false;
+        void* grown = std::realloc(wideMode ? static_cast<void*>(wideList) : static_cast<void*>(hitList), size_t(bytes));
         if (!grown) return false;
-        hitList = static_cast<uint64_t*>(grown);
+        if (wideMode)
+            wideList = static_cast<uint64_t*>(grown);
+        else
+            hitList = static_cast<uint32_t*>(grown);
         capacity = size;
         return true;
     };
@@ -36,8 +59,19 @@ bool CReplacePlan::grow(uint64_t wanted) {
 
 bool CReplacePlan::add(uint64_t hit, uint64_t expected) {
     if (hitCount == capacity && !grow(expected)) return false;
-    hitList[hitCount++] = hit;
+    if (wideMode)
+        wideList[hitCount++] = hit;
+    else
+        hitList[hitCount++] = uint32_t(hit);
     return true;
+}
+
+void CReplacePlan::reverseHits() {
+    // Found from the back: turned round for the ascending list.
+    if (wideMode)
+        std::reverse(wideList, wideList + hitCount);
+    else
+        std::reverse(hitList, hitList + hitCount);
 }
 
 PlanResult CReplacePlan::make(const uint8_t* data, uint32_t size, const ReplaceRange& range, const uint8_t* pattern,
@@ -48,37 +82,34 @@ PlanResult CReplacePlan::make(const uint8_t* data, uint32_t size, const ReplaceR
 PlanResult CReplacePlan::makeInBlock(const uint8_t* data, uint32_t size, const ReplaceRange& range,
                                      const uint8_t* pattern, uint32_t findLength, uint32_t replaceLength,
                                      bool matchCase, uint64_t maxLength) {
-    hitCount = 0;
-    length = size;
-    caretAt = 0;
+    reset(size, false);
     if (!data || findLength == 0) return PlanResult::Done;
     CSearcher searcher(pattern, findLength, matchCase);
     if (!searcher.ready()) return PlanResult::OutOfMemory;
     const uint32_t low = uint32_t(std::min<uint64_t>(range.low, size));
     const uint32_t high = uint32_t(std::min<uint64_t>(range.high, size));
     if (range.downwards) {
-        // The block searcher gives its hits a batch at a time.
-        constexpr uint32_t kBatch = 1024;
-        uint32_t batch[kBatch];
+        // Into the room the list has, in one scan per filling; a full list
+        // grows only when one more hit follows.
         for (uint32_t pos = low;;) {
             uint32_t resume = pos;
-            const uint32_t found = searcher.forwardAll(data, size, pos, high, batch, kBatch, &resume);
-            if (found == 0) break;
-            if (hitCount + found > capacity) {
-                // Growing by the density of hits so far copies the list
-                // about once instead of every doubling (each copy into fresh
-                // pages, which cost about as much as the search under Wine):
-                // an eighth more than that, at most one hit per pattern
-                // length.
-                const uint64_t end = std::min<uint64_t>(uint64_t(high) + findLength, size);
-                const uint64_t seen = uint64_t(batch[found - 1]) - low + 1, rest = end - low;
-                const uint64_t expected =
-                    std::min<uint64_t>((hitCount + found) * rest / seen * 9 / 8, rest / findLength + 1);
-                if (!grow(std::max<uint64_t>(expected, hitCount + found))) return PlanResult::OutOfMemory;
+            if (hitCount < capacity) {
+                hitCount += searcher.forwardAll(data, size, pos, high, hitList + hitCount,
+                                                uint32_t(capacity - hitCount), &resume);
+                if (hitCount < capacity) break;
             }
-            for (uint32_t i = 0; i < found; ++i) hitList[hitCount++] = batch[i];
-            if (found < kBatch) break;
-            pos = resume;
+            uint32_t hit = searcher.forward(data, size, resume);
+            if (hit == kNotFound || hit > high) break;
+            // Growing by the density of hits so far copies the list about
+            // once instead of every doubling (each copy into fresh pages,
+            // which cost about as much as the search under Wine): an eighth
+            // more than that, at most one hit per pattern length.
+            const uint64_t end = std::min<uint64_t>(uint64_t(high) + findLength, size);
+            const uint64_t seen = hit - low, rest = end - low;
+            const uint64_t expected = seen ? std::min<uint64_t>(hitCount * rest / seen * 9 / 8, rest / findLength + 1)
+                                           : 0;
+            if (!add(hit, expected)) return PlanResult::OutOfMemory;
+            pos = hit + findLength;
         }
     } else {
         // Without a selection everything that ends before the caret; with
@@ -91,7 +122,7 @@ PlanResult CReplacePlan::makeInBlock(const uint8_t* data, uint32_t size, const R
             if (!add(hit)) return PlanResult::OutOfMemory;
             pos = hit;
         }
-        std::reverse(hitList, hitList + hitCount);  // found from the back
+        reverseHits();
     }
     return finish(size, findLength, replaceLength, range.downwards, maxLength);
 }
@@ -101,6 +132,7 @@ PlanResult CReplacePlan::finish(uint64_t size, uint32_t findLength, uint32_t rep
     if (hitCount == 0) return PlanResult::Done;
     // The store holds the document and its end slot: the new length stays
     // below maxLength. The hits do not overlap, so removing cannot go below 0.
+    const uint64_t last = hit(hitCount - 1), first = hit(0);
     if (replaceLength > findLength) {
         const uint64_t more = replaceLength - findLength;
         if (size >= maxLength || more > (maxLength - 1 - size) / hitCount) {
@@ -108,11 +140,11 @@ PlanResult CReplacePlan::finish(uint64_t size, uint32_t findLength, uint32_t rep
             return PlanResult::TooLong;
         }
         length = size + more * hitCount;
-        caretAt = downwards ? hitList[hitCount - 1] + more * (hitCount - 1) : hitList[0];
+        caretAt = downwards ? last + more * (hitCount - 1) : first;
     } else {
         const uint64_t less = findLength - replaceLength;
         length = size - less * hitCount;
-        caretAt = downwards ? hitList[hitCount - 1] - less * (hitCount - 1) : hitList[0];
+        caretAt = downwards ? last - less * (hitCount - 1) : first;
     }
     return PlanResult::Done;
 }
@@ -125,9 +157,7 @@ PlanResult CReplacePlan::make(const CSpanReader& bytes, const ReplaceRange& rang
         if (const uint8_t* whole = contiguousSpan(bytes, 0, size))
             return makeInBlock(whole, uint32_t(size), range, pattern, findLength, replaceLength, matchCase,
                                kMaxLength);
-    hitCount = 0;
-    length = size;
-    caretAt = 0;
+    reset(size, size > UINT32_MAX);
     if (size == 0 || findLength == 0) return PlanResult::Done;
     CSearcher searcher(pattern, findLength, matchCase);
     if (!searcher.ready()) return PlanResult::OutOfMemory;
@@ -155,7 +185,7 @@ PlanResult CReplacePlan::collect(const CSpanReader& bytes, uint64_t size, const 
             if (!add(hit)) return PlanResult::OutOfMemory;
             pos = hit;
         }
-        std::reverse(hitList, hitList + hitCount);
+        reverseHits();
     }
     return PlanResult::Done;
 }

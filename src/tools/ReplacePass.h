@@ -52,23 +52,34 @@ public:
     static constexpr uint64_t kMaxLength = uint64_t(INT64_MAX);
 
     uint64_t count() const { return hitCount; }
-    const uint64_t* hits() const { return hitList; }
+    // The hits of a document of up to 4 GiB are kept in 32 bits (half the
+    // memory, as the store's 32-bit replaceRanges takes them), those of a
+    // larger one in 64: wide() says which list holds them.
+    bool wide() const { return wideMode; }
+    const uint32_t* hits() const { return hitList; }
+    const uint64_t* wideHits() const { return wideList; }
+    uint64_t hit(uint64_t i) const { return wideMode ? wideList[i] : hitList[i]; }
     uint64_t newLength() const { return length; }
     // Offset of the last replacement made, in the new document.
     uint64_t caret() const { return caretAt; }
 
 private:
+    // Empties the plan; its hits go into the 64-bit list when wide.
+    void reset(uint64_t size, bool wide);
     // Room for at least twice the hits, or for expected ones when that is
     // more.
     bool grow(uint64_t expected);
     bool add(uint64_t hit, uint64_t expected = 0);
+    void reverseHits();
     PlanResult makeInBlock(const uint8_t* data, uint32_t size, const ReplaceRange& range, const uint8_t* pattern,
                            uint32_t findLength, uint32_t replaceLength, bool matchCase, uint64_t maxLength);
     // The hits through the span searches; then finish.
     PlanResult collect(const CSpanReader& bytes, uint64_t size, const ReplaceRange& range, const CSearcher& searcher);
     PlanResult finish(uint64_t size, uint32_t findLength, uint32_t replaceLength, bool downwards, uint64_t maxLength);
 
-    uint64_t* hitList = nullptr;
+    uint32_t* hitList = nullptr;
+    uint64_t* wideList = nullptr;
+    bool wideMode = false;
     uint64_t hitCount = 0;
     uint64_t capacity = 0;
     uint64_t length = 0;

@@ -39,9 +39,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         __builtin_trap();
     if (plan.count() != ref.count) __builtin_trap();
     if (plan.count()) {
-        const std::vector<uint32_t> hits(plan.hits(), plan.hits() + plan.count());
-        if (!store.replaceRanges(hits.data(), uint32_t(plan.count()), patternLength, replacement.data(),
-                                 replacementLength))
+        if (!store.replaceRanges(plan.hits(), plan.count(), patternLength, replacement.data(), replacementLength))
             __builtin_trap();
         if (plan.caret() != ref.caret) __builtin_trap();
     }

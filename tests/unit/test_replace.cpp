@@ -28,10 +28,6 @@ struct Outcome {
     uint64_t caret;
 };
 
-// The plan's hits as the block store takes them (it holds under 2 GiB).
-std::vector<uint32_t> narrowHits(const CReplacePlan& plan) {
-    return std::vector<uint32_t>(plan.hits(), plan.hits() + plan.count());
-}
 
 // The way the Replace dialog runs it: plan, then one store operation.
 Outcome runPass(const Bytes& doc, const ReplaceRange& range, const Bytes& pat, const Bytes& repl, bool mc) {
@@ -43,7 +39,7 @@ Outcome runPass(const Bytes& doc, const ReplaceRange& range, const Bytes& pat, c
                         uint32_t(repl.size()), mc),
               PlanResult::Done);
     if (plan.count()) {
-        EXPECT_EQ(store.replaceRanges(narrowHits(plan).data(), uint32_t(plan.count()), uint32_t(pat.size()), repl.data(),
+        EXPECT_EQ(store.replaceRanges(plan.hits(), uint32_t(plan.count()), uint32_t(pat.size()), repl.data(),
                                       uint32_t(repl.size())),
                   1);
     }
@@ -169,7 +165,7 @@ TEST(ReplacePass, RefusalsChangeNothing) {
     ASSERT_EQ(plan.make(store.data(), 4, noSelection(0, 4, true), pat.data(), 2, 3, true), PlanResult::Done);
     ASSERT_EQ(plan.count(), 2u);
     CByteStore::setAllocGate([](uint32_t) { return false; });
-    EXPECT_EQ(store.replaceRanges(narrowHits(plan).data(), uint32_t(plan.count()), 2, repl.data(), 3), 0);
+    EXPECT_EQ(store.replaceRanges(plan.hits(), uint32_t(plan.count()), 2, repl.data(), 3), 0);
     CByteStore::setAllocGate(nullptr);
     EXPECT_EQ(std::string(store.data(), store.data() + 4), "abab");
     EXPECT_EQ(store.getSize(), 5u);
@@ -213,11 +209,12 @@ TEST(ReplacePass, HitsPastFourGiBKeepTheirOffsets) {
         CReplacePlan plan;
         ASSERT_EQ(plan.make(doc, c.range, pat, 2, 3, true), PlanResult::Done);
         ASSERT_EQ(plan.count(), 2u);
-        EXPECT_EQ(plan.hits()[0], first);
-        EXPECT_EQ(plan.hits()[1], last);
+        ASSERT_TRUE(plan.wide());
+        EXPECT_EQ(plan.wideHits()[0], first);
+        EXPECT_EQ(plan.wideHits()[1], last);
         EXPECT_EQ(plan.newLength(), size + 2);
         EXPECT_EQ(plan.caret(), c.caret);
-        ASSERT_EQ(doc.replaceRanges(plan.hits(), plan.count(), 2, repl, 3), 1);
+        ASSERT_EQ(doc.replaceRanges(plan.wideHits(), plan.count(), 2, repl, 3), 1);
         EXPECT_EQ(doc.size(), size + 2);
         uint8_t got[4] = {};
         ASSERT_EQ(doc.read(first - 1, 4, got), 4u);
