@@ -14,11 +14,12 @@ import random
 import shutil
 import signal
 import sys
+import tempfile
 import time
 
 sys.path.insert(0, os.path.dirname(__file__))
-from velmor_e2e import (ID, IDOK, E2ETest, TempFolder, frame_controls, main, message_text,  # noqa: E402
-                        short, wait_for, winpath)
+from velmor_e2e import (ID, IDOK, E2ETest, frame_controls, main, message_text, short, wait_for,  # noqa: E402
+                        winpath)
 
 GIB4 = 1 << 32
 CHUNK = 1 << 20          # the random file is made, and checked, a MiB at a time
@@ -180,20 +181,13 @@ class Model:
 
 class LargeFiles(E2ETest):
     def setUp(self):
+        super().setUp()
         # The files go into the test run's own state (removed by its next
         # start should this process be killed before its clean-up).
         state = os.environ.get("VELMOR_TESTENV")
-        saved = os.environ.get("TMPDIR")
         if state:
-            os.environ["TMPDIR"] = state
-        try:
-            super().setUp()
-        finally:
-            if state:
-                if saved is None:
-                    os.environ.pop("TMPDIR")
-                else:
-                    os.environ["TMPDIR"] = saved
+            self.tmp.cleanup()
+            self.tmp.path = tempfile.mkdtemp(prefix="velmor-large-", dir=state)
         free = shutil.disk_usage(self.tmp.path).free
         if free < NEEDED_FREE:
             self.tmp.cleanup()
