@@ -168,7 +168,7 @@ private:
         CountField times = readCountField(text(IDC_PASTE_TIMES).c_str());
         const bool overwrite = checked(IDC_PASTE_OVERWRITE);
         CDocument& store = editor.document();
-        const uint32_t caret = uint32_t(editor.caret());
+        const uint64_t caret = editor.caret();
         // The data go from the clipboard block straight into the document:
         // decoded (or copied) into the gap of the insert or over the bytes
         // overwritten, and repeated there. The decoded length is counted

@@ -84,11 +84,11 @@ private:
         SelectionEnds ends;
         range.selection = e.selectionEnds(&ends);
         if (range.selection) {
-            range.low = uint32_t(ends.low());
-            range.high = uint32_t(ends.high());
+            range.low = ends.low();
+            range.high = ends.high();
         } else {
-            range.low = uint32_t(e.caret());
-            range.high = uint32_t(e.document().size());
+            range.low = e.caret();
+            range.high = e.document().size();
         }
         CReplacePlan plan;
         if (plan.make(e.document(), range, pattern.bytes, findLength, replaceLength, matchCase) !=
@@ -100,13 +100,17 @@ private:
             return;
         }
         // The whole pass is one change of the store: all of it, or nothing.
-        if (!e.document().replaceRanges(plan.hits(), plan.count(), findLength, replacement.bytes, replaceLength))
+        CDocument& document = e.document();
+        if (!(plan.wide() ? document.replaceRanges(plan.wideHits(), plan.count(), findLength, replacement.bytes,
+                                                   replaceLength)
+                          : document.replaceRanges(plan.hits(), uint32_t(plan.count()), findLength, replacement.bytes,
+                                                   replaceLength)))
             return fail(kNoMemory);
         e.clearSelection();
         e.setCaret(plan.caret(), false);
         e.refresh();  // painted before the box covers it
         char text[64];
-        std::snprintf(text, sizeof(text), "%d occurences replaced!", int(plan.count()));
+        std::snprintf(text, sizeof(text), "%llu occurences replaced!", (unsigned long long)plan.count());
         showInfoBox(dlg, text);
         end(0);
     }

@@ -13,60 +13,100 @@ CReplacePlan::AllocGate allocGate = nullptr;
 
 void CReplacePlan::setAllocGate(AllocGate gate) { allocGate = gate; }
 
-CReplacePlan::~CReplacePlan() { std::free(hitList); }
-
-bool CReplacePlan::grow(uint64_t wanted) {
-    uint64_t more = capacity ? uint64_t(capacity) * 2 : 1024;
-    if (more > 0xFFFFFFFFu) more = 0xFFFFFFFFu;
-    if (more == capacity) return false;
-    // The expected number first, when it is larger; doubling when that
-    // block cannot be had.
-    auto take = [this](uint64_t size) {
-        uint64_t bytes = size * sizeof(uint32_t);
-        if (bytes > SIZE_MAX || (allocGate && !allocGate(bytes))) return false;
-        void* grown = std::realloc(hitList, size_t(bytes));
-        if (!grown) return false;
-        hitList = static_cast<uint32_t*>(grown);
-        capacity = uint32_t(size);
-        return true;
-    };
-    return (wanted > more && take(std::min<uint64_t>(wanted, 0xFFFFFFFFu))) || take(more);
+CReplacePlan::~CReplacePlan() {
+    std::free(hitList);
+    std::free(wideList);
 }
 
-bool CReplacePlan::add(uint32_t hit, uint64_t expected) {
+void CReplacePlan::reset(uint64_t size, bool wide) {
+    hitCount = 0;
+    length = size;
+    caretAt = 0;
+    if (wide != wideMode) {
+        // The other list goes; a plan made again of the same width keeps its
+        // room.
+        std::free(hitList);
+        std::free(wideList);
+        hitList = nullptr;
+        wideList = nullptr;
+        capacity = 0;
+        wideMode = wide;
+    }
+}
+
+bool CReplacePlan::grow(uint64_t wanted) {
+    const uint64_t width = wideMode ? sizeof(uint64_t) : sizeof(uint32_t);
+    const uint64_t most = wideMode ? SIZE_MAX / width : 0xFFFFFFFFu;
+    uint64_t more = capacity ? capacity * 2 : 1024;
+    if (more > most) more = most;
+    if (more <= capacity) return false;
+    // The expected number first, when it is larger; doubling when that
+    // block cannot be had.
+    auto take = [&](uint64_t size) {
+        const uint64_t bytes = size * width;
+        if (bytes > SIZE_MAX || (allocGate && !allocGate(bytes))) return false;
+        void* grown = std::realloc(wideMode ? static_cast<void*>(wideList) : static_cast<void*>(hitList), size_t(bytes));
+        if (!grown) return false;
+        if (wideMode)
+            wideList = static_cast<uint64_t*>(grown);
+        else
+            hitList = static_cast<uint32_t*>(grown);
+        capacity = size;
+        return true;
+    };
+    return (wanted > more && take(std::min(wanted, most))) || take(more);
+}
+
+bool CReplacePlan::add(uint64_t hit, uint64_t expected) {
     if (hitCount == capacity && !grow(expected)) return false;
-    hitList[hitCount++] = hit;
+    if (wideMode)
+        wideList[hitCount++] = hit;
+    else
+        hitList[hitCount++] = uint32_t(hit);
     return true;
+}
+
+void CReplacePlan::reverseHits() {
+    // Found from the back: turned round for the ascending list.
+    if (wideMode)
+        std::reverse(wideList, wideList + hitCount);
+    else
+        std::reverse(hitList, hitList + hitCount);
 }
 
 PlanResult CReplacePlan::make(const uint8_t* data, uint32_t size, const ReplaceRange& range, const uint8_t* pattern,
                               uint32_t findLength, uint32_t replaceLength, bool matchCase) {
-    hitCount = 0;
-    length = size;
-    caretAt = 0;
+    return makeInBlock(data, size, range, pattern, findLength, replaceLength, matchCase, CByteStore::kMaxStoreSize);
+}
+
+PlanResult CReplacePlan::makeInBlock(const uint8_t* data, uint32_t size, const ReplaceRange& range,
+                                     const uint8_t* pattern, uint32_t findLength, uint32_t replaceLength,
+                                     bool matchCase, uint64_t maxLength) {
+    reset(size, false);
     if (!data || findLength == 0) return PlanResult::Done;
     CSearcher searcher(pattern, findLength, matchCase);
     if (!searcher.ready()) return PlanResult::OutOfMemory;
+    const uint32_t low = uint32_t(std::min<uint64_t>(range.low, size));
+    const uint32_t high = uint32_t(std::min<uint64_t>(range.high, size));
     if (range.downwards) {
         // Into the room the list has, in one scan per filling; a full list
         // grows only when one more hit follows.
-        for (uint32_t pos = range.low;;) {
+        for (uint32_t pos = low;;) {
             uint32_t resume = pos;
             if (hitCount < capacity) {
-                hitCount += searcher.forwardAll(data, size, pos, range.high, hitList + hitCount, capacity - hitCount,
-                                                &resume);
+                hitCount += searcher.forwardAll(data, size, pos, high, hitList + hitCount,
+                                                uint32_t(capacity - hitCount), &resume);
                 if (hitCount < capacity) break;
             }
             uint32_t hit = searcher.forward(data, size, resume);
-            if (hit == kNotFound || hit > range.high) break;
+            if (hit == kNotFound || hit > high) break;
             // Growing by the density of hits so far copies the list about
             // once instead of every doubling (each copy into fresh pages,
             // which cost about as much as the search under Wine): an eighth
             // more than that, at most one hit per pattern length.
-            const uint64_t end = std::min<uint64_t>(uint64_t(range.high) + findLength, size);
-            const uint64_t seen = hit - range.low, rest = end - range.low;
-            const uint64_t expected = seen ? std::min<uint64_t>(uint64_t(hitCount) * rest / seen * 9 / 8,
-                                                                rest / findLength + 1)
+            const uint64_t end = std::min<uint64_t>(uint64_t(high) + findLength, size);
+            const uint64_t seen = hit - low, rest = end - low;
+            const uint64_t expected = seen ? std::min<uint64_t>(hitCount * rest / seen * 9 / 8, rest / findLength + 1)
                                            : 0;
             if (!add(hit, expected)) return PlanResult::OutOfMemory;
             pos = hit + findLength;
@@ -74,81 +114,78 @@ PlanResult CReplacePlan::make(const uint8_t* data, uint32_t size, const ReplaceR
     } else {
         // Without a selection everything that ends before the caret; with
         // one, what begins within it.
-        uint64_t start = range.selection ? uint64_t(range.high) + findLength : range.low;
+        uint64_t start = range.selection ? uint64_t(high) + findLength : low;
         uint32_t pos = start > size ? size : uint32_t(start);
         for (;;) {
             uint32_t hit = searcher.backward(data, size, pos);
-            if (hit == kNotFound || (range.selection && hit < range.low)) break;
+            if (hit == kNotFound || (range.selection && hit < low)) break;
             if (!add(hit)) return PlanResult::OutOfMemory;
             pos = hit;
         }
-        // Found from the back: turn them round for the ascending list.
-        for (uint32_t i = 0, j = hitCount; i + 1 < j; ++i, --j) {
-            uint32_t t = hitList[i];
-            hitList[i] = hitList[j - 1];
-            hitList[j - 1] = t;
-        }
+        reverseHits();
     }
-    return finish(size, findLength, replaceLength, range.downwards);
+    return finish(size, findLength, replaceLength, range.downwards, maxLength);
 }
 
-PlanResult CReplacePlan::finish(uint32_t size, uint32_t findLength, uint32_t replaceLength, bool downwards) {
+PlanResult CReplacePlan::finish(uint64_t size, uint32_t findLength, uint32_t replaceLength, bool downwards,
+                                uint64_t maxLength) {
     if (hitCount == 0) return PlanResult::Done;
-    const int64_t delta = int64_t(replaceLength) - int64_t(findLength);
-    const int64_t grown = int64_t(size) + delta * int64_t(hitCount);
-    // The store holds the document and its end slot.
-    if (grown < 0 || grown + 1 > int64_t(CByteStore::kMaxStoreSize)) {
-        hitCount = 0;
-        return PlanResult::TooLong;
+    // The store holds the document and its end slot: the new length stays
+    // below maxLength. The hits do not overlap, so removing cannot go below 0.
+    const uint64_t last = hit(hitCount - 1), first = hit(0);
+    if (replaceLength > findLength) {
+        const uint64_t more = replaceLength - findLength;
+        if (size >= maxLength || more > (maxLength - 1 - size) / hitCount) {
+            hitCount = 0;
+            return PlanResult::TooLong;
+        }
+        length = size + more * hitCount;
+        caretAt = downwards ? last + more * (hitCount - 1) : first;
+    } else {
+        const uint64_t less = findLength - replaceLength;
+        length = size - less * hitCount;
+        caretAt = downwards ? last - less * (hitCount - 1) : first;
     }
-    length = uint32_t(grown);
-    if (downwards)
-        caretAt = uint32_t(int64_t(hitList[hitCount - 1]) + delta * int64_t(hitCount - 1));
-    else
-        caretAt = hitList[0];
     return PlanResult::Done;
 }
 
 PlanResult CReplacePlan::make(const CSpanReader& bytes, const ReplaceRange& range, const uint8_t* pattern,
                               uint32_t findLength, uint32_t replaceLength, bool matchCase) {
     const uint64_t size = bytes.size();
-    if (size >= CByteStore::kMaxStoreSize) return PlanResult::TooLong;
-    if (const uint8_t* whole = contiguousSpan(bytes, 0, size))
-        return make(whole, uint32_t(size), range, pattern, findLength, replaceLength, matchCase);
-    hitCount = 0;
-    length = uint32_t(size);
-    caretAt = 0;
+    if (size >= kMaxLength) return PlanResult::TooLong;
+    if (size < UINT32_MAX)
+        if (const uint8_t* whole = contiguousSpan(bytes, 0, size))
+            return makeInBlock(whole, uint32_t(size), range, pattern, findLength, replaceLength, matchCase,
+                               kMaxLength);
+    reset(size, size > UINT32_MAX);
     if (size == 0 || findLength == 0) return PlanResult::Done;
     CSearcher searcher(pattern, findLength, matchCase);
     if (!searcher.ready()) return PlanResult::OutOfMemory;
-    PlanResult r = collect(bytes, uint32_t(size), range, searcher);
-    return r == PlanResult::Done ? finish(uint32_t(size), findLength, replaceLength, range.downwards) : r;
+    PlanResult r = collect(bytes, size, range, searcher);
+    return r == PlanResult::Done ? finish(size, findLength, replaceLength, range.downwards, kMaxLength) : r;
 }
 
-PlanResult CReplacePlan::collect(const CSpanReader& bytes, uint32_t size, const ReplaceRange& range,
+PlanResult CReplacePlan::collect(const CSpanReader& bytes, uint64_t size, const ReplaceRange& range,
                                  const CSearcher& searcher) {
     const uint32_t findLength = searcher.length();
     if (range.downwards) {
         for (uint64_t pos = range.low;;) {
             const uint64_t hit = searchSpansForward(bytes, pos, searcher, range.high);
             if (hit == kNoHit) break;
-            if (!add(uint32_t(hit))) return PlanResult::OutOfMemory;
+            if (!add(hit)) return PlanResult::OutOfMemory;
             pos = hit + findLength;
         }
     } else {
-        uint64_t start = range.selection ? uint64_t(range.high) + findLength : range.low;
+        uint64_t start = range.selection ? range.high + findLength : range.low;
         uint64_t pos = start > size ? size : start;
         for (;;) {
-            const uint64_t hit = searchSpansBackward(bytes, pos, searcher);
-            if (hit == kNoHit || (range.selection && hit < range.low)) break;
-            if (!add(uint32_t(hit))) return PlanResult::OutOfMemory;
+            // With a selection, nothing before it is read.
+            const uint64_t hit = searchSpansBackward(bytes, pos, searcher, range.selection ? range.low : 0);
+            if (hit == kNoHit) break;
+            if (!add(hit)) return PlanResult::OutOfMemory;
             pos = hit;
         }
-        for (uint32_t i = 0, j = hitCount; i + 1 < j; ++i, --j) {
-            uint32_t t = hitList[i];
-            hitList[i] = hitList[j - 1];
-            hitList[j - 1] = t;
-        }
+        reverseHits();
     }
     return PlanResult::Done;
 }

@@ -15,8 +15,8 @@ class CSpanReader;
 class CSearcher;
 
 struct ReplaceRange {
-    uint32_t low;         // the selection's first byte, or the caret
-    uint32_t high;        // the selection's last byte, or the store size - 1
+    uint64_t low;         // the selection's first byte, or the caret
+    uint64_t high;        // the selection's last byte, or the store size - 1
     bool selection;       // low..high come from a selection
     bool downwards;
 };
@@ -36,34 +36,52 @@ public:
     CReplacePlan& operator=(const CReplacePlan&) = delete;
 
     // Finds the occurrences of the findLength pattern in data[0 .. size - 1]
-    // (the document) for a replacement of replaceLength bytes. Done with
-    // count() 0 when there is none. OutOfMemory when the list of hits could
-    // not be held, TooLong when the new document would not fit a store.
+    // (a block store's bytes) for a replacement of replaceLength bytes. Done
+    // with count() 0 when there is none. OutOfMemory when the list of hits
+    // could not be held, TooLong when the new document would not fit a block
+    // store (CByteStore::kMaxStoreSize).
     PlanResult make(const uint8_t* data, uint32_t size, const ReplaceRange& range, const uint8_t* pattern,
                     uint32_t findLength, uint32_t replaceLength, bool matchCase);
-    // The same over bytes read in spans (a hit may straddle span borders);
-    // one span is planned in place as above.
+    // The same over a document of any size read in spans (a hit may
+    // straddle span borders); one span is planned in place as above. TooLong
+    // only past the largest document (kMaxLength).
     PlanResult make(const CSpanReader& bytes, const ReplaceRange& range, const uint8_t* pattern, uint32_t findLength,
                     uint32_t replaceLength, bool matchCase);
 
-    uint32_t count() const { return hitCount; }
+    // Positions of a document stay below 2^63.
+    static constexpr uint64_t kMaxLength = uint64_t(INT64_MAX);
+
+    uint64_t count() const { return hitCount; }
+    // The hits of a document of up to 4 GiB are kept in 32 bits (half the
+    // memory, as the store's 32-bit replaceRanges takes them), those of a
+    // larger one in 64: wide() says which list holds them.
+    bool wide() const { return wideMode; }
     const uint32_t* hits() const { return hitList; }
-    uint32_t newLength() const { return length; }
+    const uint64_t* wideHits() const { return wideList; }
+    uint64_t hit(uint64_t i) const { return wideMode ? wideList[i] : hitList[i]; }
+    uint64_t newLength() const { return length; }
     // Offset of the last replacement made, in the new document.
-    uint32_t caret() const { return caretAt; }
+    uint64_t caret() const { return caretAt; }
 
 private:
+    // Empties the plan; its hits go into the 64-bit list when wide.
+    void reset(uint64_t size, bool wide);
     // Room for at least twice the hits, or for expected ones when that is
     // more.
     bool grow(uint64_t expected);
-    bool add(uint32_t hit, uint64_t expected = 0);
+    bool add(uint64_t hit, uint64_t expected = 0);
+    void reverseHits();
+    PlanResult makeInBlock(const uint8_t* data, uint32_t size, const ReplaceRange& range, const uint8_t* pattern,
+                           uint32_t findLength, uint32_t replaceLength, bool matchCase, uint64_t maxLength);
     // The hits through the span searches; then finish.
-    PlanResult collect(const CSpanReader& bytes, uint32_t size, const ReplaceRange& range, const CSearcher& searcher);
-    PlanResult finish(uint32_t size, uint32_t findLength, uint32_t replaceLength, bool downwards);
+    PlanResult collect(const CSpanReader& bytes, uint64_t size, const ReplaceRange& range, const CSearcher& searcher);
+    PlanResult finish(uint64_t size, uint32_t findLength, uint32_t replaceLength, bool downwards, uint64_t maxLength);
 
     uint32_t* hitList = nullptr;
-    uint32_t hitCount = 0;
-    uint32_t capacity = 0;
-    uint32_t length = 0;
-    uint32_t caretAt = 0;
+    uint64_t* wideList = nullptr;
+    bool wideMode = false;
+    uint64_t hitCount = 0;
+    uint64_t capacity = 0;
+    uint64_t length = 0;
+    uint64_t caretAt = 0;
 };

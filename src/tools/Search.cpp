@@ -363,27 +363,29 @@ uint64_t searchSpansForward(const CSpanReader& bytes, uint64_t start, const CSea
     return found != kNoHit && found <= lastStart ? found : kNoHit;
 }
 
-uint64_t searchSpansBackward(const CSpanReader& bytes, uint64_t start, const CSearcher& searcher) {
+uint64_t searchSpansBackward(const CSpanReader& bytes, uint64_t start, const CSearcher& searcher,
+                             uint64_t firstStart) {
     const uint64_t len = searcher.length();
     uint64_t hi = start < bytes.size() ? start : bytes.size();
-    if (len == 0 || len > hi) return kNoHit;
-    if (const uint8_t* whole = contiguousSpan(bytes, 0, hi)) {
-        uint32_t q = searcher.backward(whole, uint32_t(hi), uint32_t(hi));
-        return q == kNotFound ? kNoHit : q;
+    if (len == 0 || len > hi || hi - len < firstStart) return kNoHit;
+    if (const uint8_t* whole = contiguousSpan(bytes, firstStart, hi)) {
+        const uint32_t n = uint32_t(hi - firstStart);
+        uint32_t q = searcher.backward(whole, n, n);
+        return q == kNotFound ? kNoHit : firstStart + q;
     }
     // Windows from the end, each overlapping the one before by len - 1
     // bytes, read into one buffer: a window [lo, hi) holds every hit that
-    // begins in [lo, hi - len].
+    // begins in [lo, hi - len]. None reaches below firstStart.
     const uint64_t chunk = len > (1u << 20) ? len : (1u << 20);
     const uint64_t width = chunk + len - 1;
     std::vector<uint8_t> window;
     for (;;) {
-        const uint64_t lo = hi > width ? hi - width : 0;
+        const uint64_t lo = hi - firstStart > width ? hi - width : firstStart;
         window.resize(size_t(hi - lo));
         bytes.read(lo, size_t(hi - lo), window.data());
         uint32_t q = searcher.backward(window.data(), uint32_t(hi - lo), uint32_t(hi - lo));
         if (q != kNotFound) return lo + q;
-        if (lo == 0) return kNoHit;
+        if (lo == firstStart) return kNoHit;
         hi = lo + len - 1;
     }
 }

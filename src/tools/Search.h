@@ -67,8 +67,10 @@ constexpr uint64_t kNoHit = ~uint64_t(0);
 // The smallest p >= start with p + len <= size and p <= lastStart, or kNoHit.
 uint64_t searchSpansForward(const CSpanReader& bytes, uint64_t start, const CSearcher& searcher,
                             uint64_t lastStart = kNoHit);
-// The largest p with p + len <= min(start, size), or kNoHit.
-uint64_t searchSpansBackward(const CSpanReader& bytes, uint64_t start, const CSearcher& searcher);
+// The largest p >= firstStart with p + len <= min(start, size), or kNoHit;
+// nothing before firstStart is read.
+uint64_t searchSpansBackward(const CSpanReader& bytes, uint64_t start, const CSearcher& searcher,
+                             uint64_t firstStart = 0);
 // Both for one pattern; kNoHit for an empty one or no memory.
 uint64_t searchDocument(const CSpanReader& bytes, uint64_t start, bool matchCase, uint32_t len,
                         const uint8_t* pattern, bool downwards);

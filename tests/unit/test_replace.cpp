@@ -12,6 +12,7 @@
 
 #include "base/Spans.h"
 #include "document/ByteStore.h"
+#include "document/Document.h"
 #include "reference/SearchReference.h"
 #include "tools/ReplacePass.h"
 
@@ -23,9 +24,10 @@ Bytes bytesOf(const std::string& s) { return Bytes(s.begin(), s.end()); }
 
 struct Outcome {
     Bytes doc;
-    uint32_t count;
-    uint32_t caret;
+    uint64_t count;
+    uint64_t caret;
 };
+
 
 // The way the Replace dialog runs it: plan, then one store operation.
 Outcome runPass(const Bytes& doc, const ReplaceRange& range, const Bytes& pat, const Bytes& repl, bool mc) {
@@ -37,7 +39,7 @@ Outcome runPass(const Bytes& doc, const ReplaceRange& range, const Bytes& pat, c
                         uint32_t(repl.size()), mc),
               PlanResult::Done);
     if (plan.count()) {
-        EXPECT_EQ(store.replaceRanges(plan.hits(), plan.count(), uint32_t(pat.size()), repl.data(),
+        EXPECT_EQ(store.replaceRanges(plan.hits(), uint32_t(plan.count()), uint32_t(pat.size()), repl.data(),
                                       uint32_t(repl.size())),
                   1);
     }
@@ -163,7 +165,7 @@ TEST(ReplacePass, RefusalsChangeNothing) {
     ASSERT_EQ(plan.make(store.data(), 4, noSelection(0, 4, true), pat.data(), 2, 3, true), PlanResult::Done);
     ASSERT_EQ(plan.count(), 2u);
     CByteStore::setAllocGate([](uint32_t) { return false; });
-    EXPECT_EQ(store.replaceRanges(plan.hits(), plan.count(), 2, repl.data(), 3), 0);
+    EXPECT_EQ(store.replaceRanges(plan.hits(), uint32_t(plan.count()), 2, repl.data(), 3), 0);
     CByteStore::setAllocGate(nullptr);
     EXPECT_EQ(std::string(store.data(), store.data() + 4), "abab");
     EXPECT_EQ(store.getSize(), 5u);
@@ -182,6 +184,44 @@ TEST(ReplacePass, ANewLengthBeyondTheLargestStoreIsRefused) {
               PlanResult::Done);
     EXPECT_EQ(plan.count(), 1u << 20);
     EXPECT_EQ(plan.newLength(), (1u << 20) * 2047u);
+}
+
+// A document past 4 GiB (zeros taking no memory): the hits, the new length
+// and the caret keep all 64 bits, one hit straddling the 4 GiB mark, in
+// both directions and within a selection, and the document takes the plan.
+TEST(ReplacePass, HitsPastFourGiBKeepTheirOffsets) {
+    const uint64_t g4 = uint64_t(1) << 32, size = g4 + 4096;
+    const uint8_t pat[] = {'a', 'b'}, repl[] = {'x', 'y', 'z'};
+    const uint64_t first = g4 - 1, last = size - 2;
+    struct Case {
+        ReplaceRange range;
+        uint64_t caret;
+    } cases[] = {
+        {{g4 - 100, size, false, true}, last + 1},  // downwards from the caret
+        {{g4 - 100, size - 1, true, true}, last + 1},
+        {{first, last, true, false}, first},
+    };
+    for (const Case& c : cases) {
+        CDocument doc;
+        ASSERT_EQ(doc.open(std::make_shared<CZeroSource>(size)), 1);
+        ASSERT_EQ(doc.write(first, 2, pat), 1);
+        ASSERT_EQ(doc.write(last, 2, pat), 1);
+        CReplacePlan plan;
+        ASSERT_EQ(plan.make(doc, c.range, pat, 2, 3, true), PlanResult::Done);
+        ASSERT_EQ(plan.count(), 2u);
+        ASSERT_TRUE(plan.wide());
+        EXPECT_EQ(plan.wideHits()[0], first);
+        EXPECT_EQ(plan.wideHits()[1], last);
+        EXPECT_EQ(plan.newLength(), size + 2);
+        EXPECT_EQ(plan.caret(), c.caret);
+        ASSERT_EQ(doc.replaceRanges(plan.wideHits(), plan.count(), 2, repl, 3), 1);
+        EXPECT_EQ(doc.size(), size + 2);
+        uint8_t got[4] = {};
+        ASSERT_EQ(doc.read(first - 1, 4, got), 4u);
+        EXPECT_EQ(std::string(got, got + 4), std::string("\0xyz", 4));
+        ASSERT_EQ(doc.read(size - 2, 4, got), 4u);
+        EXPECT_EQ(std::string(got, got + 4), std::string("\0xyz", 4));
+    }
 }
 
 }  // namespace

@@ -258,4 +258,31 @@ TEST(SearchSpans, AHitStraddlingSpansOfOneByte) {
     EXPECT_EQ(searchSpansBackward(spans, 10, searcher), 4u);
 }
 
+// Backwards down to a first start (a selection's): a hit beginning there is
+// found, one before it is not, and nothing before it is read (a reader that
+// fails the test below it; windows of 1 MiB walk more than one).
+TEST(SearchSpans, BackwardStopsAtItsFirstStart) {
+    Bytes doc(3u << 20, 'x');
+    const Bytes pat = bytesOf("ab");
+    std::copy(pat.begin(), pat.end(), doc.begin() + 100);
+    std::copy(pat.begin(), pat.end(), doc.begin() + 200);
+    struct Guarded : CMemorySpans {
+        Guarded(const Bytes& b, uint64_t floor) : CMemorySpans(b, 4096), floor(floor) {}
+        bool visitSpans(uint64_t first, uint64_t last, SpanVisit visit, void* context) const override {
+            EXPECT_GE(first, floor);
+            return CMemorySpans::visitSpans(first, last, visit, context);
+        }
+        uint64_t floor;
+    };
+    CSearcher searcher(pat.data(), 2, true);
+    for (uint64_t first : {0, 100, 101, 200, 201}) {
+        Guarded spans(doc, first);
+        EXPECT_EQ(searchSpansBackward(spans, doc.size(), searcher, first), first <= 200 ? 200 : kNoHit) << first;
+        EXPECT_EQ(searchSpansBackward(spans, 200, searcher, first), first <= 100 ? 100 : kNoHit) << first;
+        CMemorySpans whole(doc, doc.size());  // one span: searched in place
+        EXPECT_EQ(searchSpansBackward(whole, doc.size(), searcher, first), first <= 200 ? 200 : kNoHit) << first;
+        EXPECT_EQ(searchSpansBackward(whole, 200, searcher, first), first <= 100 ? 100 : kNoHit) << first;
+    }
+}
+
 }  // namespace
