@@ -11,15 +11,6 @@ VIEWER_ID = ID.IDC_PASTE_VIEWER
 
 
 class Clipboard(E2ETest):
-    def confirm(self, app, title, *keys):
-        """Waits for the dialog, presses keys in it, then Enter; waits until it is gone."""
-        dialog = app.wait_dialog(title)
-        if keys:
-            app.keys(*keys, window_title=title)
-        app.keys("Return", window_title=title)
-        app.wait_gone(dialog["hwnd"])
-        return dialog
-
     def test_copy_cut_delete_paste_with_keys_and_save(self):
         data = b"\x00<A." + bytes(range(0x40, 0x5C))
         path = self.tmp.file("clip.bin", data)
@@ -30,28 +21,28 @@ class Clipboard(E2ETest):
         # Bytes 0..3 selected with the keys, copied, pasted at the end.
         app.keys("shift+Right", "shift+Right", "shift+Right")
         app.keys("ctrl+c")
-        self.confirm(app, "Copy")
+        app.confirm("Copy")
         app.keys("ctrl+End")
         app.keys("ctrl+v")
         paste = app.wait_dialog("Paste")
         viewer = [c["text"] for c in paste["controls"] if c["id"] == VIEWER_ID]
         self.assertEqual(viewer, ["<bh:00><bh:3c>A<bh:2e>"])
-        self.confirm(app, "Paste", "alt+i")
+        app.confirm("Paste", "alt+i")
         expected = data + data[0:4]
 
         # Del on byte 0: the Delete dialog proposes that byte.
         app.keys("ctrl+Home", "Delete")
-        self.confirm(app, "Delete")
+        app.confirm("Delete")
         expected = expected[1:]
 
         # Two bytes cut, then pasted at the end again.
         app.keys("shift+Right")
         app.keys("ctrl+x")
-        self.confirm(app, "Cut")
+        app.confirm("Cut")
         cut = expected[0:2]
         expected = expected[2:]
         app.keys("ctrl+End", "ctrl+v")
-        self.confirm(app, "Paste", "alt+i")
+        app.confirm("Paste", "alt+i")
         expected = expected + cut
         screenshot("clipboard-before-save.png")
         self.assertTrue(app.frame_title().endswith("*"), app.frame_title())

@@ -276,13 +276,6 @@ class LargeFiles(E2ETest):
         app.press(d, ID.IDC_OK)
         app.wait_gone(d["hwnd"])
 
-    def confirm(self, app, title, *keys):
-        """The dialog titled so: keys pressed in it, then Enter."""
-        dialog = app.wait_dialog(title)
-        if keys:
-            app.keys(*keys, window_title=title)
-        app.keys("Return", window_title=title)
-        app.wait_gone(dialog["hwnd"])
 
     def save(self, app, title, what):
         app.keys("ctrl+s")
@@ -338,9 +331,9 @@ class LargeFiles(E2ETest):
         app.keys("ctrl+Home", "shift+Right", "shift+Right")
         self.wait_selection(app, 0, 3, "the first 3 bytes selected")
         app.keys("ctrl+c")
-        self.confirm(app, "Copy")
+        app.confirm("Copy")
         app.keys("ctrl+End", "ctrl+v")
-        self.confirm(app, "Paste", "alt+i")
+        app.confirm("Paste", "alt+i")
         model.insert(model.size(), model.read(0, 3))
         self.wait_status(app, "Offset: %s\t\tEND" % self.offset(model.size()), "the caret behind the pasted bytes")
         self.assertEqual(app.frame_title(), title + "*")

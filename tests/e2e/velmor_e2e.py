@@ -281,6 +281,16 @@ class Velmor:
             time.sleep(0.15)
         raise AssertionError("window %d is still open" % hwnd)
 
+    def confirm(self, title, *keys):
+        """Waits for the dialog titled so, presses keys in it, then Enter;
+        waits until it is gone and returns it."""
+        dialog = self.wait_dialog(title)
+        if keys:
+            self.keys(*keys, window_title=title)
+        self.keys("Return", window_title=title)
+        self.wait_gone(dialog["hwnd"])
+        return dialog
+
     def press(self, window, button_id):
         run(["wine", PROBE, "press", str(window["hwnd"]), str(button_id)])
 
