@@ -172,17 +172,30 @@ bool timeOpens(const std::vector<std::string>& files, int rounds) {
     return ok;
 }
 
+// Opens path as the document; false (and a line saying so) when the
+// document is not that file afterwards.
+bool gLoadsFailed = false;
 void load(const std::string& path) {
-    theEditor->loadFile(path.c_str(), 0, 0, 0);
-    theEditor->caretOffset = 0;
+    CHexWindow& e = *theEditor;
+    e.loadFile(path.c_str(), 0, 0, 0);
+    e.caretOffset = 0;
     pump();
+    if (e.document.modified || e.document.size() != fileSize(path) || _stricmp(e.document.fileName, path.c_str())) {
+        std::printf("  the load of %s gave %s, %llu bytes, modified %u\n", path.c_str(), e.document.fileName,
+                    (unsigned long long)e.document.size(), e.document.modified);
+        gLoadsFailed = true;
+    }
 }
 
 // Ctrl+S: false when the document is still modified after it.
 bool gSavesFailed = false;
 void save() {
     SendMessageA(theEditor->hwnd, WM_COMMAND, IDM_SAVE, 0);
-    if (theEditor->document.modified) gSavesFailed = true;
+    if (theEditor->document.modified) {
+        std::printf("  a save left the document modified: %s, %llu bytes\n", theEditor->document.fileName,
+                    (unsigned long long)theEditor->document.size());
+        gSavesFailed = true;
+    }
 }
 
 uint64_t searchAll() {
@@ -328,7 +341,10 @@ int main(int argc, char** argv) {
                                          overwriteAndSave("save of one overwritten byte, 4 GiB", big)};
             interleave(saves, rounds * 2);
             report("5a. save after overwriting one byte in the middle", saves, 0);
-            if (gSavesFailed || fileSize(big) != bigSize) status = 1;
+            if (gSavesFailed || fileSize(big) != bigSize) {
+                std::printf("  the 4 GiB file has %llu bytes\n", (unsigned long long)fileSize(big));
+                status = 1;
+            }
 
             std::vector<Contender> grow{
                 {"CopyFile of the 4 GiB file", [&] { CopyFileA(big.c_str(), copy.c_str(), FALSE); },
@@ -350,7 +366,8 @@ int main(int argc, char** argv) {
             report("5b. save after a one-byte insert at offset 0 of 4 GiB", grow, 0);
             DeleteFileA(copy.c_str());
             if (gSavesFailed || fileSize(big) != before + uint64_t(rounds) + 1) {
-                std::printf("  the saves did not grow the file by one byte each\n");
+                std::printf("  the saves did not grow the file by one byte each: %llu bytes, %llu before\n",
+                            (unsigned long long)fileSize(big), (unsigned long long)before);
                 status = 1;
             }
         }
@@ -406,6 +423,7 @@ int main(int argc, char** argv) {
     }
     for (const std::string& f : {small, big, sparse, middle, copy}) DeleteFileA(f.c_str());
     RemoveDirectoryA(dir.c_str());
+    if (gLoadsFailed) status = 1;
     if (status) std::printf("bench_huge: a check failed\n");
     return status;
 }
