@@ -179,8 +179,9 @@ set_target_properties(velmor_probe PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_B
 find_program(PYTHON3 python3 REQUIRED)
 file(GLOB E2E_TESTS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/e2e/test_*.py)
 # The crash campaigns start the program a few hundred times and mostly wait
-# for it: they get a Wine environment and display of their own, so that they
-# run beside the other end-to-end tests instead of after them.
+# for it, and the large-file test mostly waits for the disk: they get a Wine
+# environment and display of their own, so that they run beside the other
+# end-to-end tests instead of after them.
 set(VELMOR_CAMPAIGN_TESTENV ${CMAKE_BINARY_DIR}/testenv-campaigns)
 add_test(NAME wine.campaigns.start COMMAND ${VELMOR_WINEENV} --state ${VELMOR_CAMPAIGN_TESTENV} start)
 set_tests_properties(wine.campaigns.start PROPERTIES FIXTURES_SETUP wine_campaigns)
@@ -189,7 +190,7 @@ set_tests_properties(wine.campaigns.stop PROPERTIES FIXTURES_CLEANUP wine_campai
 foreach(src ${E2E_TESTS})
   get_filename_component(name ${src} NAME_WE)
   string(REGEX REPLACE "^test_" "" short ${name})
-  if(short MATCHES "crash")
+  if(short MATCHES "crash|large_files")
     set(state ${VELMOR_CAMPAIGN_TESTENV})
     set(fixture wine_campaigns)
     set(lock campaign_display)

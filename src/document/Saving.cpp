@@ -102,7 +102,11 @@ void CHexWindow::saveFile(const char* name) {
     if (!finalFilePath(target, path, sizeof(path))) copyPath(path, target);
     // Saved over the file the document came from, only what is needed is
     // written: nothing at all while it still matches the file.
-    const bool ownFile = document.partialOpen != 1 && _stricmp(target, document.fileName) == 0;
+    // The same file under another spelling of its name (or another of its
+    // links) is the document's own file too.
+    const bool ownFile = document.partialOpen != 1 &&
+                         (_stricmp(target, document.fileName) == 0 ||
+                          (document.identity.known && fileIdentityOf(path).sameFile(document.identity)));
     const bool exists = wide::attributes(path) != INVALID_FILE_ATTRIBUTES;
     int written = 0;
     if (ownFile && exists && document.modified == 0 && document.atSavedState() && document.comparesWithFile() &&

@@ -1072,6 +1072,27 @@ TEST_F(Saving, AGrownHeldFileWithASecondLinkIsRewrittenInPlace) {
     theEditor->resetDocument();
 }
 
+// Saved under another spelling of its own name, a held file is still the
+// document's own: its bytes are saved over it, not refused.
+TEST_F(Saving, AHeldFileSavedUnderAnotherSpellingOfItsNameIsItsOwn) {
+    HoldEveryFile hold;
+    const Bytes old = pattern(100000, 24);
+    const std::string path = dir.write("spelled.bin", old);
+    load(path);
+    ASSERT_TRUE(theEditor->document.heldOpen());
+    theEditor->document.insert(0, 2, "<<");
+    theEditor->markModified();
+    std::string other = path;
+    other.insert(other.rfind('\\'), "\\.");  // ...\.\spelled.bin
+    theEditor->saveFile(other.c_str());
+    pump();
+    EXPECT_EQ(answer.seen().size(), 0u);
+    EXPECT_EQ(TempDir::read(path), cat({Bytes{'<', '<'}, old}));
+    EXPECT_EQ(theEditor->document.modified, 0u);
+    theEditor->resetDocument();
+    EXPECT_EQ(files(), (std::vector<std::string>{"spelled.bin"}));
+}
+
 // A new file that cannot fit beside the old one is refused before a byte is
 // written: the file, the document and its history stay.
 TEST_F(Saving, AStreamedSaveThatDoesNotFitIsRefused) {
