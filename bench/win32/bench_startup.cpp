@@ -33,6 +33,7 @@
 #include <vector>
 
 #include "support/BenchSupport.h"
+#include "support/ProcessStart.h"
 
 namespace {
 
@@ -42,59 +43,6 @@ std::string besideMe(const char* relative) {
     std::string dir(path);
     dir.resize(dir.rfind('\\') + 1);
     return dir + relative;
-}
-
-BOOL CALLBACK findPendingPaint(HWND child, LPARAM pending) {
-    if (IsWindowVisible(child) && GetUpdateRect(child, nullptr, FALSE)) *reinterpret_cast<bool*>(pending) = true;
-    return TRUE;
-}
-
-// Whether w is shown with its start-up done: visible, its title holding
-// titlePart (when not empty), answering a message and with no paint pending
-// in it or in any of its child windows.
-bool shownAndIdle(HWND w, const std::string& titlePart) {
-    if (!IsWindowVisible(w)) return false;
-    if (!titlePart.empty()) {
-        char title[1100] = {};
-        GetWindowTextA(w, title, sizeof(title));
-        if (!std::strstr(title, titlePart.c_str())) return false;
-    }
-    DWORD_PTR result = 0;
-    if (!SendMessageTimeoutA(w, WM_NULL, 0, 0, SMTO_NORMAL, 5000, &result)) return false;
-    bool pending = GetUpdateRect(w, nullptr, FALSE) != FALSE;
-    if (!pending) EnumChildWindows(w, findPendingPaint, reinterpret_cast<LPARAM>(&pending));
-    return !pending;
-}
-
-// Seconds from the start of commandLine until a top-level window of
-// className is shown and idle (see shownAndIdle); -1 when it does not come
-// within 20 s or the program does not end within 10 s of its WM_CLOSE.
-double timeStart(const std::string& commandLine, const char* className, const std::string& titlePart) {
-    STARTUPINFOA si = {sizeof(si)};
-    PROCESS_INFORMATION pi = {};
-    std::string line = commandLine;
-    double t0 = now();
-    if (!CreateProcessA(nullptr, &line[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi)) return -1;
-    double t = -1;
-    HWND w = nullptr;
-    while (now() - t0 < 20) {
-        w = FindWindowA(className, nullptr);
-        if (w && shownAndIdle(w, titlePart)) {
-            t = now() - t0;
-            break;
-        }
-        Sleep(1);
-    }
-    if (w) PostMessageA(w, WM_CLOSE, 0, 0);
-    if (WaitForSingleObject(pi.hProcess, 10000) != WAIT_OBJECT_0) {
-        std::printf("%s did not end after WM_CLOSE\n", className);
-        TerminateProcess(pi.hProcess, 1);
-        WaitForSingleObject(pi.hProcess, 5000);
-        t = -1;
-    }
-    CloseHandle(pi.hThread);
-    CloseHandle(pi.hProcess);
-    return t;
 }
 
 }  // namespace

@@ -169,12 +169,39 @@ struct SearchKernels {
         return candidates16(f, at, second) | (candidates16(f, at + 16, second) << 16);
     }
 
+    // Whether any of the 64 candidates from at[] passes the filter: one
+    // test for the whole block, as nearly every block of an absent pattern
+    // has none. Fold: whether a filter byte is a letter searched without case.
+    template <bool Fold>
+    VELMOR_SSE2_INLINE static bool any64(const Filter& f, const uint8_t* at, uint32_t second) {
+        __m128i hit = _mm_setzero_si128();
+        for (int k = 0; k < 64; k += 16) {
+            __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at + k));
+            __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at + k + second));
+            if (Fold) a = _mm_or_si128(a, f.firstFold), b = _mm_or_si128(b, f.secondFold);
+            hit = _mm_or_si128(hit, _mm_and_si128(_mm_cmpeq_epi8(a, f.first), _mm_cmpeq_epi8(b, f.second)));
+        }
+        return _mm_movemask_epi8(hit) != 0;
+    }
+    VELMOR_SSE2_INLINE static bool foldsOf(const CSearcher& s) {
+        return !s.matchCase && (isLetter(s.pattern[0]) || isLetter(s.pattern[s.second]));
+    }
+
+    VELMOR_SSE2 static uint32_t forwardVector(const CSearcher& s, const uint8_t* data, uint32_t first, uint32_t last) {
+        return foldsOf(s) ? forwardVector<true>(s, data, first, last) : forwardVector<false>(s, data, first, last);
+    }
+    template <bool Fold>
     VELMOR_SSE2 static uint32_t forwardVector(const CSearcher& s, const uint8_t* data, uint32_t first, uint32_t last) {
         const Filter f = filterOf(s);
         uint64_t compared = 0;
         uint32_t p = first;
         // The loads of a block end at p + 31 + second <= last + len - 1.
         while (p <= last && last - p >= 31) {
+            // 64 candidates without one passing are passed in one step.
+            if (last - p >= 63 && !any64<Fold>(f, data + p, s.second)) {
+                p += 64;
+                continue;
+            }
             uint32_t mask = candidates32(f, data + p, s.second);
             while (mask) {
                 uint32_t q = p + uint32_t(__builtin_ctz(mask));
