@@ -62,6 +62,14 @@ inline int runSearchBench(int rounds) {
     CSearcher manyExact(many, 4, true);
     std::vector<Contender> f = {
         {"Find, absent (spans)", [&] { sink = uint32_t(searchSpansForward(spans, 0, exact)); }},
+        {"Find, absent, with progress", [&] {
+             uint64_t calls = 0;
+             sink = uint32_t(searchSpansForward(spans, 0, exact, kNoHit, [&](uint64_t, uint64_t) { return ++calls > 0; }) +
+                             calls);
+         }},
+        {"Find back, absent, with progress", [&] {
+             sink = uint32_t(searchSpansBackward(spans, n, exact, 0, [&](uint64_t, uint64_t) { return true; }));
+         }},
         {"Find All, absent", [&] { findall::findAll(spans, exact, hits); sink = uint32_t(hits.count()); }},
         {"Find, absent, any case", [&] { sink = uint32_t(searchSpansForward(spans, 0, folded)); }},
         {"Find All, absent, any case", [&] { findall::findAll(spans, folded, hits); sink = uint32_t(hits.count()); }},
@@ -75,10 +83,13 @@ inline int runSearchBench(int rounds) {
     interleave(f, rounds);
     report("Find All against Find of the same pattern in 256 MiB", f, 0, n);
     std::printf("Find All / Find: absent %.3f (min %.3f), absent any case %.3f, 1M hits %.3f\n",
-                median(f[1].seconds) / median(f[0].seconds),
-                *std::min_element(f[1].seconds.begin(), f[1].seconds.end()) /
+                median(f[3].seconds) / median(f[0].seconds),
+                *std::min_element(f[3].seconds.begin(), f[3].seconds.end()) /
                     *std::min_element(f[0].seconds.begin(), f[0].seconds.end()),
-                median(f[3].seconds) / median(f[2].seconds), median(f[5].seconds) / median(f[4].seconds));
+                median(f[5].seconds) / median(f[4].seconds), median(f[7].seconds) / median(f[6].seconds));
+    std::printf("Find with progress / without: forward %.3f (min %.3f)\n", median(f[1].seconds) / median(f[0].seconds),
+                *std::min_element(f[1].seconds.begin(), f[1].seconds.end()) /
+                    *std::min_element(f[0].seconds.begin(), f[0].seconds.end()));
     if (hits.count() != 1000000) std::printf("wrong count %llu\n", (unsigned long long)hits.count());
     std::free(doc);
     std::free(copy);

@@ -6,6 +6,7 @@
 #include "resources/resource.h"
 #include "base/Dialog.h"
 #include "base/MessageBoxes.h"
+#include "base/Progress.h"
 #include "tools/ByteText.h"
 #include "tools/EditorAccess.h"
 #include "tools/FindAll.h"
@@ -17,6 +18,17 @@ namespace {
 const char kNoMemory[] = "Could not allocate enough memory!";
 const char kNotFoundText[] = "The search string could not be found!";
 const char kReadError[] = "Could not read file!";
+
+// The search behind the progress window, which shows once it has run for a
+// while; its Cancel gives kSearchCancelled.
+uint64_t searchWithProgress(EditorAccess& e, HWND owner, uint64_t start, const uint8_t* pattern, uint32_t length,
+                            bool matchCase, bool downwards) {
+    CBusyScope busy(e.operation());
+    CProgressDialog progress(owner, e.operation());
+    progress.status("Searching ...");
+    return searchDocument(e.document(), start, matchCase, length, pattern, downwards,
+                          [&](uint64_t done, uint64_t total) { return progress.step(done, total); });
+}
 
 void selectHit(EditorAccess& e, uint64_t hit, uint32_t length) {
     e.setCaret(hit, true);
@@ -95,6 +107,7 @@ private:
     }
 
     void onOk() override {
+        if (e.operation().busy) return;  // OK again while this search runs
         const bool matchCase = checked(IDC_FIND_MATCHCASE), downwards = checked(IDC_FIND_DOWN);
         const bool unicode = checked(IDC_FIND_UNICODE);
         if (GetWindowTextLengthA(item(IDC_FIND_TEXT)) <= 0)
@@ -117,7 +130,7 @@ private:
             pattern = wide.get();
             length = wideLength;
         }
-        const uint64_t hit = searchDocument(e.document(), e.caret(), matchCase, length, pattern, downwards);
+        const uint64_t hit = searchWithProgress(e, dlg, e.caret(), pattern, length, matchCase, downwards);
         SearchChoices& c = e.searchChoices();
         if (!c.lastSearch.remember(pattern, length, matchCase)) return fail(kNoMemory);
         c.lastSearchWidened = unicode;
@@ -126,6 +139,7 @@ private:
         // The file could not be read (a removed medium): what was searched
         // was not the file's bytes. F3 tries again.
         if (e.document().takeReadError()) return fail(kReadError);
+        if (hit == kSearchCancelled) return;  // the dialog stays, the caret where it was
         if (hit == kNoHit) return refuse(IDC_FIND_TEXT, kNotFoundText);
         selectHit(e, hit, length);
         end(0);
@@ -153,11 +167,12 @@ void findNext(EditorAccess& e, bool forward) {
         start = forward ? high + (low == high ? 1 : 0) : low;
     }
     CWaitCursor wait;
-    const uint64_t hit = searchDocument(e.document(), start, last.matchCase(), last.length(), last.bytes(), forward);
+    const uint64_t hit = searchWithProgress(e, e.owner(), start, last.bytes(), last.length(), last.matchCase(), forward);
     if (e.document().takeReadError()) {
         showErrorBox(e.owner(), kReadError);
         return;
     }
+    if (hit == kSearchCancelled) return;
     if (hit == kNoHit) {
         showErrorBox(e.owner(), kNotFoundText);
         return;

@@ -6,6 +6,7 @@
 #include "resources/resource.h"
 #include "base/Dialog.h"
 #include "base/MessageBoxes.h"
+#include "base/Progress.h"
 #include "tools/ByteText.h"
 #include "tools/EditorAccess.h"
 #include "tools/PatternText.h"
@@ -63,6 +64,7 @@ private:
     }
 
     void onOk() override {
+        if (e.operation().busy) return;  // OK again while this pass runs
         const bool matchCase = checked(IDC_REPL_MATCHCASE), downwards = checked(IDC_REPL_DOWN);
         const bool syntax = checked(IDC_REPL_SYNTAX);
         if (GetWindowTextLengthA(item(IDC_REPL_FIND)) <= 0 || GetWindowTextLengthA(item(IDC_REPL_WITH)) <= 0)
@@ -90,10 +92,19 @@ private:
             range.low = e.caret();
             range.high = e.document().size();
         }
+        // The hits are found first, behind the progress window; nothing is
+        // replaced before the search is over, so Cancel leaves the document.
         CReplacePlan plan;
-        if (plan.make(e.document(), range, pattern.bytes, findLength, replaceLength, matchCase) !=
-            PlanResult::Done)
-            return fail(kNoMemory);
+        PlanResult planned;
+        {
+            CBusyScope busy(e.operation());
+            CProgressDialog progress(dlg, e.operation());
+            progress.status("Replacing ...");
+            planned = plan.make(e.document(), range, pattern.bytes, findLength, replaceLength, matchCase,
+                                [&](uint64_t done, uint64_t total) { return progress.step(done, total); });
+        }
+        if (planned == PlanResult::Cancelled) return;  // the dialog stays, the document as it was
+        if (planned != PlanResult::Done) return fail(kNoMemory);
         if (plan.count() == 0) {
             showErrorBox(dlg, "The search string could not be found!\n0 occurences replaced.");
             end(0);

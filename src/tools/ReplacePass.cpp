@@ -9,6 +9,8 @@
 
 namespace {
 CReplacePlan::AllocGate allocGate = nullptr;
+// The largest block planned in one scan when the pass reports progress.
+constexpr uint64_t kInBlockWithProgress = uint64_t(64) << 20;
 }  // namespace
 
 void CReplacePlan::setAllocGate(AllocGate gate) { allocGate = gate; }
@@ -150,10 +152,13 @@ PlanResult CReplacePlan::finish(uint64_t size, uint32_t findLength, uint32_t rep
 }
 
 PlanResult CReplacePlan::make(const CSpanReader& bytes, const ReplaceRange& range, const uint8_t* pattern,
-                              uint32_t findLength, uint32_t replaceLength, bool matchCase) {
+                              uint32_t findLength, uint32_t replaceLength, bool matchCase,
+                              const SearchProgress& progress) {
     const uint64_t size = bytes.size();
     if (size >= kMaxLength) return PlanResult::TooLong;
-    if (size < UINT32_MAX)
+    // One block is planned in one scan; with a progress callback only while
+    // that scan is short.
+    if (size < UINT32_MAX && (!progress || size <= kInBlockWithProgress))
         if (const uint8_t* whole = contiguousSpan(bytes, 0, size))
             return makeInBlock(whole, uint32_t(size), range, pattern, findLength, replaceLength, matchCase,
                                kMaxLength);
@@ -161,31 +166,45 @@ PlanResult CReplacePlan::make(const CSpanReader& bytes, const ReplaceRange& rang
     if (size == 0 || findLength == 0) return PlanResult::Done;
     CSearcher searcher(pattern, findLength, matchCase);
     if (!searcher.ready()) return PlanResult::OutOfMemory;
-    PlanResult r = collect(bytes, size, range, searcher);
+    PlanResult r = collect(bytes, size, range, searcher, progress);
+    if (r == PlanResult::Cancelled) hitCount = 0;
     return r == PlanResult::Done ? finish(size, findLength, replaceLength, range.downwards, kMaxLength) : r;
 }
 
 PlanResult CReplacePlan::collect(const CSpanReader& bytes, uint64_t size, const ReplaceRange& range,
-                                 const CSearcher& searcher) {
+                                 const CSearcher& searcher, const SearchProgress& progress) {
     const uint32_t findLength = searcher.length();
-    if (range.downwards) {
-        for (uint64_t pos = range.low;;) {
-            const uint64_t hit = searchSpansForward(bytes, pos, searcher, range.high);
-            if (hit == kNoHit) break;
-            if (!add(hit)) return PlanResult::OutOfMemory;
-            pos = hit + findLength;
-        }
-    } else {
-        uint64_t start = range.selection ? range.high + findLength : range.low;
-        uint64_t pos = start > size ? size : start;
-        for (;;) {
-            // With a selection, nothing before it is read.
-            const uint64_t hit = searchSpansBackward(bytes, pos, searcher, range.selection ? range.low : 0);
-            if (hit == kNoHit) break;
-            if (!add(hit)) return PlanResult::OutOfMemory;
-            pos = hit;
-        }
-        reverseHits();
+    // The pass reads [first, top): each search reports its own bytes, moved
+    // to the pass's; between hits close together the pass reports itself.
+    const uint64_t first = range.downwards ? range.low : (range.selection ? range.low : 0);
+    // Downwards, or upwards from the end of a selection: to the end of a hit
+    // at its last byte; upwards without one, from the caret.
+    uint64_t top = range.downwards || range.selection ? range.high + findLength : range.low;
+    if (top > size) top = size;
+    const uint64_t total = top > first ? top - first : 0;
+    uint64_t pos = range.downwards ? range.low : top;  // where the next search starts
+    uint64_t nextReport = kSearchSlice;  // in bytes of the pass
+    SearchProgress each;
+    if (progress)
+        each = [&](uint64_t done, uint64_t) {
+            return progress(range.downwards ? pos - first + done : top - pos + done, total);
+        };
+    auto between = [&]() {
+        const uint64_t done = range.downwards ? pos - first : top - pos;
+        if (!progress || done < nextReport) return true;
+        nextReport = (done / kSearchSlice + 1) * kSearchSlice;
+        return progress(done, total);
+    };
+    for (;;) {
+        // With a selection upwards, nothing before it is read.
+        const uint64_t hit = range.downwards ? searchSpansForward(bytes, pos, searcher, range.high, each)
+                                             : searchSpansBackward(bytes, pos, searcher, first, each);
+        if (hit == kSearchCancelled) return PlanResult::Cancelled;
+        if (hit == kNoHit) break;
+        if (!add(hit)) return PlanResult::OutOfMemory;
+        pos = range.downwards ? hit + findLength : hit;
+        if (!between()) return PlanResult::Cancelled;
     }
+    if (!range.downwards) reverseHits();
     return PlanResult::Done;
 }

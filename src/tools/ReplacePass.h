@@ -11,8 +11,9 @@
 
 #include <cstdint>
 
+#include "tools/Search.h"
+
 class CSpanReader;
-class CSearcher;
 
 struct ReplaceRange {
     uint64_t low;         // the selection's first byte, or the caret
@@ -21,7 +22,7 @@ struct ReplaceRange {
     bool downwards;
 };
 
-enum class PlanResult { Done, OutOfMemory, TooLong };
+enum class PlanResult { Done, OutOfMemory, TooLong, Cancelled };
 
 class CReplacePlan {
 public:
@@ -44,9 +45,11 @@ public:
                     uint32_t findLength, uint32_t replaceLength, bool matchCase);
     // The same over a document of any size read in spans (a hit may
     // straddle span borders); one span is planned in place as above. TooLong
-    // only past the largest document (kMaxLength).
+    // only past the largest document (kMaxLength). progress is called as the
+    // searches call it, with the bytes of the whole pass; Cancelled (and no
+    // hits) when it said stop.
     PlanResult make(const CSpanReader& bytes, const ReplaceRange& range, const uint8_t* pattern, uint32_t findLength,
-                    uint32_t replaceLength, bool matchCase);
+                    uint32_t replaceLength, bool matchCase, const SearchProgress& progress = nullptr);
 
     // Positions of a document stay below 2^63.
     static constexpr uint64_t kMaxLength = uint64_t(INT64_MAX);
@@ -74,7 +77,8 @@ private:
     PlanResult makeInBlock(const uint8_t* data, uint32_t size, const ReplaceRange& range, const uint8_t* pattern,
                            uint32_t findLength, uint32_t replaceLength, bool matchCase, uint64_t maxLength);
     // The hits through the span searches; then finish.
-    PlanResult collect(const CSpanReader& bytes, uint64_t size, const ReplaceRange& range, const CSearcher& searcher);
+    PlanResult collect(const CSpanReader& bytes, uint64_t size, const ReplaceRange& range, const CSearcher& searcher,
+                       const SearchProgress& progress);
     PlanResult finish(uint64_t size, uint32_t findLength, uint32_t replaceLength, bool downwards, uint64_t maxLength);
 
     uint32_t* hitList = nullptr;

@@ -348,14 +348,40 @@ uint32_t searchBackward(const uint8_t* data, uint32_t size, uint32_t start, cons
     return searcher.backward(data, size, start);
 }
 
+namespace {
+// Reports the bytes searched through to a search's progress callback, once
+// per slice; remembers a stop.
+class CProgressGate {
+public:
+    CProgressGate(const SearchProgress& callback, uint64_t total) : progress(callback), all(total) {}
+    // False once the callback said stop (then and after).
+    bool at(uint64_t done) {
+        if (!progress || done < next) return !stopped;
+        next = (done / kSearchSlice + 1) * kSearchSlice;
+        if (!progress(done, all)) stopped = true;
+        return !stopped;
+    }
+    bool stopped = false;
+
+private:
+    const SearchProgress& progress;
+    uint64_t all;
+    uint64_t next = kSearchSlice;
+};
+}  // namespace
+
 uint64_t searchSpansForward(const CSpanReader& bytes, uint64_t start, const CSearcher& searcher,
-                            uint64_t lastStart) {
+                            uint64_t lastStart, const SearchProgress& progress) {
     const uint64_t len = searcher.length();
     const uint64_t size = bytes.size();
     if (len == 0 || len > size || start > size - len || start > lastStart) return kNoHit;
     // No hit begins after lastStart: no byte past lastStart + len is needed.
     const uint64_t end = lastStart < size - len ? lastStart + len : size;
     const size_t keep = size_t(len - 1);  // the bytes carried over a border
+    CProgressGate gate(progress, end - start);
+    // A span is searched in one pass, or in slices for the progress: each
+    // slice takes the hits that begin in it, reading keep bytes past it.
+    const size_t slice = progress ? size_t(kSearchSlice) : SIZE_MAX;
     std::vector<uint8_t> carry, window;
     uint64_t pos = start;  // where the current span begins
     uint64_t found = kNoHit;
@@ -371,10 +397,19 @@ uint64_t searchSpansForward(const CSpanReader& bytes, uint64_t start, const CSea
                 return false;
             }
         }
-        uint32_t q = searcher.forward(data, uint32_t(n), 0);
-        if (q != kNotFound) {
-            found = pos + q;
-            return false;
+        for (size_t off = 0; off < n;) {
+            const size_t rest = n - off;
+            const size_t clip = rest > slice && rest - slice > keep ? off + slice + keep : n;
+            uint32_t q = searcher.forward(data, uint32_t(clip), uint32_t(off));
+            if (q != kNotFound) {
+                found = pos + q;
+                return false;
+            }
+            off = rest > slice ? off + slice : n;
+            if (!gate.at(pos + off - start)) {
+                found = kSearchCancelled;
+                return false;
+            }
         }
         if (keep) {
             if (n >= keep) {
@@ -387,39 +422,52 @@ uint64_t searchSpansForward(const CSpanReader& bytes, uint64_t start, const CSea
         pos += n;
         return true;
     });
+    if (found == kSearchCancelled) return found;
     return found != kNoHit && found <= lastStart ? found : kNoHit;
 }
 
 uint64_t searchSpansBackward(const CSpanReader& bytes, uint64_t start, const CSearcher& searcher,
-                             uint64_t firstStart) {
+                             uint64_t firstStart, const SearchProgress& progress) {
     const uint64_t len = searcher.length();
     uint64_t hi = start < bytes.size() ? start : bytes.size();
     if (len == 0 || len > hi || hi - len < firstStart) return kNoHit;
-    if (const uint8_t* whole = contiguousSpan(bytes, firstStart, hi)) {
-        const uint32_t n = uint32_t(hi - firstStart);
-        uint32_t q = searcher.backward(whole, n, n);
-        return q == kNotFound ? kNoHit : firstStart + q;
-    }
+    const uint64_t top = hi;
+    // One block is searched in one pass; with a progress callback only when
+    // it is no longer than a slice.
+    if (!progress || hi - firstStart <= kSearchSlice)
+        if (const uint8_t* whole = contiguousSpan(bytes, firstStart, hi)) {
+            const uint32_t n = uint32_t(hi - firstStart);
+            uint32_t q = searcher.backward(whole, n, n);
+            return q == kNotFound ? kNoHit : firstStart + q;
+        }
     // Windows from the end, each overlapping the one before by len - 1
-    // bytes, read into one buffer: a window [lo, hi) holds every hit that
-    // begins in [lo, hi - len]. None reaches below firstStart.
+    // bytes, searched where they lie when they are one block, else read into
+    // one buffer: a window [lo, hi) holds every hit that begins in
+    // [lo, hi - len]. None reaches below firstStart.
     const uint64_t chunk = len > (1u << 20) ? len : (1u << 20);
     const uint64_t width = chunk + len - 1;
+    CProgressGate gate(progress, top - firstStart);
     std::vector<uint8_t> window;
     for (;;) {
         const uint64_t lo = hi - firstStart > width ? hi - width : firstStart;
-        window.resize(size_t(hi - lo));
-        bytes.read(lo, size_t(hi - lo), window.data());
-        uint32_t q = searcher.backward(window.data(), uint32_t(hi - lo), uint32_t(hi - lo));
+        const uint8_t* data = contiguousSpan(bytes, lo, hi);
+        if (!data) {
+            window.resize(size_t(hi - lo));
+            bytes.read(lo, size_t(hi - lo), window.data());
+            data = window.data();
+        }
+        uint32_t q = searcher.backward(data, uint32_t(hi - lo), uint32_t(hi - lo));
         if (q != kNotFound) return lo + q;
         if (lo == firstStart) return kNoHit;
+        if (!gate.at(top - lo)) return kSearchCancelled;
         hi = lo + len - 1;
     }
 }
 
 uint64_t searchDocument(const CSpanReader& bytes, uint64_t start, bool matchCase, uint32_t len,
-                        const uint8_t* pattern, bool downwards) {
+                        const uint8_t* pattern, bool downwards, const SearchProgress& progress) {
     CSearcher searcher(pattern, len, matchCase);
     if (len == 0 || !searcher.ready()) return kNoHit;
-    return downwards ? searchSpansForward(bytes, start, searcher) : searchSpansBackward(bytes, start, searcher);
+    return downwards ? searchSpansForward(bytes, start, searcher, kNoHit, progress)
+                     : searchSpansBackward(bytes, start, searcher, 0, progress);
 }

@@ -11,6 +11,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 class CSpanReader;
 
@@ -64,13 +65,22 @@ uint32_t searchBackward(const uint8_t* data, uint32_t size, uint32_t start, cons
 // pattern's last len - 1 bytes over. One span is searched in place in one
 // pass, as by the functions above.
 constexpr uint64_t kNoHit = ~uint64_t(0);
+// What a search stopped by its progress callback returns (no position of a
+// document comes near it).
+constexpr uint64_t kSearchCancelled = kNoHit - 1;
+// Called with the bytes searched so far (growing) and the bytes the search
+// may read in all, each time done passes a multiple of kSearchSlice; false
+// stops the search, which then returns kSearchCancelled. A search over
+// sooner than one slice does not call it.
+using SearchProgress = std::function<bool(uint64_t done, uint64_t total)>;
+constexpr uint64_t kSearchSlice = uint64_t(4) << 20;
 // The smallest p >= start with p + len <= size and p <= lastStart, or kNoHit.
 uint64_t searchSpansForward(const CSpanReader& bytes, uint64_t start, const CSearcher& searcher,
-                            uint64_t lastStart = kNoHit);
+                            uint64_t lastStart = kNoHit, const SearchProgress& progress = nullptr);
 // The largest p >= firstStart with p + len <= min(start, size), or kNoHit;
 // nothing before firstStart is read.
 uint64_t searchSpansBackward(const CSpanReader& bytes, uint64_t start, const CSearcher& searcher,
-                             uint64_t firstStart = 0);
+                             uint64_t firstStart = 0, const SearchProgress& progress = nullptr);
 // Both for one pattern; kNoHit for an empty one or no memory.
 uint64_t searchDocument(const CSpanReader& bytes, uint64_t start, bool matchCase, uint32_t len,
-                        const uint8_t* pattern, bool downwards);
+                        const uint8_t* pattern, bool downwards, const SearchProgress& progress = nullptr);

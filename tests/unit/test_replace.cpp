@@ -224,4 +224,59 @@ TEST(ReplacePass, HitsPastFourGiBKeepTheirOffsets) {
     }
 }
 
+// The pass under a progress callback: the same hits as without it, done
+// growing over the whole pass (also where hits lie closer than a slice, so
+// that no single search reports), and false ends it Cancelled with no hits kept,
+// in both directions, with and without a selection.
+TEST(ReplacePass, ProgressReportsTheWholePassAndStopsItCancelled) {
+    const uint64_t n = 5 * kSearchSlice + 77;
+    Bytes bytes(n, 'x');
+    const Bytes pat = bytesOf("ab");
+    for (uint64_t at = 50; at + 2 <= n; at += 256 << 10) std::copy(pat.begin(), pat.end(), bytes.begin() + at);
+    CMemorySpans spans(bytes, 65536);  // not one block: the span searches
+    const ReplaceRange ranges[] = {{0, n, false, true}, {3000, n - 3000, true, true}, {n, n, false, false},
+                                   {3000, n - 3000, true, false}, {n - 10, n, false, false}};
+    for (const ReplaceRange& range : ranges) {
+        CReplacePlan plain;
+        ASSERT_EQ(plain.make(spans, range, pat.data(), 2, 3, true), PlanResult::Done);
+        ASSERT_GT(plain.count(), 0u);
+        std::vector<uint64_t> done;
+        uint64_t total = 0;
+        CReplacePlan watched;
+        ASSERT_EQ(watched.make(spans, range, pat.data(), 2, 3, true,
+                               [&](uint64_t d, uint64_t t) {
+                                   if (!done.empty()) {
+                                       EXPECT_GE(d, done.back());
+                                   }
+                                   EXPECT_LE(d, t);
+                                   done.push_back(d);
+                                   total = t;
+                                   return true;
+                               }),
+                  PlanResult::Done);
+        ASSERT_EQ(watched.count(), plain.count());
+        for (uint64_t i = 0; i < plain.count(); ++i) ASSERT_EQ(watched.hit(i), plain.hit(i)) << i;
+        EXPECT_EQ(watched.newLength(), plain.newLength());
+        EXPECT_EQ(watched.caret(), plain.caret());
+        const uint64_t pass = range.selection ? range.high + 2 - range.low : range.downwards ? n - range.low : range.low;
+        EXPECT_EQ(total, pass) << range.low;
+        EXPECT_GE(done.size(), size_t(pass / kSearchSlice)) << range.low;
+
+        int calls = 0;
+        CReplacePlan stopped;
+        EXPECT_EQ(stopped.make(spans, range, pat.data(), 2, 3, true,
+                               [&](uint64_t, uint64_t) { return ++calls < 2; }),
+                  PlanResult::Cancelled);
+        EXPECT_EQ(calls, 2);
+        EXPECT_EQ(stopped.count(), 0u);
+    }
+    // An absent pattern: the single search reports and stops.
+    const Bytes none = bytesOf("zz");
+    CReplacePlan plan;
+    EXPECT_EQ(plan.make(spans, {0, n, false, true}, none.data(), 2, 1, true, [](uint64_t, uint64_t) { return false; }),
+              PlanResult::Cancelled);
+    EXPECT_EQ(plan.make(spans, {n, n, false, false}, none.data(), 2, 1, true, [](uint64_t, uint64_t) { return false; }),
+              PlanResult::Cancelled);
+}
+
 }  // namespace

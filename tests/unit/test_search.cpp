@@ -285,4 +285,98 @@ TEST(SearchSpans, BackwardStopsAtItsFirstStart) {
     }
 }
 
+// The progress callback of the span searches: called once per slice with
+// growing done below the constant total; a search with it gives what one
+// without it gives, also for hits across the borders of its slices inside
+// one span; false stops the search with kSearchCancelled, which is not kNoHit.
+struct ProgressLog {
+    std::vector<uint64_t> done;
+    uint64_t total = 0;
+    int stopAt = -1;  // the call that returns false
+    SearchProgress callback() {
+        return [this](uint64_t d, uint64_t t) {
+            if (!done.empty()) {
+                EXPECT_GT(d, done.back());
+                EXPECT_EQ(t, total);
+            }
+            EXPECT_LE(d, t);
+            total = t;
+            done.push_back(d);
+            return int(done.size()) - 1 != stopAt;
+        };
+    }
+};
+
+TEST(SearchProgress, HitsAtSliceBordersAreFoundAsWithoutProgress) {
+    const uint64_t n = 3 * kSearchSlice + 12345;
+    Bytes doc(n, 'x');
+    const Bytes pat = bytesOf("needle");
+    CSearcher searcher(pat.data(), uint32_t(pat.size()), true);
+    for (size_t span : {size_t(65536), size_t(100003), SIZE_MAX}) {
+        CMemorySpans spans(doc, span);
+        for (uint64_t border : {kSearchSlice, 2 * kSearchSlice}) {
+            for (uint64_t back = 0; back <= pat.size(); ++back) {
+                const uint64_t at = border - back;
+                std::copy(pat.begin(), pat.end(), doc.begin() + at);
+                ProgressLog f, b;
+                EXPECT_EQ(searchSpansForward(spans, 0, searcher, kNoHit, f.callback()), at) << span << " " << at;
+                EXPECT_EQ(searchSpansBackward(spans, n, searcher, 0, b.callback()), at) << span << " " << at;
+                // In one span the slice that holds a hit's start finds it;
+                // across spans it may be found in the span after a report.
+                const size_t before = size_t(border / kSearchSlice - (back == 0 ? 0 : 1));
+                if (span == SIZE_MAX)
+                    EXPECT_EQ(f.done.size(), before) << at;
+                else
+                    EXPECT_LE(f.done.size(), before + 1) << span << " " << at;
+                std::fill(doc.begin() + at, doc.begin() + at + pat.size(), 'x');
+            }
+        }
+        // Absent: the callback sees every slice of the bytes searched.
+        ProgressLog f, b, bounded;
+        EXPECT_EQ(searchSpansForward(spans, 100, searcher, kNoHit, f.callback()), kNoHit);
+        EXPECT_EQ(f.total, n - 100);
+        EXPECT_EQ(f.done.size(), size_t(3));
+        EXPECT_EQ(searchSpansBackward(spans, n - 50, searcher, 7, b.callback()), kNoHit);
+        EXPECT_EQ(b.total, n - 57);
+        EXPECT_EQ(b.done.size(), size_t(3));
+        EXPECT_EQ(searchSpansForward(spans, 0, searcher, 2 * kSearchSlice, bounded.callback()), kNoHit);
+        EXPECT_EQ(bounded.total, 2 * kSearchSlice + pat.size());
+    }
+}
+
+TEST(SearchProgress, FalseStopsTheSearchAsCancelledNotAsNotFound) {
+    const uint64_t n = 4 * kSearchSlice;
+    Bytes doc(n, 0);
+    const Bytes pat = bytesOf("ab");
+    // One before the first report, two after it (the spans of 4 KiB report
+    // at the end of the span that crosses a slice).
+    for (uint64_t at : {uint64_t(100), kSearchSlice + 9000, n - 100}) std::copy(pat.begin(), pat.end(), doc.begin() + at);
+    CSearcher searcher(pat.data(), 2, true);
+    for (size_t span : {size_t(4096), SIZE_MAX}) {
+        CMemorySpans spans(doc, span);
+        ProgressLog f, b, bounded, early, all;
+        f.stopAt = b.stopAt = bounded.stopAt = early.stopAt = 0;
+        EXPECT_EQ(searchSpansForward(spans, 200, searcher, kNoHit, f.callback()), kSearchCancelled) << span;
+        EXPECT_EQ(f.done.size(), 1u);
+        EXPECT_EQ(searchSpansBackward(spans, n - 200, searcher, 0, b.callback()), kSearchCancelled) << span;
+        EXPECT_EQ(b.done.size(), 1u);
+        EXPECT_EQ(searchSpansForward(spans, 200, searcher, n - 50, bounded.callback()), kSearchCancelled) << span;
+        // A hit before the first report comes back; the callback is not asked.
+        EXPECT_EQ(searchSpansForward(spans, 0, searcher, kNoHit, early.callback()), 100u);
+        EXPECT_TRUE(early.done.empty());
+        // Stopping on a later call: the slices before it were searched.
+        all.stopAt = 1;
+        EXPECT_EQ(searchSpansForward(spans, kSearchSlice + 9100, searcher, kNoHit, all.callback()), kSearchCancelled);
+        EXPECT_EQ(all.done.size(), 2u);
+    }
+    EXPECT_NE(kSearchCancelled, kNoHit);
+    const uint8_t absent = 'q';
+    ProgressLog down, up;
+    down.stopAt = up.stopAt = 0;
+    CMemorySpans spans(doc, 65536);
+    EXPECT_EQ(searchDocument(spans, 0, true, 1, &absent, true, down.callback()), kSearchCancelled);
+    EXPECT_EQ(searchDocument(spans, n, true, 1, &absent, false, up.callback()), kSearchCancelled);
+    EXPECT_EQ(searchDocument(spans, 0, true, 1, &absent, true, [](uint64_t, uint64_t) { return true; }), kNoHit);
+}
+
 }  // namespace

@@ -748,3 +748,187 @@ TEST_F(SearchTools, FindFindNextAndFindAllSayWhenTheFileCouldNotBeRead) {
     expectAllAnswered();
     EXPECT_FALSE(e().document.takeReadError());  // each read error told once
 }
+
+// ---- long searches: the progress window and its Cancel ----
+
+namespace {
+
+const char kProgressTitle[] = "Opening in progress ...";
+
+// Watches the progress window from a thread timer, which fires in the
+// search's message pump: notes its status text and optionally presses its
+// Cancel once; once the operation is over it closes the dialog whose search
+// it was (the answerer skips a dialog it answered already) and notes
+// whether that dialog had stayed open.
+struct CancelWatch {
+    static CancelWatch* active;
+    bool cancel;
+    bool pressed = false;
+    std::string status;
+    Dialog* searchDialog = nullptr;
+    bool dialogStayed = false;
+    UINT_PTR timer;
+
+    explicit CancelWatch(bool pressCancel, Dialog* dialog = nullptr) : cancel(pressCancel), searchDialog(dialog) {
+        active = this;
+        timer = SetTimer(nullptr, 0, 5, fire);
+    }
+    ~CancelWatch() {
+        KillTimer(nullptr, timer);
+        active = nullptr;
+    }
+    CancelWatch(const CancelWatch&) = delete;
+    CancelWatch& operator=(const CancelWatch&) = delete;
+    static void CALLBACK fire(HWND, UINT, UINT_PTR, DWORD) {
+        if (active) active->tick();
+    }
+    void tick() {
+        HWND dlg = FindWindowA("#32770", kProgressTitle);
+        if (dlg && IsWindowVisible(dlg)) {
+            char text[64] = {};
+            GetDlgItemTextA(dlg, IDC_PROGRESS_STATUS, text, sizeof(text));
+            status = text;
+            if (cancel && !pressed) {
+                pressed = true;
+                SendMessageA(dlg, WM_COMMAND, MAKEWPARAM(IDC_PROGRESS_CANCEL, BN_CLICKED),
+                             reinterpret_cast<LPARAM>(GetDlgItem(dlg, IDC_PROGRESS_CANCEL)));
+            }
+            return;
+        }
+        if (pressed && searchDialog && searchDialog->hwnd && !theEditor->operation.busy) {
+            dialogStayed = IsWindowVisible(searchDialog->hwnd) != FALSE;
+            searchDialog->press(IDCANCEL);
+            searchDialog = nullptr;
+        }
+    }
+};
+CancelWatch* CancelWatch::active = nullptr;
+
+}  // namespace
+
+class LongSearch : public SearchTools {
+protected:
+    // 2 GiB of 'x' in shared pieces of 1 MiB (no memory), "needle" 100
+    // bytes before the end; caret and selection as given.
+    void SetUp() override {
+        SearchTools::SetUp();
+        setBytes(Bytes(1u << 20, 'x'));
+        for (int i = 0; i < 11; ++i) ASSERT_TRUE(e().document.copy(0, e().document.size(), e().document.size()));
+        ASSERT_EQ(e().document.size(), uint64_t(2) << 30);
+        ASSERT_TRUE(e().document.write(needle(), 6, "needle"));
+        e().updateLayout();
+        e().redraw();
+        pump();
+    }
+    static uint64_t needle() { return (uint64_t(2) << 30) - 100; }
+    struct State {
+        int64_t caret;
+        bool selected;
+        uint64_t anchor, end, size;
+        uint32_t modified;
+        std::string tail;
+        bool operator==(const State& o) const {
+            return caret == o.caret && selected == o.selected && anchor == o.anchor && end == o.end &&
+                   size == o.size && modified == o.modified && tail == o.tail;
+        }
+    };
+    State state() {
+        char tail[100] = {};
+        e().document.read(needle(), sizeof tail, tail);
+        return {e().caretOffset, e().hasSelectionEnds(), e().selectionAnchor, uint64_t(e().selectionEnd),
+                e().document.size(), e().document.modified, std::string(tail, sizeof tail)};
+    }
+};
+
+// Cancel in the progress window of Find, F3 and F4 stops the search: the
+// caret, the selection and the document stay, no box follows, and the Find
+// dialog stays open.
+TEST_F(LongSearch, CancelOfFindF3AndF4LeavesEverythingAsItWas) {
+    e().caretOffset = 5;
+    const State before = state();
+    Dialog& find = answer.next([](Dialog& d) {
+        d.set(IDC_FIND_TEXT, "needle");
+        d.check(IDC_FIND_DOWN);
+        d.check(IDC_FIND_UP, false);
+        d.press(IDC_OK);
+    });
+    {
+        CancelWatch watch(true, &find);
+        key('F', Ctrl);
+        EXPECT_TRUE(watch.pressed);
+        EXPECT_EQ(watch.status, "Searching ...");
+        EXPECT_TRUE(watch.dialogStayed);
+    }
+    EXPECT_EQ(answer.seen().size(), 1u) << "no box after the Cancel";
+    EXPECT_TRUE(state() == before);
+    EXPECT_FALSE(e().operation.busy);
+    EXPECT_FALSE(IsWindowVisible(FindWindowA("#32770", kProgressTitle)));
+
+    // F3 from a selection, F4 from the end: the pattern was kept.
+    e().setSelection(10, 20);
+    e().caretOffset = 20;
+    for (UINT vk : {VK_F3, VK_F4}) {
+        if (vk == VK_F4) {  // from before the needle: nothing near
+            e().clearSelection();
+            e().caretOffset = int64_t(needle() - 100);
+        }
+        const State was = state();
+        CancelWatch watch(true);
+        key(vk);
+        EXPECT_TRUE(watch.pressed) << vk;
+        EXPECT_TRUE(state() == was) << vk;
+        EXPECT_EQ(answer.seen().size(), 1u) << vk;
+    }
+    // Not cancelled, F3 finds the needle at the end behind the window.
+    e().caretOffset = 0;
+    CancelWatch watch(false);
+    key(VK_F3);
+    EXPECT_EQ(watch.status, "Searching ...");
+    EXPECT_TRUE(selected(uint32_t(needle()), uint32_t(needle() + 5)));
+    EXPECT_FALSE(IsWindowVisible(FindWindowA("#32770", kProgressTitle)));
+    expectAllAnswered();
+}
+
+// Cancel during Replace All replaces nothing: the hits are only collected
+// before it, and the dialog stays open without a box.
+TEST_F(LongSearch, CancelOfReplaceAllReplacesNothing) {
+    e().caretOffset = 0;
+    const State before = state();
+    const std::string titleBefore = title();
+    Dialog& replace = answer.next([](Dialog& d) {
+        d.set(IDC_REPL_FIND, "needle");
+        d.set(IDC_REPL_WITH, "pin");
+        d.check(IDC_REPL_DOWN);
+        d.check(IDC_REPL_UP, false);
+        d.press(IDC_OK);
+    });
+    {
+        CancelWatch watch(true, &replace);
+        key('H', Ctrl);
+        EXPECT_TRUE(watch.pressed);
+        EXPECT_EQ(watch.status, "Replacing ...");
+        EXPECT_TRUE(watch.dialogStayed);
+    }
+    EXPECT_EQ(answer.seen().size(), 1u) << "no box after the Cancel";
+    EXPECT_TRUE(state() == before);
+    EXPECT_EQ(title(), titleBefore);
+
+    // Upwards from the end, not cancelled: the one hit is replaced.
+    e().caretOffset = int64_t(e().document.size());
+    answer.next([](Dialog& d) {
+        d.set(IDC_REPL_FIND, "needle");
+        d.set(IDC_REPL_WITH, "pin");
+        d.check(IDC_REPL_UP);
+        d.check(IDC_REPL_DOWN, false);
+        d.press(IDC_OK);
+    });
+    answer.next(expectBox("Information", "1 occurences replaced!"));
+    CancelWatch watch(false);
+    key('H', Ctrl);
+    expectAllAnswered();
+    EXPECT_EQ(watch.status, "Replacing ...");
+    EXPECT_EQ(e().document.size(), (uint64_t(2) << 30) - 3);
+    char got[4] = {};
+    e().document.read(needle(), 4, got);
+    EXPECT_EQ(std::string(got, 4), "pinx");
+}
