@@ -103,6 +103,9 @@ private:
             planned = plan.make(e.document(), range, pattern.bytes, findLength, replaceLength, matchCase,
                                 [&](uint64_t done, uint64_t total) { return progress.step(done, total); });
         }
+        // The file could not be read (a removed medium): the hits found are
+        // not all of them, and nothing is replaced.
+        if (e.document().takeReadError()) return fail("Could not read file!");
         if (planned == PlanResult::Cancelled) return;  // the dialog stays, the document as it was
         if (planned != PlanResult::Done) return fail(kNoMemory);
         if (plan.count() == 0) {

@@ -714,7 +714,7 @@ public:
     }
 };
 
-TEST_F(SearchTools, FindFindNextAndFindAllSayWhenTheFileCouldNotBeRead) {
+TEST_F(SearchTools, FindFindNextFindAllAndReplaceAllSayWhenTheFileCouldNotBeRead) {
     {
         CHexWindow::QuietDocument quiet(e());
         e().document.open(std::make_shared<CUnreadableTail>());
@@ -746,6 +746,18 @@ TEST_F(SearchTools, FindFindNextAndFindAllSayWhenTheFileCouldNotBeRead) {
     key('F', Ctrl | Shift);
     pump();
     expectAllAnswered();
+    // Replace All replaces none of the hits it found before the error.
+    answer.next([](Dialog& d) {
+        d.set(IDC_REPL_FIND, "a");
+        d.set(IDC_REPL_WITH, "b");
+        d.press(IDC_OK);
+    });
+    answer.next(expectError("Could not read file!"));
+    key('H', Ctrl);
+    pump();
+    expectAllAnswered();
+    EXPECT_EQ(e().document.byteAt(0), 'a');
+    EXPECT_FALSE(e().document.canUndo());
     EXPECT_FALSE(e().document.takeReadError());  // each read error told once
 }
 
