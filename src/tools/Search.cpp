@@ -443,12 +443,16 @@ uint64_t searchSpansBackward(const CSpanReader& bytes, uint64_t start, const CSe
     // Windows from the end, each overlapping the one before by len - 1
     // bytes, searched where they lie when they are one block, else read into
     // one buffer: a window [lo, hi) holds every hit that begins in
-    // [lo, hi - len]. None reaches below firstStart.
-    const uint64_t chunk = len > (1u << 20) ? len : (1u << 20);
-    const uint64_t width = chunk + len - 1;
+    // [lo, hi - len]. None reaches below firstStart. The first window is
+    // small and each one twice the one before, up to 1 MiB: a hit close
+    // below the start (the next hit of an upward Replace All) costs a read
+    // of about the distance to it, not of a whole window.
+    const uint64_t most = len > (1u << 20) ? len : (1u << 20);
+    uint64_t chunk = len > 4096 ? len : 4096;
     CProgressGate gate(progress, top - firstStart);
     std::vector<uint8_t> window;
-    for (;;) {
+    for (;; chunk = chunk * 2 < most ? chunk * 2 : most) {
+        const uint64_t width = chunk + len - 1;
         const uint64_t lo = hi - firstStart > width ? hi - width : firstStart;
         const uint8_t* data = contiguousSpan(bytes, lo, hi);
         if (!data) {

@@ -285,6 +285,39 @@ TEST(SearchSpans, BackwardStopsAtItsFirstStart) {
     }
 }
 
+// A hit just below the start (the next one of an upward Replace All) is
+// found reading about the distance to it, not a whole window.
+TEST(SearchSpans, BackwardReadsLittleForANearHit) {
+    Bytes doc(8u << 20, 'x');
+    const Bytes pat = bytesOf("ab");
+    struct Counted : CMemorySpans {
+        explicit Counted(const Bytes& b) : CMemorySpans(b, 4096) {}
+        // Counts the bytes handed to the visitor (the spans it was shown).
+        bool visitSpans(uint64_t first, uint64_t last, SpanVisit visit, void* context) const override {
+            struct Relay {
+                SpanVisit visit;
+                void* context;
+                uint64_t* read;
+            } relay = {visit, context, &read};
+            return CMemorySpans::visitSpans(first, last, [](void* c, const uint8_t* data, size_t n) {
+                Relay& r = *static_cast<Relay*>(c);
+                *r.read += n;
+                return r.visit(r.context, data, n);
+            }, &relay);
+        }
+        mutable uint64_t read = 0;
+    };
+    CSearcher searcher(pat.data(), 2, true);
+    for (uint64_t distance : {10, 3000, 40000, 3000000}) {
+        const uint64_t start = doc.size() - 100, at = start - distance;
+        std::copy(pat.begin(), pat.end(), doc.begin() + at);
+        Counted spans(doc);
+        EXPECT_EQ(searchSpansBackward(spans, start, searcher, 0), at) << distance;
+        EXPECT_LE(spans.read, 2 * distance + 16384) << distance;
+        std::fill(doc.begin() + at, doc.begin() + at + 2, 'x');
+    }
+}
+
 // The progress callback of the span searches: called once per slice with
 // growing done below the constant total; a search with it gives what one
 // without it gives, also for hits across the borders of its slices inside
@@ -338,7 +371,10 @@ TEST(SearchProgress, HitsAtSliceBordersAreFoundAsWithoutProgress) {
         EXPECT_EQ(f.done.size(), size_t(3));
         EXPECT_EQ(searchSpansBackward(spans, n - 50, searcher, 7, b.callback()), kNoHit);
         EXPECT_EQ(b.total, n - 57);
-        EXPECT_EQ(b.done.size(), size_t(3));
+        // Backward windows grow from 4 KiB: the last slice may end the
+        // search before its report is due.
+        EXPECT_GE(b.done.size(), size_t(2));
+        EXPECT_LE(b.done.size(), size_t(3));
         EXPECT_EQ(searchSpansForward(spans, 0, searcher, 2 * kSearchSlice, bounded.callback()), kNoHit);
         EXPECT_EQ(bounded.total, 2 * kSearchSlice + pat.size());
     }
