@@ -13,7 +13,10 @@ const char* const kCopyQuestion = "\nDo you want to copy the above text to clipb
 namespace {
 
 constexpr uint32_t kNormal = 0x80;
-constexpr uint64_t kDocumentLimit = 0x80000000u;  // a store of 2 GiB - 1 bytes and its end slot
+// An inserted file is read whole into memory, one block in a 32-bit process.
+constexpr uint64_t kInsertLimit = 0x7FFFFFFFu;
+// The most slots a document has: its largest size and the end slot.
+constexpr uint64_t kMostSlots = 0x8000000000000000ull;
 
 struct AttributeName {
     uint32_t bit;
@@ -81,8 +84,8 @@ std::string directoryOfPath(const char* path) {
     return slash ? std::string(path, size_t(slash - path) + 1) : std::string(path);
 }
 
-bool insertFits(uint64_t fileSize, uint32_t storeSize) {
-    return storeSize <= kDocumentLimit && fileSize <= kDocumentLimit - storeSize;
+bool insertFits(uint64_t fileSize, uint64_t storeSize) {
+    return fileSize <= kInsertLimit && storeSize <= kMostSlots && fileSize <= kMostSlots - storeSize;
 }
 
 }  // namespace filecmd

@@ -43,8 +43,10 @@ extern const char* const kCopyQuestion;
 // returned whole.
 std::string directoryOfPath(const char* path);
 
-// Whether a file of fileSize bytes fits into a store of storeSize bytes:
-// the document must stay below 2 GiB.
-bool insertFits(uint64_t fileSize, uint32_t storeSize);
+// Whether a file of fileSize bytes can be inserted into a document of
+// storeSize - 1 bytes (storeSize counts the end slot): the file is read
+// whole into memory, so it must stay below 2 GiB; the document may have any
+// size up to 2^63 - 1 bytes.
+bool insertFits(uint64_t fileSize, uint64_t storeSize);
 
 }  // namespace filecmd

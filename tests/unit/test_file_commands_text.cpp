@@ -117,24 +117,27 @@ TEST(FileCommandsText, DirectoryOfPath) {
     EXPECT_EQ(directoryOfPath(nullptr), "");
 }
 
-TEST(FileCommandsText, InsertKeepsTheDocumentBelowTwoGibibytes) {
+TEST(FileCommandsText, AnInsertedFileStaysBelowTwoGibibytesTheDocumentMayHaveAnySize) {
+    const uint64_t most = 0x8000000000000000ull;  // slots of the largest document
     struct Case {
         uint64_t fileSize;
-        uint32_t storeSize;
+        uint64_t storeSize;
         bool fits;
     };
     const Case cases[] = {
         {0, 1, true},
         {3, 11, true},
-        {0x7FFFFFFFull, 1, true},           // an empty document takes a 2 GiB - 1 byte file
-        {0x80000000ull, 1, false},
-        {0x7FFFFFFFull - 10, 11, true},     // L + n = 2^31 - 1
-        {0x7FFFFFFFull - 9, 11, false},     // L + n = 2^31
-        {0x10000000Aull, 1, false},         // 4 GiB + 10: the low word alone would be 10
-        {0xFFFFFFFFFFFFFFFFull, 0x80000000u, false},
-        {1, 0x80000000u, false},
-        {0, 0x80000000u, true},
-        {0, 0x80000001u, false},
+        {0x7FFFFFFFull, 1, true},              // a file of 2 GiB - 1 bytes is read whole
+        {0x80000000ull, 1, false},             // 2 GiB is not
+        {0x10000000Aull, 1, false},            // 4 GiB + 10: the low word alone would be 10
+        {0xFFFFFFFFFFFFFFFFull, 1, false},
+        {0x7FFFFFFFull, 0x80000001ull, true},  // into a document of 2 GiB
+        {10, (uint64_t(5) << 32) + 1, true},   // into one past 4 GiB (its low word is 1)
+        {10, most - 10, true},                 // up to the largest document
+        {10, most - 9, false},
+        {0, most, true},
+        {1, most, false},
+        {0, most + 1, false},
     };
     for (const Case& c : cases) EXPECT_EQ(insertFits(c.fileSize, c.storeSize), c.fits) << c.fileSize << " " << c.storeSize;
 }

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "base/ShellLink.h"
+#include "document/FileCommands.h"
 #include "document/Loading.h"
 #include "document/SavePieces.h"
 #include "harness/FileTest.h"
@@ -187,6 +188,16 @@ TEST_F(Files, FilesOfTwoGibibytesAndMoreOpenWithoutBeingRead) {
                                 nullptr, OPEN_EXISTING, 0, nullptr);
     EXPECT_EQ(writer, INVALID_HANDLE_VALUE);
     if (writer != INVALID_HANDLE_VALUE) CloseHandle(writer);
+    // A file inserted near the end of 6 GiB (the document's size was once
+    // taken in 32 bits there, where 6 GiB looks like 2 GiB and was refused).
+    ASSERT_TRUE(theEditor->document.copy(0, uint64_t(1) << 31, 0));
+    const uint64_t grown = size + (uint64_t(1) << 31);
+    const std::string small = dir.write("small.bin", {'a', 'b', 'c'});
+    theEditor->caretOffset = int64_t(grown - 4);
+    ASSERT_EQ(insertFileAtCaret(*theEditor, small.c_str()), 1);
+    EXPECT_EQ(theEditor->document.size(), grown + 3);
+    EXPECT_EQ(theEditor->document.byteAt(grown - 4), 'a');
+    EXPECT_EQ(theEditor->document.byteAt(grown - 1), 't');
     theEditor->resetDocument();
     EXPECT_FALSE(theEditor->document.heldOpen());
     // A block of it is read whole, at an offset past 2 GiB.
