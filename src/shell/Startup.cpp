@@ -10,12 +10,11 @@
 #include "shell/HexWindow.h"
 #include "shell/Panes.h"
 #include "shell/Placement.h"
+#include "base/LateLibraries.h"
 #include "base/MessageBoxes.h"
 #include "tools/HexdumpCommandLine.h"
 
 namespace {
-HMODULE richEdit = nullptr;
-
 int startupError(const char* text) {
     showErrorBox(nullptr, text);
     return 0;
@@ -27,21 +26,12 @@ int startEditor(HINSTANCE instance) {
     INITCOMMONCONTROLSEX icc = {sizeof(icc), ICC_BAR_CLASSES | ICC_PROGRESS_CLASS};
     if (!InitCommonControlsEx(&icc)) return startupError("Could not initialize common controls!");
 
-    richEdit = LoadLibraryA("riched20.dll");
-    if (!richEdit) return startupError("Could not load riched20.dll!");
-
     theFrame = new (std::nothrow) CWindow();
-    if (!theFrame) {
-        FreeLibrary(richEdit);
-        richEdit = nullptr;
-        return startupError("Could not create CWindow object!");
-    }
+    if (!theFrame) return startupError("Could not create CWindow object!");
     theEditor = new (std::nothrow) CHexWindow();
     if (!theEditor) {
         delete theFrame;
         theFrame = nullptr;
-        FreeLibrary(richEdit);
-        richEdit = nullptr;
         return startupError("Could not create CHexWindow object!");
     }
     return 1;
@@ -110,8 +100,7 @@ void stopEditor() {
     if (theFrame) theFrame->destroy();
     delete theFrame;
     theFrame = nullptr;
-    if (richEdit) FreeLibrary(richEdit);
-    richEdit = nullptr;
+    late::releaseRichEdit();  // loaded by the first dialog, if one was shown
 }
 
 int runVelmor(HINSTANCE instance, const char* commandLine) {

@@ -5,8 +5,8 @@
 
 #include <windows.h>
 
-// Before any window: common controls, the rich-edit library, theFrame and
-// theEditor.
+// Before any window: common controls, theFrame and theEditor (the rich-edit
+// library is loaded by the first dialog, base/LateLibraries.h).
 // Returns 0 after showing the failure message; the caller exits with -1.
 int startEditor(HINSTANCE instance);
 // The frame window. 0 on failure (message already shown).
@@ -16,7 +16,7 @@ void showFrame();
 // Copies the command line into a path buffer of 1024 characters.
 // Returns 0 when the text does not fit (nothing is opened then).
 int commandLinePath(const char* commandLine, char* path);
-// Tear-down: editor, frame, library.
+// Tear-down: editor, frame, the rich-edit library if a dialog loaded it.
 void stopEditor();
 // The whole program; returns the exit code.
 int runVelmor(HINSTANCE instance, const char* commandLine);
