@@ -1,5 +1,6 @@
 #include "base/Dialog.h"
 
+#include "base/HiddenOwner.h"
 #include "base/LateLibraries.h"
 #include "base/MessageBoxes.h"
 #include "base/Module.h"
@@ -11,6 +12,7 @@ INT_PTR CDialog::run(HWND owner, int templateId) {
         showErrorBox(owner, "Could not load riched20.dll!");
         return -1;
     }
+    showOwnerFirst(owner);
     return DialogBoxParamA(theInstance, MAKEINTRESOURCEA(templateId), owner, procedure,
                            reinterpret_cast<LPARAM>(this));
 }

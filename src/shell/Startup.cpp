@@ -10,6 +10,7 @@
 #include "shell/HexWindow.h"
 #include "shell/Panes.h"
 #include "shell/Placement.h"
+#include "base/HiddenOwner.h"
 #include "base/LateLibraries.h"
 #include "base/MessageBoxes.h"
 #include "tools/HexdumpCommandLine.h"
@@ -66,10 +67,21 @@ int createFrameWindow() {
     return 0;
 }
 
-void showFrame() {
+namespace {
+bool framePrepared = false;
+
+// Place, size and the first title, the frame still hidden.
+void prepareFrame() {
     tameStoredPlacement(*theEditor);
     theFrame->setPlacement(theEditor->windowX, theEditor->windowY, theEditor->windowWidth, theEditor->windowHeight);
     SetWindowTextA(theFrame->hwnd, "Velmor - [Untitled]");
+    framePrepared = true;
+}
+}  // namespace
+
+void showFrame() {
+    if (!framePrepared) prepareFrame();
+    if (IsWindowVisible(theFrame->hwnd)) return;  // shown already, by a box of the start
     ShowWindow(theFrame->hwnd, int(theEditor->windowState));
     UpdateWindow(theFrame->hwnd);
     // The drop target is the frame's WS_EX_ACCEPTFILES bit, which is all that
@@ -100,6 +112,7 @@ void stopEditor() {
     if (theFrame) theFrame->destroy();
     delete theFrame;
     theFrame = nullptr;
+    framePrepared = false;
     late::releaseRichEdit();  // loaded by the first dialog, if one was shown
 }
 
@@ -107,24 +120,33 @@ int runVelmor(HINSTANCE instance, const char* commandLine) {
     if (isHexdumpCommandLine(commandLine)) return runHexdumpCommandLine(commandLine);
     if (!startEditor(instance)) return -1;
     if (!createFrameWindow()) return -1;
-    showFrame();
-
-    HACCEL accelerators = LoadAcceleratorsA(instance, MAKEINTRESOURCEA(IDR_ACCELERATORS));
-    if (!accelerators) {
-        showErrorBox(theFrame->hwnd, "Could not load accelerator for keybindings!");
-        stopEditor();
-        return 0;
-    }
-
-    if (commandLine && *commandLine) {
-        char path[kPathSize];
-        if (commandLinePath(commandLine, path)) {
-            theEditor->loadFile(path, 0, 0, 0);
-        } else {
-            showErrorBox(theFrame->hwnd, "Could not open file!");
+    // The frame is shown when its start-up work is done: a file named on the
+    // command line is loaded into it first, so that it appears once, with the
+    // file in it (the view and the bars painted once, not twice). A box or
+    // dialog on the way (an error, the recovery or shortcut question, the
+    // progress dialog of a slow load) shows the frame first.
+    prepareFrame();
+    HACCEL accelerators = nullptr;
+    {
+        CHiddenOwner hidden(theFrame->hwnd, showFrame);
+        accelerators = LoadAcceleratorsA(instance, MAKEINTRESOURCEA(IDR_ACCELERATORS));
+        if (!accelerators) {
+            showErrorBox(theFrame->hwnd, "Could not load accelerator for keybindings!");
+            stopEditor();
+            return 0;
         }
-        theEditor->updateToolbarButtons();
+
+        if (commandLine && *commandLine) {
+            char path[kPathSize];
+            if (commandLinePath(commandLine, path)) {
+                theEditor->loadFile(path, 0, 0, 0);
+            } else {
+                showErrorBox(theFrame->hwnd, "Could not open file!");
+            }
+            theEditor->updateToolbarButtons();
+        }
     }
+    showFrame();
 
     MSG msg;
     while (GetMessageA(&msg, nullptr, 0, 0) > 0) {

@@ -1,6 +1,6 @@
 // Start-up and tear-down of the program, split into stages so that tests can
 // build the same frame and editor the program builds. runVelmor calls them
-// in this order.
+// in this order (and loads the command-line file before showFrame).
 #pragma once
 
 #include <windows.h>
@@ -11,7 +11,8 @@
 int startEditor(HINSTANCE instance);
 // The frame window. 0 on failure (message already shown).
 int createFrameWindow();
-// Once the frame exists: placement, title, show, drop target.
+// Once the frame exists: placement and the title "Velmor - [Untitled]" (when
+// not given yet), show, drop target. Nothing when the frame is shown already.
 void showFrame();
 // Copies the command line into a path buffer of 1024 characters.
 // Returns 0 when the text does not fit (nothing is opened then).
