@@ -143,7 +143,9 @@ int runVelmor(HINSTANCE instance, const char* commandLine) {
             } else {
                 showErrorBox(theFrame->hwnd, "Could not open file!");
             }
-            theEditor->updateToolbarButtons();
+            // The frame's creation has just looked at the clipboard: its
+            // sequence number tells whether that look still holds.
+            theEditor->updateToolbarButtons(true);
         }
     }
     showFrame();
