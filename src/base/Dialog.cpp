@@ -1,11 +1,18 @@
 #include "base/Dialog.h"
 
+#include "base/HiddenOwner.h"
+#include "base/LateLibraries.h"
 #include "base/MessageBoxes.h"
 #include "base/Module.h"
 #include "base/NumberEntry.h"
 #include "resources/resource.h"
 
 INT_PTR CDialog::run(HWND owner, int templateId) {
+    if (!late::loadRichEdit()) {
+        showErrorBox(owner, "Could not load riched20.dll!");
+        return -1;
+    }
+    showOwnerFirst(owner);
     return DialogBoxParamA(theInstance, MAKEINTRESOURCEA(templateId), owner, procedure,
                            reinterpret_cast<LPARAM>(this));
 }

@@ -28,7 +28,19 @@ constexpr const char* kCertificates = "crypt32.dll";
 // What a bcrypt function answers when it cannot be called (STATUS_DLL_NOT_FOUND).
 constexpr NTSTATUS kNoLibrary = NTSTATUS(0xC0000135L);
 
+HMODULE richEdit = nullptr;
+
 }  // namespace
+
+bool late::loadRichEdit() {
+    if (!richEdit) richEdit = LoadLibraryA("riched20.dll");
+    return richEdit != nullptr;
+}
+
+void late::releaseRichEdit() {
+    if (richEdit) FreeLibrary(richEdit);
+    richEdit = nullptr;
+}
 
 void late::DragFinish(HDROP drop) {
     LATE_FUNCTION(kShell, DragFinish);

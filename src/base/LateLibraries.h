@@ -42,4 +42,11 @@ NTSTATUS BCryptDestroyHash(BCRYPT_HASH_HANDLE hash);
 
 BOOL CryptBinaryToStringA(const BYTE* binary, DWORD length, DWORD flags, LPSTR text, DWORD* textLength);
 
+// The rich edit library, which a rich edit control in a dialog template
+// needs loaded before the dialog is made. Nothing at start needs it, so it is
+// loaded before the first dialog (CDialog::run asks for it) and held until
+// releaseRichEdit. False when it cannot be loaded.
+bool loadRichEdit();
+void releaseRichEdit();
+
 }  // namespace late

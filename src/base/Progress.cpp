@@ -4,6 +4,7 @@
 
 #include <cstdio>
 
+#include "base/HiddenOwner.h"
 #include "base/Module.h"
 #include "base/ProgressRules.h"
 #include "resources/resource.h"
@@ -91,6 +92,7 @@ CProgressDialog::CProgressDialog(HWND ownerWindow, OperationState& op) : operati
 
 void CProgressDialog::showWhenDue(LONGLONG now) {
     if (dlg || now - started < LONGLONG(showDelayMs) * (ticksPerPump() * 25 / 1000)) return;
+    showOwnerFirst(owner);
     if (!progressDialog || !IsWindow(progressDialog) || GetWindow(progressDialog, GW_OWNER) != owner) {
         progressDialog = CreateDialogParamA(theInstance, MAKEINTRESOURCEA(IDD_PROGRESS), owner, progressProc, 0);
         if (progressDialog) SendDlgItemMessageA(progressDialog, IDC_PROGRESS_BAR, PBM_SETRANGE, 0, MAKELPARAM(0, 100));

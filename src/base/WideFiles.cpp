@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "base/HiddenOwner.h"
 #include "base/WideNames.h"
 
 namespace wide {
@@ -196,6 +197,7 @@ void setWindowText(HWND window, const std::string& caption) {
 }
 
 int messageBox(HWND owner, const std::string& message, const std::string& title, UINT type) {
+    showOwnerFirst(owner);
     return MessageBoxW(owner, text(message).c_str(), text(title).c_str(), type);
 }
 

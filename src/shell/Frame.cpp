@@ -47,12 +47,14 @@ void CHexWindow::onCreate(HWND frame) {
     hwnd = frame;
     dpi = windowDpi(frame);
 
+    statusTips.destroy();
     statusbar.destroy();
     // The bars are made visible or hidden as the options want them, not
     // shown afterwards: each ShowWindow of a child costs a round of window
     // messages (the frame itself is still hidden, so nothing paints yet).
+    // Its tool tips come later (CStatusTips).
     statusbar.hwnd = CreateStatusWindowA(WS_CHILD | (statusbarVisible == 1 ? WS_VISIBLE : 0) | SBARS_SIZEGRIP |
-                                             SBARS_TOOLTIPS | CCS_BOTTOM,
+                                             CCS_BOTTOM,
                                          "Ready!", frame, 0);
     if (statusbar.hwnd) {
         statusbar.parent = frame;

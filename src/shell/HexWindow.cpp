@@ -62,6 +62,7 @@ CHexWindow::~CHexWindow() {
     ++documentQuiet;  // the windows go first; the bytes are only released
     inspector.reset();
     scrollbar.destroy();
+    statusTips.destroy();
     statusbar.destroy();
     toolbar.destroy();
     backDC.reset();  // first: it holds the font and the bitmap
@@ -120,6 +121,12 @@ LRESULT CHexWindow::handleMessage(HWND wnd, UINT msg, WPARAM wParam, LPARAM lPar
         // The file is looked at again whenever the frame is activated; the
         // default handling (the focus) follows.
         if (LOWORD(wParam) != WA_INACTIVE) outsideWatch.poke(wnd);
+        break;
+    case WM_SETCURSOR:
+        // The mouse over the status bar (its default handling asks the
+        // frame first): the parts' tool tips are made now, the cursor is
+        // still set by the default handling.
+        if (reinterpret_cast<HWND>(wParam) == statusbar.hwnd) statusTips.create(statusbar.hwnd);
         break;
     case WM_VSCROLL: scrollView(LOWORD(wParam)); return 0;
     case WM_INITMENUPOPUP: onInitMenuPopup(reinterpret_cast<HMENU>(wParam), lParam); return 0;

@@ -15,6 +15,7 @@
 #include "base/Module.h"
 #include "base/Owners.h"
 #include "base/Progress.h"
+#include "shell/StatusTips.h"
 #include "shell/FileWatch.h"
 #include "shell/ToolAccess.h"
 #include "tools/BookmarkList.h"
@@ -230,6 +231,7 @@ public:
     CToolbar toolbar;
     CScrollbar scrollbar;
     CStatusbar statusbar;
+    CStatusTips statusTips;  // the parts' whole texts, its window made at the first hover
     uint8_t caretInCharColumn;
     uint16_t charWidth;
     uint16_t lineHeight;

@@ -10,12 +10,12 @@
 #include "shell/HexWindow.h"
 #include "shell/Panes.h"
 #include "shell/Placement.h"
+#include "base/HiddenOwner.h"
+#include "base/LateLibraries.h"
 #include "base/MessageBoxes.h"
 #include "tools/HexdumpCommandLine.h"
 
 namespace {
-HMODULE richEdit = nullptr;
-
 int startupError(const char* text) {
     showErrorBox(nullptr, text);
     return 0;
@@ -27,21 +27,12 @@ int startEditor(HINSTANCE instance) {
     INITCOMMONCONTROLSEX icc = {sizeof(icc), ICC_BAR_CLASSES | ICC_PROGRESS_CLASS};
     if (!InitCommonControlsEx(&icc)) return startupError("Could not initialize common controls!");
 
-    richEdit = LoadLibraryA("riched20.dll");
-    if (!richEdit) return startupError("Could not load riched20.dll!");
-
     theFrame = new (std::nothrow) CWindow();
-    if (!theFrame) {
-        FreeLibrary(richEdit);
-        richEdit = nullptr;
-        return startupError("Could not create CWindow object!");
-    }
+    if (!theFrame) return startupError("Could not create CWindow object!");
     theEditor = new (std::nothrow) CHexWindow();
     if (!theEditor) {
         delete theFrame;
         theFrame = nullptr;
-        FreeLibrary(richEdit);
-        richEdit = nullptr;
         return startupError("Could not create CHexWindow object!");
     }
     return 1;
@@ -76,10 +67,21 @@ int createFrameWindow() {
     return 0;
 }
 
-void showFrame() {
+namespace {
+bool framePrepared = false;
+
+// Place, size and the first title, the frame still hidden.
+void prepareFrame() {
     tameStoredPlacement(*theEditor);
     theFrame->setPlacement(theEditor->windowX, theEditor->windowY, theEditor->windowWidth, theEditor->windowHeight);
     SetWindowTextA(theFrame->hwnd, "Velmor - [Untitled]");
+    framePrepared = true;
+}
+}  // namespace
+
+void showFrame() {
+    if (!framePrepared) prepareFrame();
+    if (IsWindowVisible(theFrame->hwnd)) return;  // shown already, by a box of the start
     ShowWindow(theFrame->hwnd, int(theEditor->windowState));
     UpdateWindow(theFrame->hwnd);
     // The drop target is the frame's WS_EX_ACCEPTFILES bit, which is all that
@@ -110,32 +112,43 @@ void stopEditor() {
     if (theFrame) theFrame->destroy();
     delete theFrame;
     theFrame = nullptr;
-    if (richEdit) FreeLibrary(richEdit);
-    richEdit = nullptr;
+    framePrepared = false;
+    late::releaseRichEdit();  // loaded by the first dialog, if one was shown
 }
 
 int runVelmor(HINSTANCE instance, const char* commandLine) {
     if (isHexdumpCommandLine(commandLine)) return runHexdumpCommandLine(commandLine);
     if (!startEditor(instance)) return -1;
     if (!createFrameWindow()) return -1;
-    showFrame();
-
-    HACCEL accelerators = LoadAcceleratorsA(instance, MAKEINTRESOURCEA(IDR_ACCELERATORS));
-    if (!accelerators) {
-        showErrorBox(theFrame->hwnd, "Could not load accelerator for keybindings!");
-        stopEditor();
-        return 0;
-    }
-
-    if (commandLine && *commandLine) {
-        char path[kPathSize];
-        if (commandLinePath(commandLine, path)) {
-            theEditor->loadFile(path, 0, 0, 0);
-        } else {
-            showErrorBox(theFrame->hwnd, "Could not open file!");
+    // The frame is shown when its start-up work is done: a file named on the
+    // command line is loaded into it first, so that it appears once, with the
+    // file in it (the view and the bars painted once, not twice). A box or
+    // dialog on the way (an error, the recovery or shortcut question, the
+    // progress dialog of a slow load) shows the frame first.
+    prepareFrame();
+    HACCEL accelerators = nullptr;
+    {
+        CHiddenOwner hidden(theFrame->hwnd, showFrame);
+        accelerators = LoadAcceleratorsA(instance, MAKEINTRESOURCEA(IDR_ACCELERATORS));
+        if (!accelerators) {
+            showErrorBox(theFrame->hwnd, "Could not load accelerator for keybindings!");
+            stopEditor();
+            return 0;
         }
-        theEditor->updateToolbarButtons();
+
+        if (commandLine && *commandLine) {
+            char path[kPathSize];
+            if (commandLinePath(commandLine, path)) {
+                theEditor->loadFile(path, 0, 0, 0);
+            } else {
+                showErrorBox(theFrame->hwnd, "Could not open file!");
+            }
+            // The frame's creation has just looked at the clipboard: its
+            // sequence number tells whether that look still holds.
+            theEditor->updateToolbarButtons(true);
+        }
     }
+    showFrame();
 
     MSG msg;
     while (GetMessageA(&msg, nullptr, 0, 0) > 0) {

@@ -136,7 +136,7 @@ void CHexWindow::updateStatusbar() {
             std::string tip = start == std::string::npos ? std::string() : full[part].substr(start);
             const size_t tabs = tip.find("\t\t");
             if (tabs != std::string::npos) tip.replace(tabs, 2, "    ");
-            SendMessageA(statusbar.hwnd, SB_SETTIPTEXTA, WPARAM(part), reinterpret_cast<LPARAM>(tip.c_str()));
+            statusTips.setText(part, tip);
         }
         if (statusTexts[part] == fit.shown[part]) continue;
         statusbar.setText(part, "%s", fit.shown[part].c_str());
@@ -152,6 +152,7 @@ void CHexWindow::updateStatusbar() {
             UpdateWindow(statusbar.hwnd);
         }
     }
+    statusTips.follow(statusbar.hwnd);
     for (int part = 0; part < 3; ++part) statusFullTexts[part] = std::move(full[part]);
     statusFitWidth = width;
 }

@@ -342,11 +342,30 @@ std::string drawnText(std::string text) {
     text.erase(0, text.find_first_not_of('\t') == std::string::npos ? text.size() : text.find_first_not_of('\t'));
     return text;
 }
+// The mouse coming over the status bar, as Windows tells the frame (the
+// bar's default handling of WM_SETCURSOR asks its parent first).
+void hoverStatusbar() {
+    SendMessageA(theFrame->hwnd, WM_SETCURSOR, reinterpret_cast<WPARAM>(theEditor->statusbar.hwnd),
+                 MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
+}
+TTTOOLINFOA partTool(int part, char* text) {
+    TTTOOLINFOA tool = {};
+    tool.cbSize = TTTOOLINFOA_V2_SIZE;
+    tool.hwnd = theEditor->statusbar.hwnd;
+    tool.uId = UINT_PTR(part);
+    tool.lpszText = text;
+    return tool;
+}
+// What part's tool tip shows, read from the tool tip window (made by the
+// hover if it is not there yet).
 std::string tipText(int part) {
-    char tip[512] = {};
-    SendMessageA(theEditor->statusbar.hwnd, SB_GETTIPTEXTA, MAKEWPARAM(part, sizeof(tip)),
-                 reinterpret_cast<LPARAM>(tip));
-    return tip;
+    hoverStatusbar();
+    HWND tip = theEditor->statusTips.window();
+    if (!tip) return "(no tool tip window)";
+    char text[512] = {};
+    TTTOOLINFOA tool = partTool(part, text);
+    SendMessageA(tip, TTM_GETTEXTA, sizeof(text), reinterpret_cast<LPARAM>(&tool));
+    return text;
 }
 }  // namespace
 
@@ -392,4 +411,40 @@ TEST_F(Statusbar, EveryPartReadsWholeAt640And800AndTheDefaultWidth) {
         }
     }
     EXPECT_EQ(tipText(1), "File Size: 1.114.112 Bytes; M = 0");
+}
+
+// The parts' tool tips are made when the mouse first comes over the bar, not
+// with the bar; then there is one tool per part over the part's rectangle,
+// holding its whole text, and the tools follow the parts when the frame
+// changes its width and the texts when they change.
+TEST_F(Statusbar, ToolTipsAreMadeAtTheFirstHoverOverEachPart) {
+    setBytes(std::vector<uint8_t>(5, 0x41));
+    refresh();
+    EXPECT_EQ(theEditor->statusTips.window(), nullptr) << "made with the bar";
+    hoverStatusbar();
+    HWND tip = theEditor->statusTips.window();
+    ASSERT_NE(tip, nullptr);
+    EXPECT_EQ(GetWindow(tip, GW_OWNER), frame()) << "owned by the bar's frame, gone with it";
+    ASSERT_EQ(SendMessageA(tip, TTM_GETTOOLCOUNT, 0, 0), 3);
+    hoverStatusbar();
+    EXPECT_EQ(theEditor->statusTips.window(), tip) << "made once";
+    auto toolRectsMatchParts = [&](const char* when) {
+        for (int part = 0; part < 3; ++part) {
+            char text[512] = {};
+            TTTOOLINFOA tool = partTool(part, text);
+            ASSERT_TRUE(SendMessageA(tip, TTM_GETTOOLINFOA, 0, reinterpret_cast<LPARAM>(&tool))) << when << part;
+            const RECT want = statusPartRect(part);
+            EXPECT_TRUE(EqualRect(&tool.rect, &want)) << when << ": part " << part << " tool " << tool.rect.left << "-"
+                                                      << tool.rect.right << ", part " << want.left << "-" << want.right;
+        }
+    };
+    toolRectsMatchParts("at the hover");
+    EXPECT_EQ(tipText(1), "File Size: 5 Bytes; M = 0");
+    SetWindowPos(frame(), nullptr, 0, 0, 640, 480, SWP_NOMOVE | SWP_NOZORDER);
+    pump();
+    refresh();
+    toolRectsMatchParts("at 640 pixels");
+    setBytes(std::vector<uint8_t>(1000, 0x41));
+    refresh();
+    EXPECT_EQ(tipText(1), "File Size: 1.000 Bytes; M = 0");
 }
