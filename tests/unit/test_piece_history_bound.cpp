@@ -212,7 +212,7 @@ TEST_P(PieceHistoryBound, TheMarkGoesExactlyWhenUndoOrRedoArriveAtTheSavedState)
     EXPECT_GT(lost, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Seeds, PieceHistoryBound, ::testing::Range<uint64_t>(1, 41));
+INSTANTIATE_TEST_SUITE_P(RandomRuns, PieceHistoryBound, ::testing::Range<uint64_t>(1, 41));
 
 // The bound set lower while every step is undone (a save or load fits it to
 // the memory left): the redoable steps that go are the newest, so what is
