@@ -88,10 +88,18 @@ void CPieceHistory::push() {
 }
 
 void CPieceHistory::trim() {
-    while (added_ > limit_ && !steps_.empty()) {
+    // The oldest undoable steps go first. Past them (a lower bound with steps
+    // undone) the redoable ones go from the newest end: a redoable step
+    // dropped from the front would leave the next one redoing from a state
+    // it does not start from (wrong bytes, and the saved state out of reach).
+    while (added_ > limit_ && cursor_ > 0) {
         added_ -= steps_.front().added;
         steps_.pop_front();
-        if (cursor_ > 0) --cursor_;
+        --cursor_;
+    }
+    while (added_ > limit_ && steps_.size() > cursor_) {
+        added_ -= steps_.back().added;
+        steps_.pop_back();
     }
 }
 

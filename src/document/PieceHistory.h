@@ -5,8 +5,9 @@
 // large the document is.
 //
 // The bound counts the bytes each step appended to the add buffer; the
-// oldest steps are dropped past it, and a step that alone passes it clears
-// the history (takeLost reports that once).
+// oldest steps are dropped past it (and, when it is set lower with steps
+// undone, then the newest redoable ones), and a step that alone passes it
+// clears the history (takeLost reports that once).
 #pragma once
 
 #include <cstddef>

@@ -376,6 +376,68 @@ TEST_F(Undo, TheMarkFollowsTheHistoryAcrossSavePoints) {
     EXPECT_FALSE(ed().document.canUndo());
 }
 
+// Under a tight bound the oldest steps go: the saved state stays reachable
+// while its steps are kept (the mark goes there), and once they are gone
+// undoing everything leaves the mark, for the bytes are not the file's.
+// A bound set lower with every step undone (as a load or save fits it to
+// the memory left) drops the newest redoable steps: redo still follows on
+// from the saved state, and undo comes back to it.
+TEST_F(Undo, TheMarkUnderATightBoundFollowsTheStepsKept) {
+    const Bytes file = pattern(64, 5);
+    std::string path = dir.write("doc.bin", file);
+    load(path);
+    const std::string plain = "Velmor - [" + path + "]";
+    // Each run of two hex digits overwrites one byte twice: 2 bytes added.
+    auto typeAt = [&](int64_t offset) {
+        ed().caretOffset = offset;
+        ed().caretLowNibble = 0;
+        type("ab");
+    };
+    ed().document.setHistoryLimit(10);
+    for (int64_t at : {0, 8, 16}) typeAt(at);
+    key('S', Ctrl);
+    pump();
+    ASSERT_EQ(title(), plain);
+    ed().document.setHistoryLimit(10);  // the save fitted it to the memory left
+    for (int64_t at : {24, 32, 40}) typeAt(at);  // 12 bytes: the first step goes
+    EXPECT_EQ(ed().document.history().undoCount(), 5u);
+    const Bytes saved = TempDir::read(path);
+    for (int i = 0; i < 3; ++i) key('Z', Ctrl);
+    EXPECT_EQ(title(), plain);
+    EXPECT_EQ(bytes(), saved);
+    for (int i = 0; i < 30; ++i) key('Z', Ctrl);  // more than there are steps
+    EXPECT_EQ(title(), plain + "*");
+    EXPECT_EQ(bytes()[0], 0xAB);  // the first step could not be undone
+    EXPECT_EQ(bytes()[8], file[8]);
+    key('Y', Ctrl);
+    key('Y', Ctrl);
+    EXPECT_EQ(title(), plain);
+    EXPECT_EQ(bytes(), saved);
+
+    load(path);
+    ed().document.setHistoryLimit(10);
+    for (int64_t at : {2, 10, 18}) typeAt(at);
+    ASSERT_EQ(ed().document.history().undoCount(), 3u);
+    for (int i = 0; i < 5; ++i) key('Z', Ctrl);
+    ASSERT_EQ(title(), plain);
+    ed().document.setHistoryLimit(4);
+    EXPECT_EQ(ed().document.history().redoCount(), 2u);
+    key('Y', Ctrl);
+    Bytes once = saved;
+    once[2] = 0xAB;
+    EXPECT_EQ(bytes(), once);
+    EXPECT_EQ(title(), plain + "*");
+    key('Z', Ctrl);
+    EXPECT_EQ(bytes(), saved);
+    EXPECT_EQ(title(), plain);
+    key('Y', Ctrl);
+    key('Y', Ctrl);
+    key('Y', Ctrl);
+    once[10] = 0xAB;
+    EXPECT_EQ(bytes(), once);  // the third step went
+    ed().document.setHistoryLimit(CEditHistory::kDefaultLimit);
+}
+
 TEST_F(Undo, APartialBlockKeepsItsHistory) {
     Bytes file = pattern(300, 3);
     std::string path = dir.write("big.bin", file);
