@@ -40,7 +40,7 @@ std::string attributeNames(uint32_t attributes) {
     return names;
 }
 
-std::string sizeLine(uint32_t length) {
+std::string sizeLine(uint64_t length) {
     std::string line = "File Size: " + status::formatGrouped(length) + (length <= 1 ? " Byte" : " Bytes");
     if (length >= 1024) line += " = " + status::formatGrouped(length / 1024) + " KB";
     return line + "\n";
@@ -52,13 +52,13 @@ std::string timeText(const CalendarTime& t) {
     return text;
 }
 
-uint32_t hexLines(uint32_t storeSize, unsigned bytesPerLine) {
+uint64_t hexLines(uint64_t storeSize, unsigned bytesPerLine) {
     uint64_t b = bytesPerLine < 1 ? 1 : bytesPerLine > kMaxBytesPerLine ? kMaxBytesPerLine : bytesPerLine;
-    return uint32_t((uint64_t(storeSize) + b - 1) / b);
+    return storeSize / b + (storeSize % b != 0);  // no overflow on the way
 }
 
 std::string propertiesText(const FileFacts& f) {
-    uint32_t length = f.storeSize > 0 ? f.storeSize - 1 : 0;
+    uint64_t length = f.storeSize > 0 ? f.storeSize - 1 : 0;
     std::string text = "File Name: " + f.fullPath;
     text += "\n" + sizeLine(length);
     text += "\nHex Lines: " + status::formatGrouped(hexLines(f.storeSize, f.bytesPerLine)) + "\n";

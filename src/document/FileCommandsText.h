@@ -14,7 +14,7 @@ struct CalendarTime {
 
 struct FileFacts {
     std::string fullPath;
-    uint32_t storeSize = 1;       // the document's length + 1 (the end slot)
+    uint64_t storeSize = 1;       // the document's length + 1 (the end slot)
     unsigned bytesPerLine = 16;
     bool hasAttributes = false;
     uint32_t attributes = 0;
@@ -26,12 +26,12 @@ struct FileFacts {
 // bits joined by ", " (empty when none is set).
 std::string attributeNames(uint32_t attributes);
 // "File Size: 2.048 Bytes = 2 KB\n" and its smaller forms.
-std::string sizeLine(uint32_t length);
+std::string sizeLine(uint64_t length);
 // "h:m:s, d.m.y\n" without leading zeros.
 std::string timeText(const CalendarTime& t);
 // Rows of the view, the end slot's row included; bytesPerLine is taken in
 // the view's range 1 .. 85 whatever its value.
-uint32_t hexLines(uint32_t storeSize, unsigned bytesPerLine);
+uint64_t hexLines(uint64_t storeSize, unsigned bytesPerLine);
 
 // The text of the File Properties box, the question included.
 std::string propertiesText(const FileFacts& facts);

@@ -10,7 +10,7 @@ using namespace filecmd;
 
 TEST(FileCommandsText, SizeLines) {
     struct Case {
-        uint32_t length;
+        uint64_t length;
         const char* line;
     };
     const Case cases[] = {
@@ -22,6 +22,7 @@ TEST(FileCommandsText, SizeLines) {
         {2048, "File Size: 2.048 Bytes = 2 KB\n"},
         {2047, "File Size: 2.047 Bytes = 1 KB\n"},
         {0x7FFFFFFF, "File Size: 2.147.483.647 Bytes = 2.097.151 KB\n"},
+        {(uint64_t(5) << 32) + 100, "File Size: 21.474.836.580 Bytes = 20.971.520 KB\n"},  // past 4 GiB
     };
     for (const Case& c : cases) EXPECT_EQ(sizeLine(c.length), c.line) << c.length;
 }
@@ -53,6 +54,8 @@ TEST(FileCommandsText, HexLinesCountTheEndSlotRowAndClampTheWidth) {
     EXPECT_EQ(hexLines(170, 0), 170u);     // a width of 0 is taken as 1, not divided by
     EXPECT_EQ(hexLines(171, 200), 3u);     // above 85 as 85
     EXPECT_EQ(hexLines(0x80000000u, 1), 0x80000000u);
+    EXPECT_EQ(hexLines((uint64_t(5) << 32) + 1, 16), (uint64_t(5) << 28) + 1);  // past 4 GiB
+    EXPECT_EQ(hexLines(UINT64_MAX, 1), UINT64_MAX);
     EXPECT_EQ(hexLines(0xFFFFFFFFu, 7), 613566757u);  // no overflow on the way
 }
 
