@@ -126,14 +126,6 @@ void printMemory(const char* when, HANDLE process) {
                 mibOf(c.WorkingSetSize), mibOf(c.PagefileUsage), mibOf(c.PeakWorkingSetSize));
 }
 
-std::string besideMe(const char* relative) {
-    char path[MAX_PATH];
-    GetModuleFileNameA(nullptr, path, sizeof(path));
-    std::string dir(path);
-    dir.resize(dir.rfind('\\') + 1);
-    return dir + relative;
-}
-
 // 1: whole processes opening each file.
 bool timeOpens(const std::vector<std::string>& files, int rounds) {
     const std::string velmor = "\"" + besideMe("..\\Velmor.exe") + "\" \"";

@@ -37,14 +37,6 @@
 
 namespace {
 
-std::string besideMe(const char* relative) {
-    char path[MAX_PATH];
-    GetModuleFileNameA(nullptr, path, sizeof(path));
-    std::string dir(path);
-    dir.resize(dir.rfind('\\') + 1);
-    return dir + relative;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {

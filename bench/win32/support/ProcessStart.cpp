@@ -76,3 +76,11 @@ double timeStart(const std::string& commandLine, const char* className, const st
     }
     return p.seconds;
 }
+
+std::string besideMe(const char* relative) {
+    char path[MAX_PATH];
+    GetModuleFileNameA(nullptr, path, sizeof(path));
+    std::string dir(path);
+    dir.resize(dir.rfind('\\') + 1);
+    return dir + relative;
+}

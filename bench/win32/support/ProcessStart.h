@@ -7,6 +7,10 @@
 
 #include <string>
 
+// The path of relative (a program's name, "..\\Velmor.exe") beside this
+// benchmark's own executable.
+std::string besideMe(const char* relative);
+
 // Whether w is shown with its start-up done: visible, its title holding
 // titlePart (when not empty), answering a message and with no paint pending
 // in it or in any of its child windows. The title is read without a message
