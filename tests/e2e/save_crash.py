@@ -76,7 +76,7 @@ class Kind:
     how the save is started, and which file it writes."""
 
     def __init__(self, name, files, document, target, block=False, backups=False, link=None, hard_link=False,
-                 start_save=None, folders=(), overwrite=False):
+                 start_save=None, folders=(), overwrite=False, block_count=10):
         self.name = name
         self.files = files          # name -> old contents, in the campaign's folder
         self.document = document    # the name opened
@@ -88,6 +88,7 @@ class Kind:
         self.start_save = start_save or (lambda campaign, app: campaign.keys(app, "ctrl+s", stopped=True))
         self.folders = folders
         self.overwrite = overwrite  # bytes overwritten at both ends: saved in place, only those
+        self.block_count = block_count  # the block's length (from offset 100); 16 MiB or more is held
 
 
 class Campaign:
@@ -209,10 +210,20 @@ class Campaign:
         k = self.kind
         doc = winpath(self.path(k.document))
         recovery = self.recovery_present()
-        app = self.start([] if k.block else [doc])
+        # A save killed between its two renames leaves no file to choose in
+        # the Open dialog: as a user would, the program is started on the
+        # file's name, which finds the record and asks, and the block is
+        # opened after that.
+        missing = k.block and recovery and not os.path.exists(self.path(k.document))
+        app = self.start([doc] if not k.block or missing else [])
         answer = None
+        if missing:
+            got = self.wait_x("^Question$", app, alternative="^Velmor - \\[Z:")
+            if not isinstance(got, tuple):
+                answer = self.answer_question(app)
+            recovery = False
         if k.block:
-            xid = self.wait_x("^Velmor - \\[Untitled\\]$", app)
+            xid = self.wait_x("^Velmor - \\[Z:" if missing else "^Velmor - \\[Untitled\\]$", app)
             run(["xdotool", "windowfocus", "--sync", xid], check=False, timeout=10)
             run(["xdotool", "key", "ctrl+shift+p"])
             dlg = app.wait(cls="#32770", title_prefix="Open")
@@ -220,13 +231,13 @@ class Campaign:
             app.press(dlg, IDOK)
             part = app.wait_dialog("Open Partially")
             app.set_text(part, IDC_OP_OFFSET, "100")
-            app.set_text(part, IDC_OP_COUNT, "10")
+            app.set_text(part, IDC_OP_COUNT, str(k.block_count))
             app.press(part, IDC_OK)
         if recovery:
             got = self.wait_x("^Question$", app, alternative="^Velmor - \\[Z:")
             if not isinstance(got, tuple):
                 answer = self.answer_question(app)
-        got = self.wait_x("^Velmor - \\[Z:", app)
+        got = self.wait_x("^Velmor - \\[Z:.*\\] - #P" if k.block else "^Velmor - \\[Z:", app)
         self.shown = x_name(got)[len("Velmor - ["):].split("]")[0]
         return app, answer
 
@@ -245,7 +256,8 @@ class Campaign:
             self.keys(app, "ctrl+End", "Left", "Left", "Left")
             self.type(app, "42")
         elif self.kind.block:
-            self.keys(app, "End")
+            # The end of a small block is the end of its first row.
+            self.keys(app, "ctrl+End" if self.kind.block_count >= 16 << 20 else "End")
             self.type(app, "ab")
         else:
             self.keys(app, "Insert")
@@ -501,6 +513,8 @@ def kinds():
         Kind("overwrites in place", {"doc.bin": doc}, "doc.bin", "doc.bin", overwrite=True),
         Kind("grown block", {"doc.bin": doc}, "doc.bin", "doc.bin", block=True),
         Kind("grown block, second hard link", {"doc.bin": doc}, "doc.bin", "doc.bin", block=True, hard_link=True),
+        # Held: written around into a new file that takes the file's place.
+        Kind("grown held block", {"doc.bin": doc}, "doc.bin", "doc.bin", block=True, block_count=size // 2),
         # A target whose path is too long to be had through the link: written
         # in place through the link.
         Kind("through a symbolic link", {deep: doc}, "link.bin", "link.bin", link={"link.bin": deep}),

@@ -1,7 +1,8 @@
-"""Saves of a file held open (64 MiB, read where needed) killed at spread
-moments when only bytes were overwritten: the two changed ranges are written
-in place behind a recovery file (save_crash.py runs the campaigns; its whole
-save of the same file is the streamed kind)."""
+"""Saves of what is held open (read where needed) killed at spread moments:
+bytes overwritten at both ends of a 64 MiB file, the two changed ranges
+written in place behind a recovery file; and a 32 MiB block of it that grew,
+written around into a new file that takes the file's place (save_crash.py
+runs the campaigns; its whole save of the same file is the streamed kind)."""
 import os
 import sys
 
@@ -28,6 +29,11 @@ class SaveCrashInPlace(E2ETest):
         self.assertGreater(seen["old"], 0)
         self.assertGreater(seen["new"], 0)
         self.assertEqual(os.stat(campaign.path("doc.bin")).st_ino, inode)
+
+    def test_grown_held_block(self):
+        seen = Campaign(self, KINDS["grown held block"]).run()
+        self.assertGreater(seen["old"], 0)
+        self.assertGreater(seen["new"], 0)
 
 
 if __name__ == "__main__":
