@@ -29,29 +29,6 @@ PROCESS_MEMORY_COUNTERS memory() {
     return c;
 }
 
-bool writeFile(const std::string& path, uint64_t size, bool sparse) {
-    HANDLE f = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
-    if (f == INVALID_HANDLE_VALUE) return false;
-    bool ok = true;
-    if (sparse) {
-        LARGE_INTEGER end;
-        end.QuadPart = LONGLONG(size);
-        ok = SetFilePointerEx(f, end, nullptr, FILE_BEGIN) && SetEndOfFile(f);
-    } else {
-        const DWORD block = 1u << 20;
-        uint8_t* buffer = static_cast<uint8_t*>(std::malloc(block));
-        for (DWORD i = 0; i < block; ++i) buffer[i] = uint8_t(i * 131u + (i >> 11));
-        for (uint64_t done = 0; ok && done < size; done += block) {
-            DWORD n = DWORD(size - done < block ? size - done : block);
-            DWORD written = 0;
-            buffer[0] = uint8_t(done >> 20);
-            ok = WriteFile(f, buffer, n, &written, nullptr) && written == n;
-        }
-        std::free(buffer);
-    }
-    CloseHandle(f);
-    return ok;
-}
 
 // The baseline of a load, timed whole as loadFile is: open the file,
 // allocate a fresh buffer of its size, read it in 64 KiB chunks, close. The
@@ -107,7 +84,7 @@ void huge(const std::string& dir) {
     const uint64_t size = 1536ull << 20;
     std::string path = dir + "\\huge.bin";
     std::printf("\n1.5 GiB file (sparse on disk, zeros):\n");
-    if (!writeFile(path, size, true)) {
+    if (!writePatternFile(path, size, true)) {
         std::printf("  could not create it: error %lu\n", GetLastError());
         return;
     }
@@ -148,7 +125,7 @@ void huge(const std::string& dir) {
 void loadAndSave(const std::string& dir, uint32_t megabytes, int rounds) {
     const uint32_t size = megabytes << 20;
     std::string source = dir + "\\source.bin", bare = dir + "\\bare.bin", saved = dir + "\\saved.bin";
-    if (!writeFile(source, size, false)) {
+    if (!writePatternFile(source, size, false)) {
         std::printf("could not write the %u MiB file\n", megabytes);
         return;
     }
@@ -178,15 +155,30 @@ void loadAndSave(const std::string& dir, uint32_t megabytes, int rounds) {
     printRange("loadFile", rangeOf(velmorLoads));
     printRange("speed ratio loadFile / bare (goal >= 0.9)", rangeOf(loadRatios), 1.0, "");
 
+    // The floor writes the same bytes from one block of memory. A large
+    // document is held, not in memory: its bytes are read from the file as
+    // they are written. Each save is of the document opened from the
+    // source (a save makes the written file the document's, and the next
+    // save of an unchanged document onto it would write nothing).
+    std::vector<uint8_t> bytes(size);
+    if (theEditor->document.read(0, size, bytes.data()) != size) std::printf("could not read the document\n");
     std::vector<double> bareSaves, velmorSaves, saveRatios;
     for (int round = 0; round < rounds; ++round) {
         double b = -1, v = -1;
         for (int side = 0; side < 2; ++side) {
             if ((side == 0) == (round % 2 == 0)) {
-                b = bareWrite(bare, contiguousSpan(theEditor->document, 0, size), size);
+                b = bareWrite(bare, bytes.data(), size);
                 DeleteFileA(bare.c_str());
             } else {
+                velmorLoad(source);
+                pump();
                 v = velmorSave(saved);
+                const bool written = theEditor->document.getSize() == size + 1 && !theEditor->document.modified;
+                theEditor->resetDocument();
+                WIN32_FILE_ATTRIBUTE_DATA data = {};
+                if (!written || !GetFileAttributesExA(saved.c_str(), GetFileExInfoStandard, &data) ||
+                    data.nFileSizeLow != size)
+                    std::printf("  the save did not write %u bytes\n", size);
                 DeleteFileA(saved.c_str());
             }
         }
@@ -228,7 +220,7 @@ int main(int argc, char** argv) {
     CreateDirectoryA(dir.c_str(), nullptr);
 
     std::string tiny = dir + "\\tiny.bin";
-    writeFile(tiny, 1, false);
+    writePatternFile(tiny, 1, false);
     std::vector<double> fixed;
     for (int round = 0; round < rounds; ++round) fixed.push_back(velmorLoad(tiny));
     std::printf("loadFile of a 1-byte file:\n");
@@ -243,7 +235,7 @@ int main(int argc, char** argv) {
     std::vector<double> copies, grows, growRatios;
     bool right = true;
     for (int round = 0; round < rounds; ++round) {
-        writeFile(blocks, blockFile, false);
+        writePatternFile(blocks, blockFile, false);
         double c = -1, g = -1;
         for (int side = 0; side < 2; ++side) {
             if ((side == 0) == (round % 2 == 0)) {

@@ -78,26 +78,6 @@ bool makeRandomFile(const std::string& path, uint64_t size) {
     return ok;
 }
 
-bool makeFile(const std::string& path, uint64_t size, bool sparse) {
-    HANDLE f = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
-    if (f == INVALID_HANDLE_VALUE) return false;
-    bool ok = true;
-    if (sparse) {
-        LARGE_INTEGER end;
-        end.QuadPart = LONGLONG(size);
-        ok = SetFilePointerEx(f, end, nullptr, FILE_BEGIN) && SetEndOfFile(f);
-    } else {
-        std::vector<uint8_t> block(MiB);
-        for (size_t i = 0; i < block.size(); ++i) block[i] = uint8_t(i * 131u + (i >> 11));
-        for (uint64_t done = 0; ok && done < size; done += block.size()) {
-            DWORD n = DWORD(std::min<uint64_t>(block.size(), size - done)), wrote = 0;
-            ok = WriteFile(f, block.data(), n, &wrote, nullptr) && wrote == n;
-        }
-    }
-    ok = ok && FlushFileBuffers(f);
-    CloseHandle(f);
-    return ok;
-}
 
 uint64_t fileSize(const std::string& path) {
     WIN32_FILE_ATTRIBUTE_DATA a = {};
@@ -213,8 +193,8 @@ int main(int argc, char** argv) {
     const uint64_t bigSize = 4 * GiB + 100;
     int status = 0;
     double t0 = benchNow();
-    if (!makeFile(small, KiB, false) || !makeFile(sparse, 16 * GiB, true) || !makeFile(middle, 256 * MiB, false) ||
-        !makeRandomFile(big, bigSize)) {
+    if (!writePatternFile(small, KiB, false, true) || !writePatternFile(sparse, 16 * GiB, true, true) ||
+        !writePatternFile(middle, 256 * MiB, false, true) || !makeRandomFile(big, bigSize)) {
         std::printf("cannot make the files in %s\n", dir.c_str());
         status = 1;
     }

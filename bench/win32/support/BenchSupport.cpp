@@ -92,3 +92,26 @@ void printRange(const char* label, const TimeRange& r, double scale, const char*
     std::printf("  %-40s min %8.3f  median %8.3f  max %8.3f %s\n", label, r.min * scale, r.median * scale,
                 r.max * scale, unit);
 }
+
+bool writePatternFile(const std::string& path, uint64_t size, bool sparse, bool flush) {
+    HANDLE f = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    if (f == INVALID_HANDLE_VALUE) return false;
+    bool ok = true;
+    if (sparse) {
+        LARGE_INTEGER end;
+        end.QuadPart = LONGLONG(size);
+        ok = SetFilePointerEx(f, end, nullptr, FILE_BEGIN) && SetEndOfFile(f);
+    } else {
+        std::vector<uint8_t> block(1u << 20);
+        for (size_t i = 0; i < block.size(); ++i) block[i] = uint8_t(i * 131u + (i >> 11));
+        for (uint64_t done = 0; ok && done < size; done += block.size()) {
+            const DWORD n = DWORD(std::min<uint64_t>(block.size(), size - done));
+            DWORD wrote = 0;
+            block[0] = uint8_t(done >> 20);
+            ok = WriteFile(f, block.data(), n, &wrote, nullptr) && wrote == n;
+        }
+    }
+    if (flush) ok = ok && FlushFileBuffers(f);
+    CloseHandle(f);
+    return ok;
+}

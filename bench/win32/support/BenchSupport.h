@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 // Points the options at HKCU\Software\VelmorBench\<process id>\Options,
@@ -27,6 +28,12 @@ double timeRuns(int n, Step step) {
     pump();
     return t1 - t0;
 }
+
+// Writes a file of size bytes: sparse (no bytes written, zeros to read), or
+// a fixed pattern whose first byte of each MiB is that MiB's number. With
+// flush the bytes are on disk before it returns (a save's flush timed later
+// would otherwise write them out). false when it could not be written.
+bool writePatternFile(const std::string& path, uint64_t size, bool sparse, bool flush = false);
 
 // Makes the document length bytes of a fixed pattern, caret and view at
 // offset 0, laid out and painted. false when the bytes cannot be had.
