@@ -96,13 +96,20 @@ bool fileFacts(const std::string& path, uint64_t* size, std::string* written) {
     return true;
 }
 
+// What offerSwap found and did.
+enum class Swap {
+    None,  // no swap record: a journal, or nothing
+    Done,  // dealt with; what is left of the two files goes with the leftovers
+    Kept,  // the record and both files stay (not this file's, or a rename failed)
+};
+
 // Deals with the recovery file of path when it is a streamed save's swap
-// record; false when it is not one (a journal, or none).
-bool offerSwap(HWND owner, const char* path, CFileHandle& recordFile, const std::string& recordPath) {
+// record.
+Swap offerSwap(HWND owner, const char* path, CFileHandle& recordFile, const std::string& recordPath) {
     uint8_t head[8];
     DWORD got = 0;
     if (!ReadFile(recordFile.get(), head, sizeof(head), &got, nullptr) || !recovery::isSwapRecord(head, got))
-        return false;
+        return Swap::None;
     LARGE_INTEGER size = {};
     std::vector<uint8_t> bytes;
     if (GetFileSizeEx(recordFile.get(), &size) && size.QuadPart <= 64 * 1024) {
@@ -116,10 +123,10 @@ bool offerSwap(HWND owner, const char* path, CFileHandle& recordFile, const std:
         // Killed while the record was written: nothing was renamed yet.
         recordFile.close();
         wide::deleteFile(recordPath);
-        return true;
+        return Swap::Done;
     }
     const std::string name = tempnames::fileNamePart(path);
-    if (!sameText(record.target, name)) return true;  // not of this file
+    if (!sameText(record.target, name)) return Swap::Kept;  // not of this file
     const std::string folder = std::string(path).substr(0, std::string(path).size() - name.size());
     const std::string aside = folder + record.aside, fresh = folder + record.fresh;
     uint64_t freshSize = 0, oldSize = 0;
@@ -145,12 +152,12 @@ bool offerSwap(HWND owner, const char* path, CFileHandle& recordFile, const std:
     }
     if (!done) {
         showErrorBox(owner, "Could not write to file!");
-        return true;  // the record stays for another try
+        return Swap::Kept;  // the record stays for another try, with both files
     }
     // What is left of the other file goes with the other leftovers.
     recordFile.close();
     wide::deleteFile(recordPath);
-    return true;
+    return Swap::Done;
 }
 
 }  // namespace
@@ -262,9 +269,10 @@ void offerRecovery(HWND owner, const char* path) {
     CFileHandle journalFile(wide::createFile(recoveryName.c_str(), GENERIC_READ, FILE_SHARE_READ, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL));
     // A streamed save's record names temporaries of its own: they are dealt
     // with before the leftovers go.
-    const bool swapped = journalFile.valid() && offerSwap(owner, path, journalFile, recoveryName);
+    const Swap swap = journalFile.valid() ? offerSwap(owner, path, journalFile, recoveryName) : Swap::None;
+    if (swap == Swap::Kept) return;  // its files are not leftovers
     removeLeftoverTemps(path);
-    if (swapped || !journalFile.valid()) return;  // none, or in use by a save that runs
+    if (swap == Swap::Done || !journalFile.valid()) return;  // none, or in use by a save that runs
     seekTo(journalFile.get(), 0);
     CHandleAccess journalAccess(journalFile.get());
     recovery::Journal journal = recovery::readJournal(journalAccess);

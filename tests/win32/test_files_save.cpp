@@ -1033,6 +1033,33 @@ TEST_F(Saving, AStreamedSaveKilledBetweenItsRenamesIsFinishedOrUndoneAtTheNextOp
     }
 }
 
+// When the record cannot be carried out (here a folder holds the file's
+// name, so the new file cannot take it), the record and both files stay for
+// another try: none of them is a leftover to remove.
+TEST_F(Saving, ASwapRecordThatCannotBeCarriedOutKeepsItsFiles) {
+    const std::string path = dir.path("w.bin");
+    ASSERT_TRUE(CreateDirectoryA(path.c_str(), nullptr));
+    recovery::SwapRecord record;
+    record.target = "w.bin";
+    record.aside = "w.bin.0000aaaa.velmor-tmp";
+    record.fresh = "w.bin.0000bbbb.velmor-tmp";
+    record.oldSize = 5;
+    record.newSize = 6;
+    dir.write("w.bin.velmor-save", recovery::encodeSwap(record));
+    dir.write(record.aside, {1, 2, 3, 4, 5});
+    dir.write(record.fresh, {1, 2, 3, 4, 5, 6});
+    answer.next(IDYES);
+    Dialog& failed = answer.next(IDOK);
+    answer.next(IDOK);  // the folder cannot be opened either
+    load(path);
+    EXPECT_EQ(failed.text, "Could not write to file!");
+    EXPECT_EQ(files(), (std::vector<std::string>{"w.bin.0000aaaa.velmor-tmp", "w.bin.0000bbbb.velmor-tmp",
+                                                 "w.bin.velmor-save"}));
+    answer.clear();
+    theEditor->resetDocument();
+    EXPECT_TRUE(RemoveDirectoryA(path.c_str()));
+}
+
 // A held file with a second name is rewritten in place when its size
 // changes: the file stays one file under both names, nothing is left beside,
 // and the history still reads the old bytes.
