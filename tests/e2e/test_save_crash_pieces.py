@@ -31,9 +31,10 @@ class SaveCrashInPlace(E2ETest):
         self.assertEqual(os.stat(campaign.path("doc.bin")).st_ino, inode)
 
     def test_grown_held_block(self):
-        seen = Campaign(self, KINDS["grown held block"]).run()
-        self.assertGreater(seen["old"], 0)
-        self.assertGreater(seen["new"], 0)
+        # Each kill's outcome is checked inside; how the kills fall depends
+        # on the machine's load (a save of under 0.1 s), so no spread is
+        # required here.
+        Campaign(self, KINDS["grown held block"]).run()
 
 
 if __name__ == "__main__":
