@@ -108,12 +108,7 @@ int writeAround(HWND owner, CDocument& document, const char* target, const Write
         reportFailure(owner, document, 0, std::string(), "Could not move data in file!");
         return 0;
     }
-    std::string aside;
-    {
-        CTempFile name;
-        if (name.create(target)) aside = name.name();
-        name.discard();
-    }
+    const std::string aside = CTempFile::unusedName(target);
     const std::string fresh = temp.name();
     if (aside.empty()) {
         showErrorBox(owner, "Could not save partially opened file!");

@@ -15,6 +15,12 @@ constexpr uint32_t kWriteChunk = 16u << 20;
 constexpr uint32_t kZeroChunk = 1u << 20;
 TempFileGate tempFileGate = nullptr;
 
+// A temporary's tag: of this process and moment, different at each call.
+uint32_t freshTag() {
+    static uint32_t counter = 0;
+    return GetCurrentProcessId() * 2654435761u ^ GetTickCount() ^ (++counter * 40503u);
+}
+
 int cutTo(HANDLE file, uint64_t size) { return seekTo(file, size) && SetEndOfFile(file) ? 1 : 0; }
 
 // The path the open file is finally reached by, in its plain form ("C:\..."
@@ -150,6 +156,17 @@ bool replacementKeepsIdentity(const char* target, const char* fresh) {
     return wide::accessList(target) == wide::accessList(fresh);
 }
 
+std::string CTempFile::unusedName(const char* target) {
+    std::string full;
+    if (!wide::fullPath(target, &full)) return std::string();
+    uint32_t tag = freshTag();
+    for (int attempt = 0; attempt < 16; ++attempt, tag += 0x9E3779B9u) {
+        std::string name = tempnames::tempPath(full, tag);
+        if (wide::attributes(name) == INVALID_FILE_ATTRIBUTES && GetLastError() == ERROR_FILE_NOT_FOUND) return name;
+    }
+    return std::string();
+}
+
 int CTempFile::create(const char* target) {
     discard();
     if (tempFileGate && !tempFileGate()) return 0;
@@ -157,9 +174,7 @@ int CTempFile::create(const char* target) {
     if (!wide::fullPath(target, &full)) return 0;
     // What killed saves of the same target left goes first.
     removeLeftoverTemps(full.c_str());
-    // Named after the target, with a tag of this process and moment.
-    static uint32_t counter = 0;
-    uint32_t tag = GetCurrentProcessId() * 2654435761u ^ GetTickCount() ^ (++counter * 40503u);
+    uint32_t tag = freshTag();
     for (int attempt = 0; attempt < 16; ++attempt, tag += 0x9E3779B9u) {
         std::string name = tempnames::tempPath(full, tag);
         file.reset(wide::createFile(name, GENERIC_READ | GENERIC_WRITE, 0, CREATE_NEW,

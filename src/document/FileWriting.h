@@ -81,6 +81,9 @@ public:
     VELMOR_NO_COPY(CTempFile);
     // 1 when a temporary file could be made beside target and opened.
     int create(const char* target);
+    // A temporary's name beside target that no file has now, made without
+    // a file (a rename onto it without replacing claims it); empty if none.
+    static std::string unusedName(const char* target);
     HANDLE get() const { return file.get(); }
     const char* name() const { return path.c_str(); }
     // Closes the temporary and puts it in place of target, keeping the

@@ -142,9 +142,7 @@ int saveStreamed(HWND owner, CDocument& document, const char* target) {
     // reads it until its last piece is gone.
     std::string aside;
     if (exists && held) {
-        CTempFile name;
-        if (name.create(target)) aside = name.name();
-        name.discard();
+        aside = CTempFile::unusedName(target);
         if (aside.empty()) {
             showErrorBox(owner, "Could not save file!");
             return 0;

@@ -528,7 +528,9 @@ TEST_F(Saving, AHeldBlockThatChangedSizeIsWrittenAroundIt) {
     for (bool linked : {false, true}) {
         SCOPED_TRACE(linked);
         std::string path = dir.write("around.bin", file);
-        if (linked) ASSERT_TRUE(CreateHardLinkA(dir.path("second.bin").c_str(), path.c_str(), nullptr));
+        if (linked) {
+            ASSERT_TRUE(CreateHardLinkA(dir.path("second.bin").c_str(), path.c_str(), nullptr));
+        }
         const uint64_t id = fileId(path);
         load(path, 8 * mib, 20 * mib, 1);
         CDocument& doc = theEditor->document;
@@ -561,7 +563,9 @@ TEST_F(Saving, AHeldBlockThatChangedSizeIsWrittenAroundIt) {
         doc.write(0, 1, "Z");
         ASSERT_EQ(writeHeldBlockBack(theEditor->hwnd, doc, path.c_str()), 1);
         EXPECT_EQ(readAt(path, 8 * mib, 1), "Z");
-        if (linked) EXPECT_EQ(fileId(path), id);
+        if (linked) {
+            EXPECT_EQ(fileId(path), id);
+        }
         theEditor->resetDocument();
         EXPECT_EQ(files(), linked ? (std::vector<std::string>{"around.bin", "second.bin"})
                                   : (std::vector<std::string>{"around.bin"}));
