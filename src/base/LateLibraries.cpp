@@ -47,11 +47,6 @@ void late::DragFinish(HDROP drop) {
     if (function) function(drop);
 }
 
-HRESULT late::SHGetDesktopFolder(IShellFolder** folder) {
-    LATE_FUNCTION(kShell, SHGetDesktopFolder);
-    return function ? function(folder) : E_FAIL;
-}
-
 HRESULT late::SHGetMalloc(IMalloc** allocator) {
     LATE_FUNCTION(kShell, SHGetMalloc);
     return function ? function(allocator) : E_FAIL;

@@ -194,6 +194,21 @@ private:
     HANDLE handle = INVALID_HANDLE_VALUE;
 };
 
+// A FindFirstFile search, closed on scope exit.
+class CFindHandle {
+public:
+    explicit CFindHandle(HANDLE h) : handle(h) {}
+    ~CFindHandle() {
+        if (handle != INVALID_HANDLE_VALUE) FindClose(handle);
+    }
+    VELMOR_NO_COPY(CFindHandle);
+    bool valid() const { return handle != INVALID_HANDLE_VALUE; }
+    HANDLE get() const { return handle; }
+
+private:
+    HANDLE handle;
+};
+
 // The clipboard, open while this object lives. Close it (or let the owner go
 // out of scope) before showing any message box: a box's modal loop must not
 // run while the clipboard is held.

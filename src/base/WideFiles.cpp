@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "base/HiddenOwner.h"
+#include "base/Owners.h"
 #include "base/WideNames.h"
 
 namespace wide {
@@ -133,6 +134,21 @@ bool longPath(const std::string& name, std::string* out) {
         return false;
     *out = plainUtf8(result);
     return true;
+}
+
+bool storedName(const std::string& path, std::string* out) {
+    WIN32_FIND_DATAW found;
+    CFindHandle search(FindFirstFileExW(fileName(path).c_str(), FindExInfoBasic, &found, FindExSearchNameMatch,
+                                        nullptr, 0));
+    if (!search.valid()) return false;
+    *out = utf8(found.cFileName);
+    return true;
+}
+
+std::string storedPath(const std::string& fullPath) {
+    return names::storedSpelling(fullPath, [](const std::string& path, std::string* stored) {
+        return storedName(path, stored);
+    });
 }
 
 bool finalPath(HANDLE file, std::string* out) {

@@ -45,6 +45,12 @@ std::vector<char> accessList(const std::string& name);
 bool fullPath(const std::string& name, std::string* out, size_t* folderLength = nullptr);
 // GetLongPathNameW: the long form of every part of an existing path.
 bool longPath(const std::string& name, std::string* out);
+// The name of the path's last part as it is stored (FindFirstFileW: its
+// case, the long form of an 8.3 name); false when there is no such file or
+// folder, or it cannot be listed.
+bool storedName(const std::string& path, std::string* out);
+// The path with every part in its stored spelling (names::storedSpelling).
+std::string storedPath(const std::string& fullPath);
 // GetFinalPathNameByHandleW in its plain form ("C:\..." or "\\server\...").
 // Wine 8 gives no final path longer than MAX_PATH (ERROR_MORE_DATA at any
 // buffer size): false then.

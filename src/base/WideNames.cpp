@@ -170,4 +170,42 @@ std::u16string commandLineArguments(const std::u16string& commandLine) {
     return commandLine.substr(i);
 }
 
+namespace {
+
+// The length of a full path's root ("X:\", "\\server\share\"); 0 for any
+// other form.
+size_t rootLength(const std::string& path) {
+    if (path.size() >= 3 && path[1] == ':' && path[2] == '\\') return 3;
+    if (path.size() < 2 || path[0] != '\\' || path[1] != '\\') return 0;
+    if (path.size() > 2 && (path[2] == '?' || path[2] == '.') && path.size() > 3 && path[3] == '\\') return 0;
+    const size_t server = path.find('\\', 2);
+    if (server == std::string::npos || server == 2) return 0;
+    const size_t share = path.find('\\', server + 1);
+    if (share == server + 1) return 0;
+    return share == std::string::npos ? path.size() : share + 1;
+}
+
+}  // namespace
+
+std::string storedSpelling(const std::string& fullPath, const StoredPart& found) {
+    const size_t root = rootLength(fullPath);
+    if (root == 0) return fullPath;
+    std::string result = fullPath.substr(0, root);
+    if (root == 3 && result[0] >= 'a' && result[0] <= 'z') result[0] = char(result[0] - 'a' + 'A');
+    size_t at = root;
+    while (at < fullPath.size()) {
+        size_t end = fullPath.find('\\', at);
+        if (end == std::string::npos) end = fullPath.size();
+        const std::string part = fullPath.substr(at, end - at);
+        std::string stored;
+        if (part.empty() || part.find_first_of("*?") != std::string::npos || !found(result + part, &stored) ||
+            stored.empty() || stored.find('\\') != std::string::npos)
+            return result + fullPath.substr(at);
+        result += stored;
+        if (end < fullPath.size()) result += '\\';
+        at = end + 1;
+    }
+    return result;
+}
+
 }  // namespace names

@@ -4,6 +4,7 @@
 // are plain functions over strings.
 #pragma once
 
+#include <functional>
 #include <string>
 
 namespace names {
@@ -37,6 +38,16 @@ std::u16string longPathForm(const std::u16string& fullPath);
 // The reverse for display and storage: "\\?\C:\..." to "C:\...",
 // "\\?\UNC\server\..." to "\\server\...", anything else unchanged.
 std::u16string plainPathForm(const std::u16string& path);
+
+// The stored spelling of a full path (UTF-8): each part after the root as
+// found(path up to and including that part) names it on disk (its case, its
+// long form for an 8.3 name); false when no such file or folder can be
+// found. From the first part not found, or one holding a wildcard, the rest
+// stays as given. The root is "X:\" with its letter upper-cased, or
+// "\\server\share\" as given; a path in a "\\?\" or "\\.\" form comes back
+// as it is.
+using StoredPart = std::function<bool(const std::string& path, std::string* stored)>;
+std::string storedSpelling(const std::string& fullPath, const StoredPart& found);
 
 // The arguments of a whole Windows command line: what follows the program's
 // name (quoted or up to the first blank or tab) and the blanks after it, as

@@ -66,21 +66,11 @@ void stripQuotes(char* name) {
 int canonicalFilePath(const char* name, char* output, unsigned size) {
     std::string full;
     if (!wide::fullPath(name, &full) || full.size() >= unsigned(kPathSize)) return 0;
-
-    std::string result;
-    WCHAR shellPath[MAX_PATH] = {};
-    std::wstring full16 = wide::text(full);
-    CComPtr<IShellFolder> desktop;
-    if (full16.size() < MAX_PATH && SUCCEEDED(late::SHGetDesktopFolder(reinterpret_cast<IShellFolder**>(desktop.out())))) {
-        LPITEMIDLIST parsed = nullptr;
-        if (SUCCEEDED(desktop->ParseDisplayName(nullptr, nullptr, &full16[0], nullptr, &parsed, nullptr)) && parsed) {
-            CItemIdList list(parsed);
-            if (late::SHGetPathFromIDListW(list.get(), shellPath) && shellPath[0]) result = wide::utf8(shellPath);
-        }
-    }
-    // Paths the shell cannot express (longer than MAX_PATH) still get their
-    // long form, so that equal files get equal names.
-    if (result.empty() && !wide::longPath(full, &result)) result = full;
+    // Each part as the file system stores it, as the shell would report it:
+    // equal files get equal names, at any length and without loading the
+    // shell (a listing of each part costs far less than shell32 and its
+    // desktop folder at the first start).
+    const std::string result = wide::storedPath(full);
     if (result.size() + 1 >= size) return 0;
     std::memmove(output, result.c_str(), result.size() + 1);
     return int(result.size() + 1);

@@ -2,7 +2,10 @@
 // part of a command line.
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <map>
 #include <string>
+#include <vector>
 
 #include "base/WideNames.h"
 
@@ -132,4 +135,53 @@ TEST(WideNames, CommandLineArgumentsFollowTheProgramName) {
         {u"", u""},
     };
     for (const Case& c : cases) EXPECT_EQ(commandLineArguments(c.line), c.arguments) << fromUtf16(c.line);
+}
+
+TEST(WideNames, StoredSpellingTakesEachPartFromTheFileSystem) {
+    // A file system of a few folders, matched without case; "PROGRA~1" is
+    // the 8.3 name of "Program Files".
+    const std::map<std::string, std::string> disk = {
+        {"c:\\program files", "Program Files"}, {"c:\\progra~1", "Program Files"},
+        {"c:\\program files\\velmor", "Velmor"}, {"c:\\program files\\velmor\\data.bin", "Data.BIN"},
+        {"\\\\srv\\share\\dir", "Dir"}, {"\\\\srv\\share\\dir\\\xd0\x96.bin", "\xd0\x96.bin"}};
+    std::vector<std::string> asked;
+    const names::StoredPart found = [&](const std::string& path, std::string* stored) {
+        asked.push_back(path);
+        std::string key = path;
+        for (char& c : key) c = char(std::tolower(static_cast<unsigned char>(c)));
+        auto it = disk.find(key);
+        if (it == disk.end()) return false;
+        *stored = it->second;
+        return true;
+    };
+    struct Case {
+        const char* path;
+        const char* stored;
+    } cases[] = {
+        {"c:\\PROGRAM FILES\\velmor\\DATA.bin", "C:\\Program Files\\Velmor\\Data.BIN"},
+        {"C:\\PROGRA~1\\Velmor\\data.bin", "C:\\Program Files\\Velmor\\Data.BIN"},
+        {"C:\\Program Files\\", "C:\\Program Files\\"},
+        // A missing part and everything after it stay as given.
+        {"c:\\program files\\NEW\\file.bin", "C:\\Program Files\\NEW\\file.bin"},
+        {"C:\\nothing\\velmor", "C:\\nothing\\velmor"},
+        // Wildcards would match another file's name.
+        {"C:\\progra?1\\velmor", "C:\\progra?1\\velmor"},
+        {"\\\\srv\\share\\DIR\\\xd0\x96.BIN", "\\\\srv\\share\\Dir\\\xd0\x96.bin"},
+        {"\\\\srv\\share", "\\\\srv\\share"},
+        // Forms without a root that can be walked come back as they are.
+        {"\\\\?\\C:\\progra~1", "\\\\?\\C:\\progra~1"},
+        {"\\\\.\\PhysicalDrive0", "\\\\.\\PhysicalDrive0"},
+        {"\\\\srv", "\\\\srv"},
+        {"relative\\name", "relative\\name"},
+        {"", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        EXPECT_EQ(names::storedSpelling(c.path, found), c.stored);
+    }
+    // Each part is looked up under what was found before it.
+    asked.clear();
+    names::storedSpelling("c:\\progra~1\\velmor\\x", found);
+    EXPECT_EQ(asked, (std::vector<std::string>{"C:\\progra~1", "C:\\Program Files\\velmor",
+                                               "C:\\Program Files\\Velmor\\x"}));
 }

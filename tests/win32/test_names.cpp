@@ -179,6 +179,44 @@ TEST_F(Names, WideFileCallsReachLongPathsOfAnyScript) {
     EXPECT_EQ(namesIn(deep), std::vector<std::string>{"\xf0\x9f\x98\x80 \xe6\x97\xa5\xe6\x9c\xac.bin"});
 }
 
+TEST_F(Names, CanonicalPathsHaveEachPartAsStoredAtAnyLength) {
+    // Another case of every ASCII letter, a relative form and the short
+    // (8.3) form all name the same file; the canonical path is its one
+    // stored spelling, also past 260 characters.
+    const std::string file = deep + "Mixed Case \xce\xb1.Bin";
+    ASSERT_TRUE(writeBytes(file, {7}));
+    const std::string inFolder = root + "\\Short Named Folder\\Data File.Bin";
+    ASSERT_TRUE(wide::createFolder(root + "\\Short Named Folder"));
+    ASSERT_TRUE(writeBytes(inFolder, {8}));
+    auto swapCase = [](std::string s) {
+        for (char& c : s) {
+            if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
+            else if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
+        }
+        return s;
+    };
+    wchar_t shortForm[MAX_PATH] = {};
+    const DWORD shortLength = GetShortPathNameW(wide::text(inFolder).c_str(), shortForm, MAX_PATH);
+    WCHAR current[MAX_PATH] = {};
+    GetCurrentDirectoryW(MAX_PATH, current);
+    ASSERT_TRUE(SetCurrentDirectoryW(wide::text(root).c_str()));
+    std::vector<std::pair<std::string, std::string>> cases = {
+        {file, file}, {swapCase(file), file}, {swapCase(inFolder), inFolder},
+        {"short named folder\\DATA FILE.bin", inFolder}, {"c" + inFolder.substr(1), inFolder},
+        // A file not there yet keeps the spelling given from its first missing part.
+        {swapCase(root) + "\\New File.BIN", root + "\\New File.BIN"}};
+    if (shortLength && shortLength < MAX_PATH && wide::utf8(shortForm) != inFolder) {
+        cases.push_back({wide::utf8(shortForm), inFolder});
+    }
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.first);
+        char out[kPathSize] = {};
+        EXPECT_EQ(canonicalFilePath(c.first.c_str(), out, sizeof(out)), int(c.second.size() + 1));
+        EXPECT_EQ(std::string(out), c.second);
+    }
+    SetCurrentDirectoryW(current);
+}
+
 TEST_F(Names, LoadEditSaveAndBackupAtALongPathOfAnyScript) {
     const std::string name = "\xd0\x94\xd0\xb0\xd0\xbd\xd0\xbd\xd1\x8b\xd0\xb5.bin";  // Данные.bin
     const std::string file = deep + name;
