@@ -94,6 +94,17 @@ set_source_files_properties(${CMAKE_SOURCE_DIR}/bench/win32/trivial/trivial_comm
 target_link_options(bench_trivial_window_cc6 PRIVATE ${STATIC_LINK})
 target_link_libraries(bench_trivial_window_cc6 PRIVATE comctl32 user32 gdi32)
 set_target_properties(bench_trivial_window_cc6 PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench)
+# The same again with Velmor's bars drawn by the system (menu, toolbar,
+# status bar, scroll bar): the part of Velmor's start that is not its own.
+add_executable(bench_trivial_window_bars WIN32 ${CMAKE_SOURCE_DIR}/bench/win32/trivial/trivial_window.cpp
+               ${CMAKE_SOURCE_DIR}/bench/win32/trivial/trivial_bars.rc)
+target_compile_definitions(bench_trivial_window_bars PRIVATE TRIVIAL_COMMON_CONTROLS TRIVIAL_BARS)
+set_source_files_properties(${CMAKE_SOURCE_DIR}/bench/win32/trivial/trivial_bars.rc PROPERTIES
+  OBJECT_DEPENDS "${CMAKE_SOURCE_DIR}/src/resources/Velmor.manifest;${CMAKE_SOURCE_DIR}/src/resources/toolbar.bmp")
+target_include_directories(bench_trivial_window_bars PRIVATE ${CMAKE_SOURCE_DIR}/src/resources)
+target_link_options(bench_trivial_window_bars PRIVATE ${STATIC_LINK})
+target_link_libraries(bench_trivial_window_bars PRIVATE comctl32 user32 gdi32)
+set_target_properties(bench_trivial_window_bars PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench)
 # The floor of the hexdump export as a whole run: writing the finished text.
 add_executable(bench_write_text ${CMAKE_SOURCE_DIR}/bench/win32/trivial/write_text.cpp)
 target_link_options(bench_write_text PRIVATE ${STATIC_LINK})

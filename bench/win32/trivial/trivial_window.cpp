@@ -8,6 +8,12 @@
 // Built with TRIVIAL_COMMON_CONTROLS (bench_trivial_window_cc6.exe) it carries
 // Velmor's manifest and initialises the common controls' bar classes first,
 // as Velmor must for its toolbar and status bar, and creates none of them.
+// Built with TRIVIAL_BARS as well (bench_trivial_window_bars.exe) it also
+// shows what Velmor's frame shows around its rows, made once and drawn by
+// the system: a menu bar of the same seven menus, a flat toolbar of the
+// same picture strip and buttons, a status bar of five parts with a size
+// grip, and a vertical scroll bar. What Velmor's start costs beyond it is
+// Velmor's own work.
 #include <windows.h>
 #ifdef TRIVIAL_COMMON_CONTROLS
 #include <commctrl.h>
@@ -24,8 +30,64 @@ namespace {
 char line[80] = "0000000  00 00 00 00";
 TrivialRows rows;  // with a file: its bytes
 
+#ifdef TRIVIAL_BARS
+HWND toolbar = nullptr, statusbar = nullptr, scrollbar = nullptr;
+
+// The bars, made hidden-parent before the first show as Velmor makes them.
+void makeBars(HWND w, HINSTANCE instance) {
+    HMENU menu = CreateMenu();
+    for (const char* name : {"&File", "&Edit", "&Bookmarks", "&View", "&Options", "&Tools", "&?"}) {
+        HMENU popup = CreatePopupMenu();
+        AppendMenuA(popup, MF_STRING, 100, "Item");
+        AppendMenuA(menu, MF_POPUP | MF_STRING, reinterpret_cast<UINT_PTR>(popup), name);
+    }
+    SetMenu(w, menu);
+    statusbar = CreateStatusWindowA(WS_CHILD | WS_VISIBLE | SBARS_SIZEGRIP | CCS_BOTTOM, "", w, 0);
+    // Velmor's five parts with texts of their length.
+    int parts[5] = {110, 220, 400, 520, -1};
+    const char* texts[5] = {"Offset: 0=0x0", "Bits: 10111001", "Unsigned B:185, W:36793", "File Size: 1.024 Bytes",
+                            "LITTLE / ANSI / OVR"};
+    SendMessageA(statusbar, SB_SETPARTS, 5, reinterpret_cast<LPARAM>(parts));
+    for (int i = 0; i < 5; ++i) SendMessageA(statusbar, SB_SETTEXTA, i, reinterpret_cast<LPARAM>(texts[i]));
+    scrollbar = CreateWindowExA(0, "scrollbar", "", WS_CHILD | WS_VISIBLE | SBS_VERT, 0, 0, 0, 0, w, nullptr,
+                                instance, nullptr);
+    SCROLLINFO info = {sizeof(info), SIF_ALL, 0, 63, 20, 0, 0};
+    SetScrollInfo(scrollbar, SB_CTL, &info, FALSE);
+    // Velmor's strip: twelve pictures, sixteen entries with four separators.
+    static const int pictures[16] = {0, 1, 2, -1, 10, 11, -1, 3, 4, 5, 6, -1, 7, 8, -1, 9};
+    TBBUTTON buttons[16] = {};
+    for (int i = 0; i < 16; ++i) {
+        buttons[i].iBitmap = pictures[i] < 0 ? 0 : pictures[i];
+        buttons[i].idCommand = pictures[i] < 0 ? 0 : 200 + i;
+        buttons[i].fsState = TBSTATE_ENABLED;
+        buttons[i].fsStyle = pictures[i] < 0 ? BTNS_SEP : BTNS_BUTTON;
+    }
+    toolbar = CreateToolbarEx(w, WS_CHILD | WS_VISIBLE | TBSTYLE_FLAT | TBSTYLE_WRAPABLE | TBSTYLE_TOOLTIPS, 0, 12,
+                              instance, 242, buttons, 16, 16, 17, 16, 16, sizeof(TBBUTTON));
+}
+
+// Toolbar on top, status bar at the bottom, the scroll bar at the right
+// between them.
+void layOutBars(HWND w) {
+    SendMessageA(toolbar, TB_AUTOSIZE, 0, 0);
+    SendMessageA(statusbar, WM_SIZE, 0, 0);
+    RECT client, top, bottom;
+    GetClientRect(w, &client);
+    GetWindowRect(toolbar, &top);
+    GetWindowRect(statusbar, &bottom);
+    const int above = top.bottom - top.top, below = bottom.bottom - bottom.top;
+    const int width = GetSystemMetrics(SM_CXVSCROLL);
+    MoveWindow(scrollbar, client.right - width, above, width, client.bottom - above - below, TRUE);
+}
+#endif
+
 LRESULT CALLBACK proc(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
     switch (msg) {
+#ifdef TRIVIAL_BARS
+    case WM_SIZE:
+        if (toolbar) layOutBars(w);
+        return 0;
+#endif
     case WM_PAINT: {
         if (rows.bytes) {
             rows.paint(w);
@@ -82,8 +144,17 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int) {
     wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
     wc.lpszClassName = "TrivialWindow";
     RegisterClassA(&wc);
-    HWND w = CreateWindowA("TrivialWindow", "Trivial", WS_OVERLAPPEDWINDOW, 100, 100, 640, 480, nullptr, nullptr,
-                           instance, nullptr);
+#ifdef TRIVIAL_BARS
+    const DWORD style = WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN;  // as Velmor's frame
+#else
+    const DWORD style = WS_OVERLAPPEDWINDOW;
+#endif
+    HWND w = CreateWindowA("TrivialWindow", "Trivial", style, 100, 100, 640, 480, nullptr, nullptr, instance,
+                           nullptr);
+#ifdef TRIVIAL_BARS
+    makeBars(w, instance);
+    layOutBars(w);
+#endif
     if (commandLine && *commandLine) {
         std::string title = readFile(commandLine);
         if (!title.empty()) SetWindowTextA(w, title.c_str());
