@@ -2,6 +2,10 @@
 
 #include <algorithm>
 
+uint64_t CPieceHistory::limitFor(uint64_t availVirtual) {
+    return std::max(kLeastLimit, std::min(kDefaultLimit, availVirtual / 4));
+}
+
 void CPieceHistory::setLimit(uint64_t bytes) {
     limit_ = bytes;
     trim();

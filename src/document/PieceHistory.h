@@ -29,7 +29,15 @@ struct CPieceChange {
 
 class CPieceHistory {
 public:
+    // 256 MiB of added bytes by default; a 32-bit process keeps the rest of
+    // its address space for the document.
     static constexpr uint64_t kDefaultLimit = 256ull << 20;
+    // The least bound the history gets however tight the address space is:
+    // room for thousands of typed characters.
+    static constexpr uint64_t kLeastLimit = 1ull << 20;
+    // The bound for a process with availVirtual bytes of address space left:
+    // a quarter of it, at most kDefaultLimit and at least kLeastLimit.
+    static uint64_t limitFor(uint64_t availVirtual);
 
     void setLimit(uint64_t bytes);
     uint64_t limit() const { return limit_; }

@@ -200,7 +200,7 @@ public:
     void undoLastChange(bool redo);
     void reportUnrecordedChange();
     // Bounds the history by the address space left now (at start, after a
-    // load, New and Close): see CEditHistory::limitFor.
+    // load, New and Close): see CPieceHistory::limitFor.
     void fitHistoryLimit();
 
     // A new DPI for the window (shell/DpiChange.cpp): fonts, bars and the

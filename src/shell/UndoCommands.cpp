@@ -1,12 +1,12 @@
 // Undo and redo of the document's changes. The store keeps the history
-// (document/EditHistory.h); every command is one step (executeCommand), and
+// (document/PieceHistory.h); every command is one step (executeCommand), and
 // so is a run of typing (view/Keyboard.cpp) and a bit click on the status
 // bar (shell/Statusbar.cpp).
 #include "shell/UndoCommands.h"
 
 #include "shell/HexWindow.h"
 #include "base/MessageBoxes.h"
-#include "document/EditHistory.h"
+#include "document/PieceHistory.h"
 
 void undoCommand(CHexWindow& e, unsigned) { e.undoLastChange(false); }
 void redoCommand(CHexWindow& e, unsigned) { e.undoLastChange(true); }
@@ -32,7 +32,7 @@ void CHexWindow::fitHistoryLimit() {
     MEMORYSTATUSEX status = {};
     status.dwLength = sizeof(status);
     // Should the call fail, the bound stays what it was.
-    if (GlobalMemoryStatusEx(&status)) document.setHistoryLimit(CEditHistory::limitFor(status.ullAvailVirtual));
+    if (GlobalMemoryStatusEx(&status)) document.setHistoryLimit(CPieceHistory::limitFor(status.ullAvailVirtual));
 }
 
 void CHexWindow::reportUnrecordedChange() {

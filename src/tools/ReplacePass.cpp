@@ -4,7 +4,6 @@
 #include <cstdlib>
 
 #include "base/Spans.h"
-#include "document/ByteStore.h"
 #include "tools/Search.h"
 
 namespace {
@@ -78,7 +77,7 @@ void CReplacePlan::reverseHits() {
 
 PlanResult CReplacePlan::make(const uint8_t* data, uint32_t size, const ReplaceRange& range, const uint8_t* pattern,
                               uint32_t findLength, uint32_t replaceLength, bool matchCase) {
-    return makeInBlock(data, size, range, pattern, findLength, replaceLength, matchCase, CByteStore::kMaxStoreSize);
+    return makeInBlock(data, size, range, pattern, findLength, replaceLength, matchCase, kMaxBlockLength);
 }
 
 PlanResult CReplacePlan::makeInBlock(const uint8_t* data, uint32_t size, const ReplaceRange& range,
@@ -132,8 +131,8 @@ PlanResult CReplacePlan::makeInBlock(const uint8_t* data, uint32_t size, const R
 PlanResult CReplacePlan::finish(uint64_t size, uint32_t findLength, uint32_t replaceLength, bool downwards,
                                 uint64_t maxLength) {
     if (hitCount == 0) return PlanResult::Done;
-    // The store holds the document and its end slot: the new length stays
-    // below maxLength. The hits do not overlap, so removing cannot go below 0.
+    // The new length stays below maxLength. The hits do not overlap, so
+    // removing cannot go below 0.
     const uint64_t last = hit(hitCount - 1), first = hit(0);
     if (replaceLength > findLength) {
         const uint64_t more = replaceLength - findLength;

@@ -37,10 +37,10 @@ public:
     CReplacePlan& operator=(const CReplacePlan&) = delete;
 
     // Finds the occurrences of the findLength pattern in data[0 .. size - 1]
-    // (a block store's bytes) for a replacement of replaceLength bytes. Done
+    // (one block of memory) for a replacement of replaceLength bytes. Done
     // with count() 0 when there is none. OutOfMemory when the list of hits
-    // could not be held, TooLong when the new document would not fit a block
-    // store (CByteStore::kMaxStoreSize).
+    // could not be held, TooLong when the new document would not stay below
+    // kMaxBlockLength.
     PlanResult make(const uint8_t* data, uint32_t size, const ReplaceRange& range, const uint8_t* pattern,
                     uint32_t findLength, uint32_t replaceLength, bool matchCase);
     // The same over a document of any size read in spans (a hit may
@@ -53,6 +53,9 @@ public:
 
     // Positions of a document stay below 2^63.
     static constexpr uint64_t kMaxLength = uint64_t(INT64_MAX);
+    // A pass planned in one block of memory (make with data and size)
+    // leaves a document shorter than this: 2 GiB - 1 bytes at most.
+    static constexpr uint64_t kMaxBlockLength = 0x80000000u;
 
     uint64_t count() const { return hitCount; }
     // The hits of a document of up to 4 GiB are kept in 32 bits (half the

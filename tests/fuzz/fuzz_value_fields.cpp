@@ -10,7 +10,7 @@
 //   past those that exist;
 // - decimalRangeFits agrees with wide arithmetic;
 // - a count field gives the exact count (held at 2^32), and a count accepted
-//   by appendFits never lets the store pass its largest size nor wrap.
+//   by appendFits never lets the document pass its largest size nor wrap.
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
@@ -19,7 +19,7 @@
 #include <string>
 #include <vector>
 
-#include "document/ByteStore.h"
+#include "document/Document.h"
 #include "tools/MoveCopyPlan.h"
 #include "base/NumberParse.h"
 #include "tools/ValueText.h"
@@ -143,22 +143,23 @@ uint64_t checkCountField(const std::string& text) {
     return count;
 }
 
-void checkAppend(uint32_t storeSize, uint64_t n, uint32_t maxStoreSize) {
+void checkAppend(uint64_t storeSize, uint64_t n, uint64_t maxStoreSize) {
     const bool fits = movecopy::appendFits(storeSize, n, maxStoreSize);
     check(fits == ((unsigned __int128)storeSize + n <= maxStoreSize));  // any n, even near 2^64
-    if (fits) {
-        // The grown size in 32 bits is the true one.
-        check(uint64_t(uint32_t(storeSize + uint32_t(n))) == uint64_t(storeSize) + n);
-    }
 }
 
+// Against the document's bound as Append Bytes asks it (store size = the
+// document and its end slot), at sizes small, near the bound and past it,
+// and against the input's own bound.
 void checkAppends(uint32_t storeSize, uint64_t n) {
-    const uint32_t kMax = CByteStore::kMaxStoreSize;
-    for (uint32_t size : {storeSize, 1 + storeSize % 4096, kMax - storeSize % 4096, storeSize | 0x80000000u}) {
+    const uint64_t kMax = CDocument::kMaxSize + 1;
+    for (uint64_t size : {uint64_t(storeSize), uint64_t(1 + storeSize % 4096), kMax - storeSize % 4096,
+                          kMax + storeSize, uint64_t(storeSize | 0x80000000u)}) {
         checkAppend(size, n, kMax);
         if (movecopy::appendFits(size, n, kMax) && size >= 1) {
-            // The document (the store without its end slot) stays below 2 GiB.
-            check((unsigned __int128)size - 1 + n < 0x80000000u);
+            // The document (the store without its end slot) stays within
+            // the largest the document takes.
+            check((unsigned __int128)size - 1 + n <= CDocument::kMaxSize);
         }
         checkAppend(size, n, storeSize);
     }

@@ -1,6 +1,6 @@
 // The piece store's history: the modified mark however large the document,
-// typing runs, the bound in added bytes; and the page cache it reads files
-// through.
+// typing runs, the bound in added bytes and the one set from the address
+// space left; and the page cache it reads files through.
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -112,6 +112,38 @@ TEST(PieceHistory, TheBoundCountsAddedBytesOnly) {
     EXPECT_FALSE(s.canUndo());
     EXPECT_EQ(s.size(), size + 150);
     EXPECT_FALSE(s.atSavedState());
+}
+
+// The bound set at start and after each load: a quarter of the address space
+// left, never more than the default and never less than the floor.
+TEST(PieceHistory, TheBoundFollowsTheAddressSpaceLeft) {
+    constexpr uint64_t MiB = 1ull << 20;
+    const struct {
+        const char* name;
+        uint64_t availVirtual;
+        uint64_t limit;
+    } cases[] = {
+        {"large-address-aware process, nothing loaded", 3900 * MiB, 256 * MiB},
+        {"plain 32-bit process, nothing loaded", 1900 * MiB, 256 * MiB},
+        {"exactly four times the default", 1024 * MiB, 256 * MiB},
+        {"just below that", 1024 * MiB - 4, 256 * MiB - 1},
+        {"a 1.5 GiB document loaded", 400 * MiB, 100 * MiB},
+        {"tight", 10 * MiB + 3, (10 * MiB + 3) / 4},
+        {"a quarter is exactly the floor", 4 * MiB, 1 * MiB},
+        {"tiny: the floor", 3 * MiB, 1 * MiB},
+        {"almost nothing: the floor", 4096, 1 * MiB},
+        {"none reported: the floor", 0, 1 * MiB},
+        {"a 64-bit host's address space: the default", 1ull << 47, 256 * MiB},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(CPieceHistory::limitFor(c.availVirtual), c.limit);
+    }
+    EXPECT_EQ(CPieceHistory::kDefaultLimit, 256 * MiB);
+    EXPECT_EQ(CPieceHistory::kLeastLimit, 1 * MiB);
+    // A fresh history starts with the default until the program sets its own.
+    CPieceStore s;
+    EXPECT_EQ(s.history().limit(), CPieceHistory::kDefaultLimit);
 }
 
 TEST(PageCache, AWalkOfAnySizeStaysInTheBudgetAndReadsEachPageOnce) {

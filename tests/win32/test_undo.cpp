@@ -14,7 +14,7 @@
 #include "harness/Clipboard.h"
 #include "harness/FileTest.h"
 #include "harness/Harness.h"
-#include "document/EditHistory.h"
+#include "document/PieceHistory.h"
 #include "harness/ViewInput.h"
 #include "resources/resource.h"
 
@@ -435,7 +435,7 @@ TEST_F(Undo, TheMarkUnderATightBoundFollowsTheStepsKept) {
     key('Y', Ctrl);
     once[10] = 0xAB;
     EXPECT_EQ(bytes(), once);  // the third step went
-    ed().document.setHistoryLimit(CEditHistory::kDefaultLimit);
+    ed().document.setHistoryLimit(CPieceHistory::kDefaultLimit);
 }
 
 TEST_F(Undo, APartialBlockKeepsItsHistory) {
@@ -527,7 +527,7 @@ TEST_F(Undo, AChangeTooLargeForTheHistoryIsDoneAndSaysSo) {
         Dialog& box = answer.next(IDOK);
         w.open();
         pump();
-        ed().document.setHistoryLimit(CEditHistory::kDefaultLimit);
+        ed().document.setHistoryLimit(CPieceHistory::kDefaultLimit);
         EXPECT_EQ(answer.pending(), 0u) << w.way;  // the box came with the change
         EXPECT_EQ(bytes()[2999], 7) << w.way;
         EXPECT_EQ(box.icon, "information") << w.way;
@@ -561,20 +561,20 @@ TEST_F(Undo, LoadAndNewSetTheBoundFromTheAddressSpaceLeft) {
     load(path);
     uint64_t after = availVirtual();
     uint64_t limit = ed().document.history().limit();
-    EXPECT_GE(limit, CEditHistory::limitFor(std::min(before, after)));
-    EXPECT_LE(limit, CEditHistory::limitFor(std::max(before, after)));
+    EXPECT_GE(limit, CPieceHistory::limitFor(std::min(before, after)));
+    EXPECT_LE(limit, CPieceHistory::limitFor(std::max(before, after)));
     ASSERT_GE(std::min(before, after), 1024ull << 20);
-    EXPECT_EQ(limit, CEditHistory::kDefaultLimit);
+    EXPECT_EQ(limit, CPieceHistory::kDefaultLimit);
 
     ed().document.setHistoryLimit(1000);
     key('N', Ctrl);
     pump();
     EXPECT_EQ(answer.seen().size(), 0u);
-    EXPECT_EQ(ed().document.history().limit(), CEditHistory::kDefaultLimit);
+    EXPECT_EQ(ed().document.history().limit(), CPieceHistory::kDefaultLimit);
 
     load(path);
     ed().document.setHistoryLimit(1000);
     key('I', Ctrl);  // Close
     pump();
-    EXPECT_EQ(ed().document.history().limit(), CEditHistory::kDefaultLimit);
+    EXPECT_EQ(ed().document.history().limit(), CPieceHistory::kDefaultLimit);
 }
