@@ -1,8 +1,11 @@
-// The replace plan, committed through the store's replaceRanges, against
-// one removal and one insertion per hit.
+// The replace plan over the document, committed through its replaceRanges
+// as the Replace dialog does, against one removal and one insertion per hit;
+// the plan over the same bytes as one block finds the same hits.
+#include <algorithm>
+#include <memory>
 #include <vector>
 
-#include "document/ByteStore.h"
+#include "document/Document.h"
 #include "reference/SearchReference.h"
 #include "tools/ReplacePass.h"
 
@@ -30,21 +33,25 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     ReferenceReplace ref = referenceReplace(doc, range.low, range.high, range.selection, down, pattern, replacement,
                                             matchCase);
-    CByteStore store;
-    if (!store.create(L + 1)) __builtin_trap();
-    if (L) store.write(0, L, doc.data());
+    CDocument document;
+    if (!document.open(std::make_shared<CMemorySource>(doc))) __builtin_trap();
     CReplacePlan plan;
-    if (plan.make(store.data(), L, range, pattern.data(), patternLength, replacementLength, matchCase) !=
-        PlanResult::Done)
+    if (plan.make(document, range, pattern.data(), patternLength, replacementLength, matchCase) != PlanResult::Done)
         __builtin_trap();
-    if (plan.count() != ref.count) __builtin_trap();
+    if (plan.count() != ref.count || plan.wide()) __builtin_trap();
+    CReplacePlan block;
+    if (block.make(doc.data(), L, range, pattern.data(), patternLength, replacementLength, matchCase) !=
+            PlanResult::Done ||
+        block.count() != plan.count() || !std::equal(plan.hits(), plan.hits() + plan.count(), block.hits()))
+        __builtin_trap();
     if (plan.count()) {
-        if (!store.replaceRanges(plan.hits(), plan.count(), patternLength, replacement.data(), replacementLength))
+        if (!document.replaceRanges(plan.hits(), uint32_t(plan.count()), patternLength, replacement.data(),
+                                    replacementLength))
             __builtin_trap();
         if (plan.caret() != ref.caret) __builtin_trap();
     }
-    if (store.getSize() - 1 != ref.doc.size() || plan.newLength() != ref.doc.size()) __builtin_trap();
-    for (size_t k = 0; k < ref.doc.size(); ++k)
-        if (store.data()[k] != ref.doc[k]) __builtin_trap();
+    if (document.size() != ref.doc.size() || plan.newLength() != ref.doc.size()) __builtin_trap();
+    std::vector<uint8_t> after(ref.doc.size());
+    if (document.read(0, after.size(), after.data()) != after.size() || after != ref.doc) __builtin_trap();
     return 0;
 }

@@ -1,15 +1,18 @@
 // The document: every change and every undo and redo reports exactly the
 // range it changed to each listener; the bytes read back through the span
-// reader; what the store cannot hold (positions past 32 bits) is refused
-// without a report.
+// reader; what it refuses (ranges outside it, sizes past the largest, hits
+// out of order, changes without memory for their bytes) leaves it and its
+// history alone, without a report; new contents start a new history.
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "document/Document.h"
+#include "document/PieceTree.h"
 
 namespace {
 
@@ -80,17 +83,156 @@ TEST(Document, EachChangeReportsItsRangeAndUndoRedoReportTheirs) {
     }
 }
 
-TEST(Document, RefusedAndFailedChangesReportNothing) {
+// A refused or failed change leaves the bytes, the history (its steps both
+// ways, its serial, the saved state) and the add buffer as they were, and
+// reports nothing.
+TEST(Document, RefusedAndFailedChangesLeaveEverythingAsItWas) {
+    const uint8_t b[] = {9, 9};
+    const uint64_t overlapping[] = {0, 1}, descending[] = {2, 0}, pastEnd[] = {3};
+    const uint64_t kMax = CDocument::kMaxSize;
+    auto fills = [](bool ok) { return [ok](uint8_t* at) { return at[0] = '-', ok; }; };
+    struct Case {
+        const char* name;
+        std::function<int(CDocument&)> op;
+    } cases[] = {
+        {"write past the end", [&](CDocument& d) { return d.write(3, 5, "XXXXX"); }},
+        {"remove far past the end", [&](CDocument& d) { return d.remove(1ull << 32, 1); }},
+        {"remove into the end slot", [&](CDocument& d) { return d.remove(2, 3); }},
+        {"remove whose end wraps", [&](CDocument& d) { return d.remove(~0ull, 2); }},
+        {"replace past the end", [&](CDocument& d) { return d.replace(3, 2, b, 2); }},
+        {"replace whose end wraps", [&](CDocument& d) { return d.replace(~0ull, 1, b, 1); }},
+        {"insert past the end slot", [&](CDocument& d) { return d.insert(5, 1, "x"); }},
+        {"insert larger than a document may be", [&](CDocument& d) { return d.insert(0, kMax, "x"); }},
+        {"grow past the largest document", [&](CDocument& d) { return d.growBy(kMax); }},
+        {"grow by a size that wraps", [&](CDocument& d) { return d.growBy(~0ull); }},
+        {"resize past the largest document", [&](CDocument& d) { return d.resize(kMax + 2); }},
+        {"replace all, overlapping hits", [&](CDocument& d) { return d.replaceRanges(overlapping, 2, 2, b, 1); }},
+        {"replace all, descending hits", [&](CDocument& d) { return d.replaceRanges(descending, 2, 1, b, 1); }},
+        {"replace all past the end", [&](CDocument& d) { return d.replaceRanges(pastEnd, 1, 2, b, 1); }},
+        {"rotate out of order", [&](CDocument& d) { return d.rotate(2, 1, 3); }},
+        {"rotate past the end", [&](CDocument& d) { return d.rotate(1, 3, 5); }},
+        {"copy from past the end", [&](CDocument& d) { return d.copy(3, 2, 0); }},
+        {"copy to past the end slot", [&](CDocument& d) { return d.copy(0, 2, 5); }},
+        {"insertFilled whose fill fails", [&](CDocument& d) { return d.insertFilled(1, 2, fills(false)); }},
+        {"insertFilled larger than a document may be", [&](CDocument& d) { return d.insertFilled(1, kMax, fills(true)); }},
+        {"overwriteFilled whose fill fails", [&](CDocument& d) { return d.overwriteFilled(1, 2, fills(false)); }},
+        {"overwriteFilled past the end", [&](CDocument& d) { return d.overwriteFilled(3, 2, fills(true)); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // A step to undo, one to redo, saved in between.
+        Recorded r("abcd");
+        ASSERT_EQ(r.doc.writeByte(1, 'Y'), 1);
+        ASSERT_EQ(r.doc.writeByte(0, 'X'), 1);
+        ASSERT_EQ(r.doc.undo(), 1);
+        r.doc.markSaved();
+        r.seen.clear();
+        const uint32_t serial = r.doc.history().serial();
+        const uint64_t added = r.doc.pieces().addedBytes();
+        EXPECT_EQ(c.op(r.doc), 0);
+        EXPECT_TRUE(r.seen.empty());
+        EXPECT_EQ(r.text(), "aYcd");
+        EXPECT_EQ(r.doc.history().undoCount(), 1u);
+        EXPECT_EQ(r.doc.history().redoCount(), 1u);
+        EXPECT_EQ(r.doc.history().serial(), serial);
+        EXPECT_TRUE(r.doc.atSavedState());
+        EXPECT_FALSE(r.doc.takeHistoryLost());
+        EXPECT_EQ(r.doc.pieces().addedBytes(), added);
+    }
+    // Nothing to undo or redo.
     Recorded r("abcd");
-    EXPECT_EQ(r.doc.write(3, 5, "XXXXX"), 0);                        // past the end slot
-    EXPECT_EQ(r.doc.remove(1ull << 32, 1), 0);                       // far past the end
-    EXPECT_EQ(r.doc.insert(5, 1, "x"), 0);                           // past the end slot
-    EXPECT_EQ(r.doc.insert(0, CDocument::kMaxSize, "x"), 0);         // larger than a document may be
-    EXPECT_EQ(r.doc.rotate(1, 3, 5), 0);                             // past the end
-    EXPECT_EQ(r.doc.insertFilled(1, 2, [](uint8_t*) { return false; }), 0);  // fill failed: closed again
-    EXPECT_EQ(r.doc.undo(), 0);                                      // nothing to undo
+    EXPECT_EQ(r.doc.undo(), 0);
+    EXPECT_EQ(r.doc.redo(), 0);
     EXPECT_TRUE(r.seen.empty());
     EXPECT_EQ(r.text(), "abcd");
+}
+
+// Without memory for new bytes (the add buffer's room refused), a change
+// that brings bytes is refused and leaves the document as it was; removals,
+// moves and copies need none, and their undo and redo need no memory at all.
+TEST(Document, WithoutRoomForBytesOnlyChangesThatBringBytesAreRefused) {
+    struct RefuseRoom {
+        RefuseRoom() { pieces::setRoomGate([](uint64_t) { return false; }); }
+        ~RefuseRoom() { pieces::setRoomGate(nullptr); }
+    };
+    const uint64_t at[] = {1, 4, 6};
+    struct Case {
+        const char* name;
+        std::function<int(CDocument&)> op;
+        const char* after;  // null: refused
+    } cases[] = {
+        {"writeByte", [](CDocument& d) { return d.writeByte(2, 'X'); }, nullptr},
+        {"insert", [](CDocument& d) { return d.insert(0, 2, "XY"); }, nullptr},
+        {"replace", [](CDocument& d) { return d.replace(2, 3, "XY", 2); }, nullptr},
+        {"insertFilled", [](CDocument& d) { return d.insertFilled(4, 1, [](uint8_t* g) { return *g = '-', true; }); },
+         nullptr},
+        {"overwriteFilled", [](CDocument& d) { return d.overwriteFilled(5, 1, [](uint8_t* g) { return *g = '=', true; }); },
+         nullptr},
+        {"growBy", [](CDocument& d) { return d.growBy(3); }, nullptr},
+        {"resize larger", [](CDocument& d) { return d.resize(12); }, nullptr},
+        {"replace all, few hits", [&](CDocument& d) { return d.replaceRanges(at, 3, 1, "XYZ", 3); }, nullptr},
+        {"remove", [](CDocument& d) { return d.remove(3, 4); }, "abch"},
+        {"replace by nothing", [](CDocument& d) { return d.replace(3, 4, "", 0); }, "abch"},
+        {"resize smaller", [](CDocument& d) { return d.resize(3); }, "ab"},
+        {"replace all by nothing", [&](CDocument& d) { return d.replaceRanges(at, 3, 1, "", 0); }, "acdfh"},
+        {"rotate", [](CDocument& d) { return d.rotate(1, 3, 6); }, "adefbcgh"},
+        {"copy", [](CDocument& d) { return d.copy(0, 2, 8); }, "abcdefghab"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Recorded r("abcdefgh");
+        RefuseRoom refused;
+        const uint64_t added = r.doc.pieces().addedBytes();
+        ASSERT_EQ(c.op(r.doc), c.after ? 1 : 0);
+        EXPECT_EQ(r.doc.pieces().addedBytes(), added);
+        if (!c.after) {
+            EXPECT_EQ(r.text(), "abcdefgh");
+            EXPECT_TRUE(r.seen.empty());
+            EXPECT_FALSE(r.doc.canUndo());
+            continue;
+        }
+        EXPECT_EQ(r.text(), c.after);
+        ASSERT_EQ(r.doc.undo(), 1);
+        EXPECT_EQ(r.text(), "abcdefgh");
+        ASSERT_EQ(r.doc.redo(), 1);
+        EXPECT_EQ(r.text(), c.after);
+        EXPECT_EQ(r.seen.size(), 3u);
+    }
+}
+
+// New contents (a file opened, a new document, a close) start a new history
+// at the saved state, whatever the old one held; edits are recorded again
+// after it.
+TEST(Document, NewContentsStartANewHistory) {
+    struct Case {
+        const char* name;
+        std::function<int(CDocument&)> op;
+        uint64_t size;
+    } cases[] = {
+        {"open", [](CDocument& d) { return d.open(std::make_shared<CMemorySource>(std::vector<uint8_t>{1, 2, 3})); }, 3},
+        {"create", [](CDocument& d) { return d.create(10); }, 9},
+        {"create empty", [](CDocument& d) { return d.create(1); }, 0},
+        {"release", [](CDocument& d) { return d.release(), 1; }, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Recorded r("abcd");
+        ASSERT_EQ(r.doc.writeByte(0, 'X'), 1);
+        ASSERT_EQ(r.doc.writeByte(1, 'Y'), 1);
+        ASSERT_EQ(r.doc.undo(), 1);
+        ASSERT_FALSE(r.doc.atSavedState());
+        ASSERT_EQ(c.op(r.doc), 1);
+        EXPECT_EQ(r.doc.size(), c.size);
+        EXPECT_FALSE(r.doc.canUndo());
+        EXPECT_FALSE(r.doc.canRedo());
+        EXPECT_TRUE(r.doc.atSavedState());
+        EXPECT_FALSE(r.doc.takeHistoryLost());
+        ASSERT_EQ(r.doc.insertByte(0, 'z'), 1);
+        EXPECT_FALSE(r.doc.atSavedState());
+        ASSERT_EQ(r.doc.undo(), 1);
+        EXPECT_TRUE(r.doc.atSavedState());
+        EXPECT_EQ(r.doc.size(), c.size);
+    }
 }
 
 TEST(Document, AStepOfSeveralChangesUndoesAsOneRange) {

@@ -1,18 +1,20 @@
-// The replace plan and its commit through the store's replaceRanges,
-// against the pass written as one removal and one insertion per hit:
-// random documents over {a, A, b}, patterns and replacements shorter,
-// equal, longer and empty, both directions, with and without a selection,
-// both cases. Bytes, count and caret must agree. Plus the refusals.
+// The replace plan and its commit through the document's replaceRanges, as
+// the Replace dialog runs them, against the pass written as one removal and
+// one insertion per hit: random documents over {a, A, b}, patterns and
+// replacements shorter, equal, longer and empty, both directions, with and
+// without a selection, both cases. Bytes, count and caret must agree. Plus
+// the refusals.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "base/Spans.h"
-#include "document/ByteStore.h"
 #include "document/Document.h"
+#include "document/PieceTree.h"
 #include "reference/SearchReference.h"
 #include "tools/ReplacePass.h"
 
@@ -22,30 +24,33 @@ using Bytes = std::vector<uint8_t>;
 
 Bytes bytesOf(const std::string& s) { return Bytes(s.begin(), s.end()); }
 
+Bytes contents(const CDocument& d) {
+    Bytes out(size_t(d.size()));
+    EXPECT_EQ(d.read(0, out.size(), out.data()), out.size());
+    return out;
+}
+
 struct Outcome {
     Bytes doc;
     uint64_t count;
     uint64_t caret;
 };
 
-
-// The way the Replace dialog runs it: plan, then one store operation.
+// The way the Replace dialog runs it: plan over the document, then one
+// change of it.
 Outcome runPass(const Bytes& doc, const ReplaceRange& range, const Bytes& pat, const Bytes& repl, bool mc) {
-    CByteStore store;
-    EXPECT_EQ(store.create(uint32_t(doc.size()) + 1), 1);
-    if (!doc.empty()) store.write(0, uint32_t(doc.size()), doc.data());
+    CDocument document;
+    EXPECT_EQ(document.open(std::make_shared<CMemorySource>(doc)), 1);
     CReplacePlan plan;
-    EXPECT_EQ(plan.make(store.data(), store.getSize() - 1, range, pat.data(), uint32_t(pat.size()),
-                        uint32_t(repl.size()), mc),
+    EXPECT_EQ(plan.make(document, range, pat.data(), uint32_t(pat.size()), uint32_t(repl.size()), mc),
               PlanResult::Done);
+    EXPECT_FALSE(plan.wide());
     if (plan.count()) {
-        EXPECT_EQ(store.replaceRanges(plan.hits(), uint32_t(plan.count()), uint32_t(pat.size()), repl.data(),
-                                      uint32_t(repl.size())),
+        EXPECT_EQ(document.replaceRanges(plan.hits(), uint32_t(plan.count()), pat.size(), repl.data(), repl.size()),
                   1);
     }
-    EXPECT_EQ(store.getSize() - 1, plan.newLength());
-    Bytes after(store.data(), store.data() + store.getSize() - 1);
-    return {after, plan.count(), plan.caret()};
+    EXPECT_EQ(document.size(), plan.newLength());
+    return {contents(document), plan.count(), plan.caret()};
 }
 
 ReplaceRange noSelection(uint32_t caret, uint32_t docSize, bool down) { return {caret, docSize, false, down}; }
@@ -147,7 +152,7 @@ bool refuseAll(uint64_t) { return false; }
 
 TEST(ReplacePass, RefusalsChangeNothing) {
     const Bytes doc = bytesOf("abab");
-    const Bytes pat = bytesOf("ab"), repl = bytesOf("xyz");
+    const Bytes pat = bytesOf("ab");
     CReplacePlan plan;
     // No list of hits: nothing found, nothing planned.
     CReplacePlan::setAllocGate(refuseAll);
@@ -158,32 +163,83 @@ TEST(ReplacePass, RefusalsChangeNothing) {
     EXPECT_EQ(plan.count(), 0u);
     EXPECT_EQ(plan.make(nullptr, 0, noSelection(0, 0, true), pat.data(), 2, 3, true), PlanResult::Done);
     EXPECT_EQ(plan.count(), 0u);
-    // A store that cannot grow refuses the whole pass and keeps its bytes.
-    CByteStore store;
-    ASSERT_EQ(store.create(5), 1);
-    store.write(0, 4, doc.data());
-    ASSERT_EQ(plan.make(store.data(), 4, noSelection(0, 4, true), pat.data(), 2, 3, true), PlanResult::Done);
-    ASSERT_EQ(plan.count(), 2u);
-    CByteStore::setAllocGate([](uint32_t) { return false; });
-    EXPECT_EQ(store.replaceRanges(plan.hits(), uint32_t(plan.count()), 2, repl.data(), 3), 0);
-    CByteStore::setAllocGate(nullptr);
-    EXPECT_EQ(std::string(store.data(), store.data() + 4), "abab");
-    EXPECT_EQ(store.getSize(), 5u);
 }
 
-TEST(ReplacePass, ANewLengthBeyondTheLargestStoreIsRefused) {
-    // 1 MiB of 'a', each replaced by 2049 bytes: 2 GiB and more.
-    Bytes doc(1 << 20, 'a');
-    CReplacePlan plan;
-    EXPECT_EQ(plan.make(doc.data(), uint32_t(doc.size()), noSelection(0, uint32_t(doc.size()), true),
-                        reinterpret_cast<const uint8_t*>("a"), 1, 2049, true),
-              PlanResult::TooLong);
-    EXPECT_EQ(plan.count(), 0u);
-    EXPECT_EQ(plan.make(doc.data(), uint32_t(doc.size()), noSelection(0, uint32_t(doc.size()), true),
-                        reinterpret_cast<const uint8_t*>("a"), 1, 2047, true),
-              PlanResult::Done);
-    EXPECT_EQ(plan.count(), 1u << 20);
-    EXPECT_EQ(plan.newLength(), (1u << 20) * 2047u);
+// A document that cannot get the memory for the pass refuses all of it: its
+// bytes stay, no step is recorded and no change reported. Few hits take room
+// in the add buffer and tree nodes, many (kManyHits and more) only nodes.
+// Given the memory, the same plan is taken.
+TEST(ReplacePass, ADocumentWithoutMemoryRefusesTheWholePass) {
+    const struct {
+        const char* name;
+        std::string doc;
+        bool refuseRoom, refuseNodes;
+    } cases[] = {
+        {"few hits, no room for the bytes", "abab", true, false},
+        {"few hits, no nodes", "abab", false, true},
+        {"many hits, no nodes", "ab-ab-ab-ab-ab-ab-ab-ab-ab-ab-", false, true},
+    };
+    const Bytes pat = bytesOf("ab"), repl = bytesOf("xyz");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Bytes doc = bytesOf(c.doc);
+        CDocument document;
+        ASSERT_EQ(document.open(std::make_shared<CMemorySource>(doc)), 1);
+        int reports = 0;
+        document.addListener([&](const DocumentChange&) { ++reports; });
+        CReplacePlan plan;
+        ASSERT_EQ(plan.make(document, noSelection(0, uint32_t(doc.size()), true), pat.data(), 2, 3, true),
+                  PlanResult::Done);
+        ASSERT_EQ(plan.count(), uint64_t(std::count(c.doc.begin(), c.doc.end(), 'a')));
+        auto commit = [&] { return document.replaceRanges(plan.hits(), uint32_t(plan.count()), 2, repl.data(), 3); };
+        pieces::setRoomGate(c.refuseRoom ? refuseAll : pieces::RoomGate(nullptr));
+        pieces::setNodeGate(c.refuseNodes ? [] { return false; } : pieces::NodeGate(nullptr));
+        const int done = commit();
+        pieces::setRoomGate(nullptr);
+        pieces::setNodeGate(nullptr);
+        EXPECT_EQ(done, 0);
+        EXPECT_EQ(contents(document), doc);
+        EXPECT_FALSE(document.canUndo());
+        EXPECT_FALSE(document.takeHistoryLost());
+        EXPECT_EQ(reports, 0);
+
+        ASSERT_EQ(commit(), 1);
+        std::string want = c.doc;
+        for (size_t at; (at = want.find("ab")) != std::string::npos;) want.replace(at, 2, "xyz");
+        EXPECT_EQ(contents(document), bytesOf(want));
+        EXPECT_EQ(document.size(), plan.newLength());
+        EXPECT_EQ(reports, 1);
+    }
+}
+
+// A pass planned in one block stays below kMaxBlockLength; the same pass
+// over the document is not held there.
+TEST(ReplacePass, ANewLengthPastTheOneBlockBoundIsRefused) {
+    // 1 MiB of 'a', each replaced by 2047, 2048 or 2049 bytes: below 2 GiB,
+    // exactly 2 GiB and past it.
+    const uint32_t n = 1u << 20;
+    static_assert(CReplacePlan::kMaxBlockLength == 2048ull << 20, "the bound of the cases below");
+    Bytes doc(n, 'a');
+    CDocument document;
+    ASSERT_EQ(document.open(std::make_shared<CMemorySource>(doc)), 1);
+    const uint8_t* a = reinterpret_cast<const uint8_t*>("a");
+    const struct {
+        uint32_t replaceLength;
+        PlanResult inBlock;
+    } cases[] = {{2047, PlanResult::Done}, {2048, PlanResult::TooLong}, {2049, PlanResult::TooLong}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.replaceLength);
+        CReplacePlan plan;
+        EXPECT_EQ(plan.make(doc.data(), n, noSelection(0, n, true), a, 1, c.replaceLength, true), c.inBlock);
+        EXPECT_EQ(plan.count(), c.inBlock == PlanResult::Done ? n : 0u);
+        if (c.inBlock == PlanResult::Done) {
+            EXPECT_EQ(plan.newLength(), uint64_t(n) * c.replaceLength);
+        }
+        CReplacePlan whole;
+        EXPECT_EQ(whole.make(document, noSelection(0, n, true), a, 1, c.replaceLength, true), PlanResult::Done);
+        EXPECT_EQ(whole.count(), n);
+        EXPECT_EQ(whole.newLength(), uint64_t(n) * c.replaceLength);
+    }
 }
 
 // A document past 4 GiB (zeros taking no memory): the hits, the new length
