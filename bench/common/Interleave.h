@@ -58,3 +58,19 @@ inline void report(const char* title, const std::vector<Contender>& contenders, 
     }
     std::fflush(stdout);
 }
+
+// The same in microseconds, for operations far below a millisecond; the
+// ratio in three digits whatever its size (a floor may take thousands of
+// times as long).
+inline void reportMicro(const char* title, const std::vector<Contender>& contenders, size_t baseline = 0) {
+    std::printf("%s\n", title);
+    const double base = median(contenders[baseline].seconds);
+    for (const Contender& c : contenders) {
+        std::vector<double> s = c.seconds;
+        std::sort(s.begin(), s.end());
+        std::printf("  %-34s min %8.2f  median %8.2f  max %8.2f us  %8.3g x %s\n", c.name.c_str(), s.front() * 1e6,
+                    median(s) * 1e6, s.back() * 1e6, base > 0 ? median(s) / base : 0.0,
+                    contenders[baseline].name.c_str());
+    }
+    std::fflush(stdout);
+}

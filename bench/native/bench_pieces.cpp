@@ -9,7 +9,8 @@
 //      the same source into one reused buffer, reading as much per call as
 //      the cache reads ahead (kRunBytes);
 //   4. a Replace All of a million hits (4 bytes by 5) in 64 MiB and its
-//      undo, against the same in today's one-block store (CByteStore).
+//      undo, against a memcpy of the 64 MiB (the floor of any pass that
+//      moves the document's bytes).
 // The sources compute their bytes (copies from a 1 MiB block), so no disk
 // is involved and the documents take no memory.
 //   build/native/bench_pieces [rounds]
@@ -20,7 +21,6 @@
 #include <vector>
 
 #include "../common/Interleave.h"
-#include "document/ByteStore.h"
 #include "document/PieceStore.h"
 
 namespace {
@@ -71,19 +71,6 @@ Contender undoOf(const char* name, CPieceStore& s, std::function<void(CPieceStor
 }
 
 volatile uint64_t gSink;
-
-// The report of Interleave.h in microseconds, for operations far below a
-// millisecond.
-void reportMicro(const char* title, const std::vector<Contender>& contenders) {
-    std::printf("%s\n", title);
-    const double base = median(contenders[0].seconds);
-    for (const Contender& c : contenders) {
-        std::vector<double> s = c.seconds;
-        std::sort(s.begin(), s.end());
-        std::printf("  %-34s min %8.2f  median %8.2f  max %8.2f us  %5.2f x %s\n", c.name.c_str(), s.front() * 1e6,
-                    median(s) * 1e6, s.back() * 1e6, median(s) / base, contenders[0].name.c_str());
-    }
-}
 
 }  // namespace
 
@@ -172,21 +159,15 @@ int main(int argc, char** argv) {
     {
         const uint32_t n = 64u << 20, hits = 1000000;
         std::vector<uint64_t> at64(hits);
-        std::vector<uint32_t> at32(hits);
-        for (uint32_t i = 0; i < hits; ++i) at32[i] = uint32_t(at64[i] = uint64_t(i) * (n / hits));
+        for (uint32_t i = 0; i < hits; ++i) at64[i] = uint64_t(i) * (n / hits);
         auto pieceDoc = storeOf(n);
-        std::vector<uint8_t> bytes(n);
-        CPatternSource(n).read(0, n, bytes.data());
-        CByteStore block;
-        block.create(n + 1);
-        block.write(0, n, bytes.data());
+        std::vector<uint8_t> from(n, 1), to(n, 2);
         const char* with = "VELMO";
+        auto copyFloor = [&](const char* name) {
+            return Contender{name, [&] { std::memcpy(to.data(), from.data(), n); }, nullptr, {}};
+        };
         std::vector<Contender> c{
-            {"one-block store", [&] { block.replaceRanges(at32.data(), hits, 4, with, 5); },
-             [&] {
-                 while (block.canUndo()) block.undo();
-             },
-             {}},
+            copyFloor("memcpy of 64 MiB"),
             {"piece store", [&] { pieceDoc->replaceRanges(at64.data(), hits, 4, with, 5); },
              [&] {
                  while (pieceDoc->canUndo()) pieceDoc->undo();
@@ -195,12 +176,7 @@ int main(int argc, char** argv) {
         interleave(c, rounds > 7 ? 7 : rounds);
         report("4a. replace all, a million hits in 64 MiB", c, 0);
         std::vector<Contender> u{
-            {"undo, one-block store", [&] { block.undo(); },
-             [&] {
-                 while (block.canUndo()) block.undo();
-                 block.replaceRanges(at32.data(), hits, 4, with, 5);
-             },
-             {}},
+            copyFloor("memcpy of 64 MiB"),
             {"undo, piece store", [&] { pieceDoc->undo(); },
              [&] {
                  while (pieceDoc->canUndo()) pieceDoc->undo();
@@ -208,7 +184,7 @@ int main(int argc, char** argv) {
              },
              {}}};
         interleave(u, rounds > 7 ? 7 : rounds);
-        report("4b. undo of it", u, 0);
+        reportMicro("4b. undo of it", u);
         while (pieceDoc->canUndo()) pieceDoc->undo();
         pieceDoc->clearHistory();
         const size_t nodes = pieces::liveNodes();
