@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "document/ByteSource.h"
-#include "document/ByteStore.h"
 #include "harness/Clipboard.h"
 #include "harness/Harness.h"
 #include "harness/StoreMemory.h"
