@@ -32,6 +32,13 @@ struct Recorded {
         EXPECT_EQ(doc.read(0, s.size(), &s[0]), s.size());
         return s;
     }
+    // A step to undo and one to redo: the text is then "aYcd" (of "abcd").
+    void stepsBothWays() {
+        ASSERT_EQ(doc.writeByte(1, 'Y'), 1);
+        ASSERT_EQ(doc.writeByte(0, 'X'), 1);
+        ASSERT_EQ(doc.undo(), 1);
+        seen.clear();
+    }
     // The one change reported since the last call.
     DocumentChange only() {
         EXPECT_EQ(seen.size(), 1u);
@@ -120,13 +127,10 @@ TEST(Document, RefusedAndFailedChangesLeaveEverythingAsItWas) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        // A step to undo, one to redo, saved in between.
+        // Saved between a step to undo and one to redo.
         Recorded r("abcd");
-        ASSERT_EQ(r.doc.writeByte(1, 'Y'), 1);
-        ASSERT_EQ(r.doc.writeByte(0, 'X'), 1);
-        ASSERT_EQ(r.doc.undo(), 1);
+        ASSERT_NO_FATAL_FAILURE(r.stepsBothWays());
         r.doc.markSaved();
-        r.seen.clear();
         const uint32_t serial = r.doc.history().serial();
         const uint64_t added = r.doc.pieces().addedBytes();
         EXPECT_EQ(c.op(r.doc), 0);
@@ -217,9 +221,7 @@ TEST(Document, NewContentsStartANewHistory) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Recorded r("abcd");
-        ASSERT_EQ(r.doc.writeByte(0, 'X'), 1);
-        ASSERT_EQ(r.doc.writeByte(1, 'Y'), 1);
-        ASSERT_EQ(r.doc.undo(), 1);
+        ASSERT_NO_FATAL_FAILURE(r.stepsBothWays());
         ASSERT_FALSE(r.doc.atSavedState());
         ASSERT_EQ(c.op(r.doc), 1);
         EXPECT_EQ(r.doc.size(), c.size);
