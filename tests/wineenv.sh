@@ -39,11 +39,29 @@ start)
   mkdir -p "$state" "$state/home"
   # A display number nobody uses.
   # VELMOR_DISPLAY_BASE and _SPAN keep parallel runs on displays of their own.
+  # Environments started at the same moment may pick the same number: the
+  # display is ours once the X lock file names our server's process; a
+  # server that lost the race exits, and the next number is tried.
   d=$((${VELMOR_DISPLAY_BASE:-100} + RANDOM % ${VELMOR_DISPLAY_SPAN:-800}))
-  while [ -e "/tmp/.X11-unix/X$d" ] || [ -e "/tmp/.X$d-lock" ]; do d=$((d + 1)); done
-  Xvfb ":$d" -screen 0 1280x1024x24 -nolisten tcp </dev/null >"$state/xvfb.log" 2>&1 &
-  echo $! >"$state/xvfb.pid"
-  for _ in $(seq 100); do [ -e "/tmp/.X11-unix/X$d" ] && break; sleep 0.05; done
+  for _ in $(seq 20); do
+    while [ -e "/tmp/.X11-unix/X$d" ] || [ -e "/tmp/.X$d-lock" ]; do d=$((d + 1)); done
+    Xvfb ":$d" -screen 0 1280x1024x24 -nolisten tcp </dev/null >"$state/xvfb.log" 2>&1 &
+    xvfb=$!
+    echo $xvfb >"$state/xvfb.pid"
+    ours=0
+    for _ in $(seq 200); do
+      if [ -e "/tmp/.X11-unix/X$d" ] && [ "$(tr -d ' \n' <"/tmp/.X$d-lock" 2>/dev/null)" = "$xvfb" ]; then
+        ours=1
+        break
+      fi
+      kill -0 "$xvfb" 2>/dev/null || break
+      sleep 0.05
+    done
+    [ $ours = 1 ] && break
+    kill "$xvfb" 2>/dev/null || true
+    wait "$xvfb" 2>/dev/null || true
+    d=$((d + 1))
+  done
   cat >"$state/env" <<ENV
 export DISPLAY=:$d
 export WINEPREFIX=$state/prefix
