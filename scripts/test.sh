@@ -9,5 +9,5 @@ bash "$root/scripts/build.sh"
 cd "$root/build"
 # CTest's own fixture starts and stops the test environment; this trap only
 # catches an interrupted run.
-trap 'for s in testenv testenv-campaigns testenv-campaigns2; do "$root/tests/wineenv.sh" --state "$root/build/$s" stop >/dev/null 2>&1 || true; done' EXIT
+trap 'for s in testenv testenv-campaigns; do "$root/tests/wineenv.sh" --state "$root/build/$s" stop >/dev/null 2>&1 || true; done' EXIT
 ctest --output-on-failure -j"$(nproc 2>/dev/null || echo 2)" "$@"
