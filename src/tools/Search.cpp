@@ -187,29 +187,77 @@ struct SearchKernels {
         return !s.matchCase && (isLetter(s.pattern[0]) || isLetter(s.pattern[s.second]));
     }
 
+    // The same test with 256-bit lanes, behind useAvx2(): half the
+    // instructions for a block, which is what an absent pattern costs.
+    struct WideFilter {
+        __m256i first, firstFold, second, secondFold;
+    };
+    VELMOR_AVX2_INLINE static WideFilter widen(const Filter& f) {
+        return {_mm256_broadcastsi128_si256(f.first), _mm256_broadcastsi128_si256(f.firstFold),
+                _mm256_broadcastsi128_si256(f.second), _mm256_broadcastsi128_si256(f.secondFold)};
+    }
+    template <bool Fold>
+    VELMOR_AVX2_INLINE static bool any64(const WideFilter& f, const uint8_t* at, uint32_t second) {
+        __m256i hit = _mm256_setzero_si256();
+        for (int k = 0; k < 64; k += 32) {
+            __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at + k));
+            __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at + k + second));
+            if (Fold) a = _mm256_or_si256(a, f.firstFold), b = _mm256_or_si256(b, f.secondFold);
+            hit = _mm256_or_si256(hit, _mm256_and_si256(_mm256_cmpeq_epi8(a, f.first), _mm256_cmpeq_epi8(b, f.second)));
+        }
+        return !_mm256_testz_si256(hit, hit);
+    }
+
     VELMOR_SSE2 static uint32_t forwardVector(const CSearcher& s, const uint8_t* data, uint32_t first, uint32_t last) {
+        if (useAvx2()) return foldsOf(s) ? forwardWide<true>(s, data, first, last) : forwardWide<false>(s, data, first, last);
         return foldsOf(s) ? forwardVector<true>(s, data, first, last) : forwardVector<false>(s, data, first, last);
     }
+    // One block of 32 candidates from p: the hit's offset, or kNotFound
+    // with compared counting the bytes its verifications compared.
+    VELMOR_SSE2_INLINE static uint32_t forwardBlock(const CSearcher& s, const Filter& f, const uint8_t* data,
+                                                    uint32_t p, uint64_t& compared) {
+        uint32_t mask = candidates32(f, data + p, s.second);
+        while (mask) {
+            uint32_t q = p + uint32_t(__builtin_ctz(mask));
+            uint32_t k = agree(s, data + q);
+            if (k == s.len) return q;
+            compared += k + 1;
+            mask &= mask - 1;
+        }
+        return kNotFound;
+    }
+    // The loads of a block end at p + 31 + second <= last + len - 1; 64
+    // candidates without one passing the filter are passed in one step.
     template <bool Fold>
     VELMOR_SSE2 static uint32_t forwardVector(const CSearcher& s, const uint8_t* data, uint32_t first, uint32_t last) {
         const Filter f = filterOf(s);
         uint64_t compared = 0;
         uint32_t p = first;
-        // The loads of a block end at p + 31 + second <= last + len - 1.
         while (p <= last && last - p >= 31) {
-            // 64 candidates without one passing are passed in one step.
             if (last - p >= 63 && !any64<Fold>(f, data + p, s.second)) {
                 p += 64;
                 continue;
             }
-            uint32_t mask = candidates32(f, data + p, s.second);
-            while (mask) {
-                uint32_t q = p + uint32_t(__builtin_ctz(mask));
-                uint32_t k = agree(s, data + q);
-                if (k == s.len) return q;
-                compared += k + 1;
-                mask &= mask - 1;
+            const uint32_t hit = forwardBlock(s, f, data, p, compared);
+            if (hit != kNotFound) return hit;
+            p += 32;
+            if (p <= last && overBudget(s, compared, p - first)) return forwardLinear(s, data, p, last);
+        }
+        return p <= last ? forwardScalar(s, data, p, last) : kNotFound;
+    }
+    template <bool Fold>
+    VELMOR_AVX2 static uint32_t forwardWide(const CSearcher& s, const uint8_t* data, uint32_t first, uint32_t last) {
+        const Filter f = filterOf(s);
+        const WideFilter w = widen(f);
+        uint64_t compared = 0;
+        uint32_t p = first;
+        while (p <= last && last - p >= 31) {
+            if (last - p >= 63 && !any64<Fold>(w, data + p, s.second)) {
+                p += 64;
+                continue;
             }
+            const uint32_t hit = forwardBlock(s, f, data, p, compared);
+            if (hit != kNotFound) return hit;
             p += 32;
             if (p <= last && overBudget(s, compared, p - first)) return forwardLinear(s, data, p, last);
         }

@@ -29,10 +29,20 @@ uint32_t bwd(const Bytes& d, uint32_t start, const Bytes& p, bool mc) {
     return searchBackward(d.data(), uint32_t(d.size()), start, p.data(), uint32_t(p.size()), mc);
 }
 
-class SearchPaths : public ::testing::TestWithParam<bool> {
+// The widest vector path the processor has (AVX2 where it is there), the
+// one below it (SSE2) and the scalar one.
+enum class Path { Widest, BelowAvx2, Scalar };
+
+class SearchPaths : public ::testing::TestWithParam<Path> {
 protected:
-    void SetUp() override { forceScalarPaths(GetParam()); }
-    void TearDown() override { forceScalarPaths(false); }
+    void SetUp() override {
+        forceScalarPaths(GetParam() == Path::Scalar);
+        forceBelowAvx2(GetParam() == Path::BelowAvx2);
+    }
+    void TearDown() override {
+        forceScalarPaths(false);
+        forceBelowAvx2(false);
+    }
 };
 
 TEST_P(SearchPaths, EdgeCases) {
@@ -73,7 +83,7 @@ TEST_P(SearchPaths, EdgeCases) {
 }
 
 TEST_P(SearchPaths, EveryStartAndLengthAgreesWithTheReference) {
-    std::mt19937 rng(GetParam() ? 2 : 1);
+    std::mt19937 rng(1 + unsigned(GetParam()));
     for (int round = 0; round < 400; ++round) {
         // Small alphabets make many near-matches; sizes cross the blocks.
         const int alphabet = 2 + int(rng() % 3);
@@ -163,7 +173,7 @@ TEST_P(SearchPaths, LongRepetitivePatternsStayLinearAndExact) {
 // longer than a block, long repetitive ones that go linear, a limit on the
 // first byte of a hit and lists with little room.
 TEST_P(SearchPaths, AllHitsInOneScanAgreeWithOneSearchPerHit) {
-    std::mt19937 rng(GetParam() ? 12 : 11);
+    std::mt19937 rng(11 + unsigned(GetParam()));
     for (int round = 0; round < 1500; ++round) {
         const int alphabet = 1 + int(rng() % 3);
         const bool repetitive = round % 10 == 0;
@@ -205,8 +215,10 @@ TEST_P(SearchPaths, AllHitsInOneScanAgreeWithOneSearchPerHit) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(VectorAndScalar, SearchPaths, ::testing::Values(false, true),
-                         [](const auto& info) { return info.param ? "Scalar" : "Vector"; });
+INSTANTIATE_TEST_SUITE_P(VectorAndScalar, SearchPaths, ::testing::Values(Path::Widest, Path::BelowAvx2, Path::Scalar),
+                         [](const auto& info) {
+                             return info.param == Path::Scalar ? "Scalar" : info.param == Path::Widest ? "Widest" : "Sse2";
+                         });
 
 TEST(SearchDocument, SearchesTheDocumentWithoutItsEndSlot) {
     CDocument doc;
