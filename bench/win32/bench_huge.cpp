@@ -206,9 +206,9 @@ int main(int argc, char** argv) {
     if (status == 0 && startBenchEditor()) {
         CHexWindow& e = *theEditor;
         if (part('2')) {
-            std::printf("2. working set of this process with the editor in it (page cache budget %zu MiB + %zu MiB"
+            std::printf("2. working set of this process with the editor in it (page cache budget %zu MiB + %zu KiB"
                         " read-ahead)\n",
-                        size_t(CPageCache::kDefaultBudget / MiB), size_t(CPageCache::kRunBytes / MiB));
+                        size_t(CPageCache::kDefaultBudget / MiB), size_t(CPageCache::kRunBytes / 1024));
             printMemory("editor started, empty document", GetCurrentProcess());
             load(big);
             printMemory("after opening 4 GiB", GetCurrentProcess());

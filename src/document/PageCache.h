@@ -18,7 +18,10 @@
 class CPageCache {
 public:
     static constexpr size_t kDefaultPageSize = 16u << 10;
-    static constexpr size_t kRunBytes = 1u << 20;
+    // A read ahead of this many bytes at a page that is not there: long
+    // enough that a walk makes few calls, short enough that what it read is
+    // still in the processor's cache when the walk scans it.
+    static constexpr size_t kRunBytes = 256u << 10;
     static constexpr size_t kDefaultBudget = 32u << 20;
 
     explicit CPageCache(std::shared_ptr<const IByteSource> source, size_t pageSize = kDefaultPageSize,

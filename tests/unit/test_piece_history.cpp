@@ -149,7 +149,8 @@ TEST(PieceHistory, TheBoundFollowsTheAddressSpaceLeft) {
 TEST(PageCache, AWalkOfAnySizeStaysInTheBudgetAndReadsEachPageOnce) {
     auto watched = std::make_shared<CWatchedSource>(std::make_shared<CComputedSource>(64u << 20 | 123));
     CPageCache cache(watched, 64u << 10, 2u << 20);
-    EXPECT_EQ(cache.frameCount(), 16u);  // and a run buffer of 1 MiB
+    const uint64_t run = CPageCache::kRunBytes;
+    EXPECT_EQ(cache.frameCount(), ((2u << 20) - run) / (64u << 10));  // and a run buffer
     uint64_t pos = 0;
     bool failed = false;
     struct Walk {
@@ -168,10 +169,10 @@ TEST(PageCache, AWalkOfAnySizeStaysInTheBudgetAndReadsEachPageOnce) {
     ASSERT_TRUE(cache.visit(5, watched->size() - 5, visit, &walk, &failed));
     EXPECT_TRUE(walk.right);
     EXPECT_EQ(walk.pos, watched->size());
-    EXPECT_EQ(walk.longest, 1u << 20);  // read ahead, handed out whole
-    // Each byte read once, most of them ahead in reads of 1 MiB.
+    EXPECT_EQ(walk.longest, run);  // read ahead, handed out whole
+    // Each byte read once, nearly all of them ahead in reads of a run.
     EXPECT_EQ(watched->bytes, watched->size());
-    EXPECT_LT(watched->reads, 140u);
+    EXPECT_LT(watched->reads, watched->size() / run + 8);
     EXPECT_LE(cache.bytesHeld(), 2u << 20);
     pos = watched->reads;
     // A working set that fits is read once, however often it is walked.
@@ -193,7 +194,7 @@ TEST(PageCache, ALongSequentialWalkKeepsThePagesReadBeforeIt) {
     ASSERT_TRUE(shown && cache.page(1, &valid) && cache.page(700, &valid));
     const uint64_t before = watched->reads;
     for (uint64_t i = 10; i < 1000; ++i) ASSERT_TRUE(cache.page(i, &valid));
-    EXPECT_LT(watched->reads - before, 140u);  // read ahead
+    EXPECT_LT(watched->reads - before, (990u << 16) / CPageCache::kRunBytes + 8);  // read ahead
     EXPECT_LE(watched->bytes, (990u + 3 + 8) << 16);
     const uint64_t walked = watched->reads;
     for (uint64_t i : {0, 1, 700}) ASSERT_TRUE(cache.page(i, &valid));

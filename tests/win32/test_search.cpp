@@ -779,33 +779,56 @@ struct CancelWatch {
     Dialog* searchDialog = nullptr;
     bool dialogStayed = false;
     UINT_PTR timer;
+    HHOOK hook;
 
+    // The progress window is caught as it is shown (its status is set
+    // before), however short the search: Cancel is then posted to it and
+    // taken at the search's next step.
     explicit CancelWatch(bool pressCancel, Dialog* dialog = nullptr) : cancel(pressCancel), searchDialog(dialog) {
         active = this;
+        hook = SetWindowsHookExA(WH_CALLWNDPROCRET, shown, nullptr, GetCurrentThreadId());
         timer = SetTimer(nullptr, 0, 5, fire);
     }
     ~CancelWatch() {
         KillTimer(nullptr, timer);
+        UnhookWindowsHookEx(hook);
         active = nullptr;
     }
     CancelWatch(const CancelWatch&) = delete;
     CancelWatch& operator=(const CancelWatch&) = delete;
+    static bool isProgress(HWND window) {
+        char title[64] = {};
+        GetWindowTextA(window, title, sizeof(title));
+        return std::string(title) == kProgressTitle;
+    }
+    // The progress window as it is shown, and each status it shows then.
+    static LRESULT CALLBACK shown(int code, WPARAM wp, LPARAM lp) {
+        const auto* message = reinterpret_cast<const CWPRETSTRUCT*>(lp);
+        if (code >= 0 && active) {
+            if (message->message == WM_SHOWWINDOW && message->wParam && isProgress(message->hwnd)) {
+                active->seen(message->hwnd);
+            } else if (message->message == WM_SETTEXT && GetDlgCtrlID(message->hwnd) == IDC_PROGRESS_STATUS) {
+                HWND dlg = GetParent(message->hwnd);
+                if (dlg && IsWindowVisible(dlg) && isProgress(dlg)) active->seen(dlg);
+            }
+        }
+        return CallNextHookEx(nullptr, code, wp, lp);
+    }
     static void CALLBACK fire(HWND, UINT, UINT_PTR, DWORD) {
         if (active) active->tick();
     }
-    void tick() {
-        HWND dlg = FindWindowA("#32770", kProgressTitle);
-        if (dlg && IsWindowVisible(dlg)) {
-            char text[64] = {};
-            GetDlgItemTextA(dlg, IDC_PROGRESS_STATUS, text, sizeof(text));
-            status = text;
-            if (cancel && !pressed) {
-                pressed = true;
-                SendMessageA(dlg, WM_COMMAND, MAKEWPARAM(IDC_PROGRESS_CANCEL, BN_CLICKED),
-                             reinterpret_cast<LPARAM>(GetDlgItem(dlg, IDC_PROGRESS_CANCEL)));
-            }
-            return;
+    void seen(HWND dlg) {
+        char text[64] = {};
+        GetDlgItemTextA(dlg, IDC_PROGRESS_STATUS, text, sizeof(text));
+        status = text;
+        if (cancel && !pressed) {
+            pressed = true;
+            PostMessageA(dlg, WM_COMMAND, MAKEWPARAM(IDC_PROGRESS_CANCEL, BN_CLICKED),
+                         reinterpret_cast<LPARAM>(GetDlgItem(dlg, IDC_PROGRESS_CANCEL)));
         }
+    }
+    // After a cancelled search: whether its dialog stayed open, then closed.
+    void tick() {
         if (pressed && searchDialog && searchDialog->hwnd && !theEditor->operation.busy) {
             dialogStayed = IsWindowVisible(searchDialog->hwnd) != FALSE;
             searchDialog->press(IDCANCEL);
