@@ -95,6 +95,7 @@ static Ref splice(const Ref& root, uint64_t pos, uint64_t removed, const Ref& mi
 }
 
 int CPieceStore::replace(uint64_t pos, uint64_t oldCount, const void* source, uint64_t newCount) {
+    if (newCount && !source) return 0;  // new bytes that are not there
     Room room;
     if (!openRoom(pos, oldCount, newCount, &room)) return 0;
     if (newCount) std::memcpy(room.bytes, source, size_t(newCount));
@@ -148,6 +149,7 @@ template <class Position>
 int CPieceStore::replaceRangesOf(const Position* positions, size_t count, uint64_t oldLength, const void* source,
                                  uint64_t newLength) {
     if (count == 0) return 1;
+    if (newLength && !source) return 0;
     // Ascending, apart, inside; the new size must fit.
     for (size_t i = 1; i < count; ++i)
         if (positions[i] < positions[i - 1] || positions[i] - positions[i - 1] < oldLength) return 0;
