@@ -253,15 +253,14 @@ void removeLeftoverTemps(const char* target) {
     const std::string name = tempnames::fileNamePart(target);
     const std::string folder = std::string(target).substr(0, std::string(target).size() - name.size());
     WIN32_FIND_DATAW found;
-    HANDLE search = FindFirstFileW(wide::fileName(tempnames::tempPattern(target)).c_str(), &found);
-    if (search == INVALID_HANDLE_VALUE) return;
+    CFindHandle search(FindFirstFileW(wide::fileName(tempnames::tempPattern(target)).c_str(), &found));
+    if (!search.valid()) return;
     do {
         // One still open by a save in progress cannot be deleted and stays.
         const std::string found8 = wide::utf8(found.cFileName);
         if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) && tempnames::isTempOf(found8, name))
             wide::deleteFile(folder + found8);
-    } while (FindNextFileW(search, &found));
-    FindClose(search);
+    } while (FindNextFileW(search.get(), &found));
 }
 
 void offerRecovery(HWND owner, const char* path) {

@@ -15,6 +15,7 @@
 
 #include "document/ByteSource.h"
 #include "document/FileRules.h"
+#include "unit/PieceSources.h"
 
 namespace {
 
@@ -29,22 +30,6 @@ uint64_t take(const uint8_t*& data, size_t& size) {
     for (int i = 0; i < 8 && size; ++i, ++data, --size) v = (v << 8) | *data;
     return v;
 }
-
-// A source of any size whose byte at p is computed from p.
-class CComputed : public IByteSource {
-public:
-    explicit CComputed(uint64_t n) : n_(n) {}
-    uint64_t size() const override { return n_; }
-    bool read(uint64_t pos, size_t len, uint8_t* d) const override {
-        if (pos > n_ || len > n_ - pos) return false;
-        for (size_t i = 0; i < len; ++i) d[i] = byteAt(pos + i);
-        return true;
-    }
-    static uint8_t byteAt(uint64_t p) { return uint8_t(p ^ (p >> 29) ^ (p >> 57)); }
-
-private:
-    uint64_t n_;
-};
 
 // Small numbers often, so that edges are met: the low bits of v, or v.
 uint64_t shaped(uint64_t v, uint8_t how) {
@@ -87,7 +72,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         check(plan.inPlace == (doc == b));
     }
 
-    auto source = std::make_shared<CComputed>(fileSize);
+    auto source = std::make_shared<CComputedSource>(fileSize);
     auto window = CRangeSource::over(source, a, b);
     check((window != nullptr) == (u128(a) + b <= fileSize));
     if (window) {
@@ -96,7 +81,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         const size_t len = size_t(how & 15);
         const bool readable = u128(pos) + len <= b;
         check(window->read(pos, len, got) == readable);
-        for (size_t i = 0; readable && i < len; ++i) check(got[i] == CComputed::byteAt(a + pos + i));
+        for (size_t i = 0; readable && i < len; ++i) check(got[i] == computedByte(a + pos + i));
     }
 
     // The rest of the input as the count field's text.

@@ -12,17 +12,12 @@
 #include <vector>
 
 #include "PieceSources.h"
+#include "StoreContents.h"
 #include "document/PieceStore.h"
 
 namespace {
 
 using Bytes = std::vector<uint8_t>;
-
-Bytes contents(const CPieceStore& s) {
-    Bytes out(size_t(s.size()));
-    EXPECT_EQ(s.read(0, out.size(), out.data()), out.size());
-    return out;
-}
 
 // The history as its contract states it: steps of (state before, state
 // after, bytes added); past the bound the oldest undoable steps go first,

@@ -8,17 +8,12 @@
 #include <vector>
 
 #include "PieceSources.h"
+#include "StoreContents.h"
 #include "document/PieceStore.h"
 
 namespace {
 
 using Bytes = std::vector<uint8_t>;
-
-Bytes contents(const CPieceStore& s) {
-    Bytes out(size_t(s.size()));
-    EXPECT_EQ(s.read(0, out.size(), out.data()), out.size());
-    return out;
-}
 
 // An AVL tree of n nodes is at most about 1.44 log2(n + 2) high.
 bool shallow(const pieces::Ref& t) {

@@ -18,6 +18,9 @@
 #ifdef TRIVIAL_COMMON_CONTROLS
 #include <commctrl.h>
 #endif
+#ifdef TRIVIAL_BARS
+#include "resource.h"
+#endif
 
 #include "TrivialRows.h"
 
@@ -63,7 +66,7 @@ void makeBars(HWND w, HINSTANCE instance) {
         buttons[i].fsStyle = pictures[i] < 0 ? BTNS_SEP : BTNS_BUTTON;
     }
     toolbar = CreateToolbarEx(w, WS_CHILD | WS_VISIBLE | TBSTYLE_FLAT | TBSTYLE_WRAPABLE | TBSTYLE_TOOLTIPS, 0, 12,
-                              instance, 242, buttons, 16, 16, 17, 16, 16, sizeof(TBBUTTON));
+                              instance, IDB_TOOLBAR, buttons, 16, 16, 17, 16, 16, sizeof(TBBUTTON));
 }
 
 // Toolbar on top, status bar at the bottom, the scroll bar at the right
